@@ -4,9 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "workbook/BiffReader.h"
 #include "workbook/ErreurClasseur.h"
 #include "workbook/WorkbookReader.h"
+#include "workbook/xls/BiffReader.h"
 
 namespace {
 

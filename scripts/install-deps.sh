@@ -17,12 +17,15 @@ $SUDO apt-get install -y -qq \
     libjpeg62-turbo-dev \
     libgsf-1-dev \
     libsqlcipher-dev \
-    libcurl4-openssl-dev \
+    libcurl4-openssl-dev libsodium-dev \
+    libzip-dev libexpat1-dev libdeflate-dev libxlsxwriter-dev \
     googletest libgtest-dev libgmock-dev libbenchmark-dev \
     clang libclang-rt-14-dev clang-format \
     xvfb xauth x11-utils imagemagick \
     fonts-dejavu-core \
-    python3 python3-xlrd python3-xlwt \
+    python3 python3-xlrd python3-xlwt python3-openpyxl \
+    libreoffice-calc-nogui \
+    ccache \
     openssl ca-certificates \
     >/dev/null
 echo "install-deps: all packages installed"

@@ -35,7 +35,7 @@
 #include "modes/TFormEnregistre.h"
 #include "modes/TFormOptionAffichage.h"
 #include "modes/TFormOptions.h"
-#include "workbook/ClasseurEcriture.h"
+#include "workbook/xls/ClasseurEcriture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "compare/CelluleServeur.h"
 
-#include "workbook/ClasseurEcriture.h"
+#include "workbook/xls/ClasseurEcriture.h"
 
 namespace velmora {
 

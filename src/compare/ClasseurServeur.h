@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "compare/FeuilleServeur.h"
-#include "workbook/ClasseurEcriture.h"
+#include "workbook/xls/ClasseurEcriture.h"
 
 namespace velmora {
 

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "workbook/ClasseurEcriture.h"
+#include "workbook/xls/ClasseurEcriture.h"
 
 namespace velmora {
 

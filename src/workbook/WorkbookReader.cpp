@@ -1,53 +1,67 @@
 #include "workbook/WorkbookReader.h"
 
-#include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <vector>
 
-#include "workbook/BiffReader.h"
 #include "workbook/ErreurClasseur.h"
-#include "workbook/Ole2Reader.h"
+#include "workbook/FichierEnMemoire.h"
+#include "workbook/ZipArchive.h"
+#include "workbook/csv/CsvReader.h"
+#include "workbook/ods/OdsReader.h"
+#include "workbook/xls/XlsReader.h"
+#include "workbook/xlsx/XlsxReader.h"
 
 namespace velmora {
+namespace {
 
-std::shared_ptr<const WorkbookData> WorkbookReader::readFile(const std::string& path) {
-    std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
-    if (ec || !std::filesystem::exists(status)) {
-        throw ErreurClasseur(path, "the file does not exist");
+constexpr std::uint8_t kOle2Magic[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+
+bool startsWith(const std::uint8_t* data, std::size_t size, const void* magic, std::size_t n) {
+    return size >= n && std::memcmp(data, magic, n) == 0;
+}
+
+bool isZip(const std::uint8_t* data, std::size_t size) {
+    return startsWith(data, size, "PK\x03\x04", 4) || startsWith(data, size, "PK\x05\x06", 4);
+}
+
+}  // namespace
+
+FormatClasseur WorkbookReader::detect(const std::uint8_t* data, std::size_t size,
+                                      const std::string& label) {
+    if (startsWith(data, size, kOle2Magic, sizeof kOle2Magic)) {
+        return FormatClasseur::Xls;
     }
-    if (std::filesystem::is_directory(status)) {
-        throw ErreurClasseur(path, "this is a folder, not a workbook file");
+    if (isZip(data, size)) {
+        const ZipArchive zip(data, size, label);
+        if (zip.contains("xl/workbook.xml")) {
+            return FormatClasseur::Xlsx;
+        }
+        if (zip.isOpenDocumentSpreadsheet()) {
+            return FormatClasseur::Ods;
+        }
+        throw ErreurClasseur(label, "a ZIP archive that holds no workbook");
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw ErreurClasseur(
-            path, std::string("the file cannot be opened (") + std::strerror(errno) + ")");
-    }
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec) {
-        throw ErreurClasseur(path, "the file cannot be read (" + ec.message() + ")");
-    }
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (static_cast<std::uintmax_t>(in.gcount()) != size) {
-        throw ErreurClasseur(path, "the file cannot be read (it changed while being read)");
-    }
-    // The file's bytes go before parsing: only the workbook stream is needed.
-    WorkbookStream stream = Ole2Reader::readWorkbookStream(bytes.data(), bytes.size(), path);
-    std::vector<std::uint8_t>().swap(bytes);
-    return std::make_shared<const WorkbookData>(
-        BiffReader::parse(stream.bytes.data(), stream.bytes.size(), stream.name, path));
+    return FormatClasseur::Csv;
 }
 
 std::shared_ptr<const WorkbookData> WorkbookReader::readMemory(const std::uint8_t* data,
                                                                std::size_t size,
                                                                const std::string& label) {
-    WorkbookStream stream = Ole2Reader::readWorkbookStream(data, size, label);
-    return std::make_shared<const WorkbookData>(
-        BiffReader::parse(stream.bytes.data(), stream.bytes.size(), stream.name, label));
+    switch (detect(data, size, label)) {
+        case FormatClasseur::Xls:
+            return XlsReader::readMemory(data, size, label);
+        case FormatClasseur::Xlsx:
+            return XlsxReader::readMemory(data, size, label);
+        case FormatClasseur::Ods:
+            return OdsReader::readMemory(data, size, label);
+        case FormatClasseur::Csv:
+            break;
+    }
+    return CsvReader::readMemory(data, size, label, OptionsCsv{});
+}
+
+std::shared_ptr<const WorkbookData> WorkbookReader::readFile(const std::string& path) {
+    const FichierEnMemoire file(path);
+    return readMemory(file.data(), file.size(), path);
 }
 
 }  // namespace velmora

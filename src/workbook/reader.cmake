@@ -1,7 +1,11 @@
-# Reading .xls workbooks: OLE2 compound files through libgsf, BIFF5/7/8
-# records by our own parser, and the automation-server layer over them.
+# Reading workbooks: the format layer the import uses (the automation-server
+# operations over a parsed workbook, the choice of format from the content),
+# then one reader per format in its own folder.
 if(NOT TARGET PkgConfig::GSF)
     pkg_check_modules(GSF REQUIRED IMPORTED_TARGET libgsf-1)
+endif()
+if(NOT TARGET PkgConfig::LIBZIP)
+    pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 endif()
 
 velmora_core_library(velmora_workbook_reader
@@ -9,11 +13,16 @@ velmora_core_library(velmora_workbook_reader
     ${CMAKE_CURRENT_LIST_DIR}/NumberFormats.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SheetData.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TextDecoder.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/BiffReader.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/Ole2Reader.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FichierEnMemoire.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ZipArchive.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WorkbookReader.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Feuille.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Classeur.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ExcelApplication.cpp
 )
-target_link_libraries(velmora_workbook_reader PRIVATE PkgConfig::GSF)
+target_link_libraries(velmora_workbook_reader PRIVATE PkgConfig::GSF PkgConfig::LIBZIP)
+
+include(${CMAKE_CURRENT_LIST_DIR}/xls/reader.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/xlsx/reader.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/ods/reader.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/csv/reader.cmake)

@@ -22,8 +22,8 @@
 #include "import/TFormMain.h"
 #include "modes/CreationBaseModes.h"
 #include "modes/TFormOptionAffichage.h"
-#include "workbook/ClasseurEcriture.h"
 #include "workbook/LectureXlrd.h"
+#include "workbook/xls/ClasseurEcriture.h"
 
 using namespace velmora;
 using velmora::test::RepondeurModal;

@@ -15,7 +15,7 @@
 #include <set>
 
 #include "FenetreDeTest.h"
-#include "workbook/ClasseurEcriture.h"
+#include "workbook/xls/ClasseurEcriture.h"
 
 using namespace velmora;
 using test::FenetreDeTest;

@@ -1,4 +1,4 @@
-#include "workbook/ClasseurEcriture.h"
+#include "workbook/xls/ClasseurEcriture.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>

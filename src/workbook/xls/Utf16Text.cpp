@@ -1,4 +1,4 @@
-#include "workbook/Utf16Text.h"
+#include "workbook/xls/Utf16Text.h"
 
 #include <cstdint>
 

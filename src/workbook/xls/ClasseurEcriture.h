@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "workbook/BiffWriter.h"
-#include "workbook/SharedStringsWriter.h"
+#include "workbook/xls/BiffWriter.h"
+#include "workbook/xls/SharedStringsWriter.h"
 
 namespace velmora {
 

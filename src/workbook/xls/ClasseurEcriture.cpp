@@ -1,10 +1,10 @@
-#include "workbook/ClasseurEcriture.h"
+#include "workbook/xls/ClasseurEcriture.h"
 
 #include <algorithm>
 #include <stdexcept>
 
-#include "workbook/Ole2Writer.h"
-#include "workbook/Utf16Text.h"
+#include "workbook/xls/Ole2Writer.h"
+#include "workbook/xls/Utf16Text.h"
 
 namespace velmora {
 namespace {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "workbook/BiffWriter.h"
+#include "workbook/xls/BiffWriter.h"
 
 namespace velmora {
 

@@ -1,4 +1,4 @@
-#include "workbook/Ole2Writer.h"
+#include "workbook/xls/Ole2Writer.h"
 
 #include <fcntl.h>
 #include <gsf/gsf-outfile-msole.h>

@@ -1,14 +1,14 @@
-#include "workbook/BiffReader.h"
+#include "workbook/xls/BiffReader.h"
 
 #include <algorithm>
 #include <map>
 #include <optional>
 #include <string_view>
 
-#include "workbook/BiffRecords.h"
 #include "workbook/ErreurClasseur.h"
 #include "workbook/NumberFormats.h"
 #include "workbook/TextDecoder.h"
+#include "workbook/xls/BiffRecords.h"
 
 namespace velmora {
 

@@ -1,4 +1,4 @@
-#include "workbook/SharedStringsWriter.h"
+#include "workbook/xls/SharedStringsWriter.h"
 
 #include <functional>
 #include <stdexcept>

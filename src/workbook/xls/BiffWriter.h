@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "workbook/SharedStringsWriter.h"
+#include "workbook/xls/SharedStringsWriter.h"
 
 namespace velmora {
 

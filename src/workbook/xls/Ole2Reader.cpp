@@ -1,4 +1,4 @@
-#include "workbook/Ole2Reader.h"
+#include "workbook/xls/Ole2Reader.h"
 
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile.h>

@@ -1,4 +1,4 @@
-#include "workbook/BiffWriter.h"
+#include "workbook/xls/BiffWriter.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "workbook/Utf16Text.h"
+#include "workbook/xls/Utf16Text.h"
 
 namespace velmora {
 namespace {
