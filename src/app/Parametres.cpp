@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/Emplacements.h"
 #include "app/NomsSansCasse.h"
 
 namespace velmora {
@@ -231,7 +232,7 @@ void DefinirDossierExecutable(std::filesystem::path dossier) {
 }
 
 std::filesystem::path CheminParametres() {
-    return DossierExecutable() / "Param.ini";
+    return DossierConfiguration() / "Param.ini";
 }
 
 std::string LireParametre(const std::string& section, const std::string& cle,
@@ -241,7 +242,16 @@ std::string LireParametre(const std::string& section, const std::string& cle,
 
 void EcrireParametre(const std::string& section, const std::string& cle,
                      const std::string& valeur) {
-    EcrireParametre(CheminParametres(), section, cle, valeur);
+    const std::filesystem::path fichier = CheminParametres();
+    // The user's configuration folder may not exist yet at the first start.
+    if (DispositionFichiers() == Disposition::Utilisateur) {
+        std::error_code ec;
+        std::filesystem::create_directories(fichier.parent_path(), ec);
+        if (ec) {
+            throw ErreurEcritureParametres(fichier);
+        }
+    }
+    EcrireParametre(fichier, section, cle, valeur);
 }
 
 std::string LireParametre(const std::filesystem::path& fichier, const std::string& section,

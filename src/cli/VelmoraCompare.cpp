@@ -9,7 +9,7 @@
 
 #include <QLocale>
 
-#include "app/Parametres.h"
+#include "app/Emplacements.h"
 #include "cli/EcritureResultat.h"
 #include "cli/LectureCsv.h"
 #include "cli/OptionsLigneCommande.h"
@@ -64,11 +64,12 @@ Table LireTable(const std::string& chemin, int feuille, bool fusionnees, bool si
     return table;
 }
 
-// The modes of the Comp.qnr beside the program, in the list's order.
+// The modes of the program's store (beside it, or the user's copy of the
+// installed one), in the list's order.
 std::vector<ModeComparaison> ModesEnregistres() {
     TDataModule1 module;
     if (!module.ADOConnection1.Connected()) {
-        throw ErreurExecution((DossierExecutable() / "Comp.qnr").string() +
+        throw ErreurExecution(CheminBaseModes().string() +
                               ": cannot open the mode store (missing, held by another program, "
                               "or not a mode store)");
     }

@@ -2,27 +2,54 @@
 
 #include <exception>
 
-#include "app/Parametres.h"
+#include "app/Emplacements.h"
 
 namespace velmora {
+
+namespace {
+
+// A value holding the string's separator ';' or a double quote is written
+// between double quotes, its double quotes doubled, as ChaineConnexion reads it.
+std::string ValeurConnexion(const std::string& valeur) {
+    if (valeur.find_first_of(";\"") == std::string::npos) {
+        return valeur;
+    }
+    std::string citee = "\"";
+    for (char c : valeur) {
+        citee += c;
+        if (c == '"') {
+            citee += '"';
+        }
+    }
+    return citee + '"';
+}
+
+}  // namespace
 
 std::string ChaineConnexionModes(const std::filesystem::path& dossier) {
     std::string avecSeparateur = dossier.string();
     if (avecSeparateur.empty() || avecSeparateur.back() != '/') {
         avecSeparateur += '/';
     }
-    return std::string("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + avecSeparateur +
-           "Comp.qnr;" + "Mode=Share Deny Read|Share Deny Write;Persist Security Info=False;" +
+    return std::string("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +
+           ValeurConnexion(avecSeparateur + "Comp.qnr") + ";" +
+           "Mode=Share Deny Read|Share Deny Write;Persist Security Info=False;" +
            "Jet OLEDB:Database Password=" + kMotDePasseModes;
 }
 
 TDataModule1::TDataModule1() {
     std::filesystem::path dossier;
     try {
-        dossier = DossierExecutable();
+        dossier = DossierDonnees();
     } catch (const std::exception&) {
         // No folder, no database: the connection string stays empty.
         return;
+    }
+    try {
+        // An installed program gives each user a copy of its first store.
+        PreparerBaseModes();
+    } catch (const std::exception&) {
+        // The opening below fails in turn, and the start-up check reports it.
     }
     DataModuleCreate(dossier);
 }

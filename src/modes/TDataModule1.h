@@ -12,15 +12,17 @@ namespace velmora {
 inline constexpr const char* kMotDePasseModes = "m3xq7vwe2k";
 
 // The connection string of the mode database in `dossier` (a folder): the
-// file, exclusive access and the password.
+// file, exclusive access and the password. A path holding ';' or '"' is
+// quoted, so that any folder name reads back whole.
 std::string ChaineConnexionModes(const std::filesystem::path& dossier);
 
-// The database module: one connection to "Comp.qnr" beside the executable,
+// The database module: one connection to "Comp.qnr" (CheminBaseModes()),
 // held exclusively for the whole run, and the one query every statement goes
 // through. Create one at start, before any window.
 class TDataModule1 {
 public:
-    // Opens the database in DossierExecutable().
+    // Opens the database in DossierDonnees(), copying the installed template
+    // there first when the user has no store yet.
     TDataModule1();
     // Opens the database in `dossier` instead (tests, tools).
     explicit TDataModule1(const std::filesystem::path& dossier);

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "app/Emplacements.h"
+
 namespace velmora {
 namespace {
 
@@ -169,7 +171,10 @@ TEST_F(ParametresTest, EcritureImpossibleNommeLeFichierEtNeDetruitRien) {
     fs::path fichierOrdinaire = dossier_ / "pas-un-dossier";
     Ecrire(fichierOrdinaire, "x");
     DefinirDossierExecutable(fichierOrdinaire);
+    // Kept beside the "program" even though that folder cannot be written.
+    ImposerDisposition(Disposition::Portable);
     EXPECT_THROW(EcrireParametre("Parametrage", "Langue", "francais"), ErreurEcritureParametres);
+    ImposerDisposition(std::nullopt);
     EXPECT_EQ(Lire(fichierOrdinaire), "x");
 }
 

@@ -1,2 +1,3 @@
-velmora_gtest(velmora_settings_tests ${CMAKE_CURRENT_LIST_DIR}/ParametresTest.cpp)
+velmora_gtest(velmora_settings_tests ${CMAKE_CURRENT_LIST_DIR}/ParametresTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/EmplacementsTest.cpp)
 target_link_libraries(velmora_settings_tests PRIVATE velmora_settings)

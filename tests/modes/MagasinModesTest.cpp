@@ -13,6 +13,7 @@
 
 #include "modes/CreationBaseModes.h"
 #include "modes/ErreurBase.h"
+#include "modes/ChaineConnexion.h"
 #include "modes/TDataModule1.h"
 
 namespace velmora {
@@ -130,6 +131,23 @@ protected:
 
     fs::path dossier_;
 };
+
+// Folder names that hold the connection string's own separators still name
+// one file: the store opens and its path reads back whole.
+TEST_F(BaseModesTest, DossierAuNomQuiContientPointVirguleOuGuillemet) {
+    for (const char* nom : {"a;b", "avec \"guillemets\"", "x\";Mode=;y", "fin;"}) {
+        SCOPED_TRACE(nom);
+        const fs::path dossier = dossier_ / nom;
+        fs::create_directory(dossier);
+        CreerBaseModes(dossier / "Comp.qnr", {{"Titre", ModeComparaison{}}});
+        EXPECT_EQ(ChaineConnexion::Analyser(ChaineConnexionModes(dossier)).Fichier,
+                  dossier / "Comp.qnr");
+        TDataModule1 module(dossier);
+        ASSERT_TRUE(module.ADOConnection1.Connected());
+        EXPECT_EQ(ChargerModes(module).size(), 1u);
+        EXPECT_TRUE(ChaineConnexion::Analyser(ChaineConnexionModes(dossier)).Exclusif);
+    }
+}
 
 TEST_F(BaseModesTest, TableVideDonneAucunMode) {
     TDataModule1 module(dossier_);
