@@ -117,6 +117,13 @@ std::filesystem::path PreparerBaseModes() {
     const std::filesystem::path provisoire(nom.data());
     std::filesystem::copy_file(modele, provisoire,
                                std::filesystem::copy_options::overwrite_existing, ec);
+    // The installed template is read-only; the user's copy is theirs to write.
+    if (!ec) {
+        using std::filesystem::perms;
+        std::filesystem::permissions(
+            provisoire,
+            perms::owner_read | perms::owner_write | perms::group_read | perms::others_read, ec);
+    }
     // link() fails with EEXIST instead of replacing: a store made meanwhile
     // by another start wins, whole.
     int erreur = 0;

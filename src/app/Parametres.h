@@ -32,8 +32,8 @@ std::string LireParametre(const std::string& section, const std::string& cle,
                           const std::string& defaut);
 
 // Writes one value of Param.ini (CheminParametres()): creates the file, the
-// section or the key when missing (and the user's configuration folder), replaces an existing value in place. The
-// change is on disk when the call returns. Throws ErreurEcritureParametres.
+// section or the key when missing (and the user's configuration folder), replaces an existing value
+// in place. The change is on disk when the call returns. Throws ErreurEcritureParametres.
 void EcrireParametre(const std::string& section, const std::string& cle, const std::string& valeur);
 
 // The same two on an explicit file.

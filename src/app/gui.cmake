@@ -20,6 +20,7 @@ add_custom_command(
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/images
     COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
             $<TARGET_FILE:velmora_pictures> ${VELMORA_IMAGES_CPP} ${CMAKE_CURRENT_BINARY_DIR}/images
+            ${CMAKE_BINARY_DIR}/icons/hicolor
     DEPENDS velmora_pictures
     COMMENT "Drawing the pictures of the window skin"
     VERBATIM)

@@ -12,5 +12,12 @@ int main(int argc, char** argv) {
     velmora::ConfigurerApplication();
     velmora::Programme programme;
     QTimer::singleShot(0, &application, [&programme] { programme.Lancer(); });
+    // Install checks only (scripts/check-install.sh): a start that ends by
+    // itself after this many milliseconds, the main window's preparation done.
+    bool nombre = false;
+    const int quitterApres = qEnvironmentVariableIntValue("VELMORA_QUITTER_APRES_MS", &nombre);
+    if (nombre && quitterApres > 0) {
+        QTimer::singleShot(quitterApres, &application, &QCoreApplication::quit);
+    }
     return application.exec();
 }

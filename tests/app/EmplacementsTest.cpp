@@ -112,8 +112,8 @@ TEST_F(EmplacementsTest, DossiersXdgOuParDefaut) {
     ImposerDisposition(Disposition::Utilisateur);
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
-        for (auto [nom, valeur] : {std::pair{"XDG_CONFIG_HOME", c.config},
-                                   std::pair{"XDG_DATA_HOME", c.donnees}}) {
+        for (auto [nom, valeur] :
+             {std::pair{"XDG_CONFIG_HOME", c.config}, std::pair{"XDG_DATA_HOME", c.donnees}}) {
             if (valeur) {
                 ::setenv(nom, valeur, 1);
             } else {
@@ -142,8 +142,8 @@ TEST_F(EmplacementsTest, EcritureImpossibleNommeLeCheminComplet) {
         EcrireParametre("Parametrage", "Langue", "anglais");
         FAIL() << "no error";
     } catch (const ErreurEcritureParametres& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  "Impossible d'écrire dans " + (Personnel() / ".config/velmora/Param.ini").string());
+        EXPECT_EQ(std::string(e.what()), "Impossible d'écrire dans " +
+                                             (Personnel() / ".config/velmora/Param.ini").string());
     }
 }
 
@@ -151,8 +151,12 @@ TEST_F(EmplacementsTest, BaseCopieeDuModeleUneSeuleFois) {
     ImposerDisposition(Disposition::Utilisateur);
     const fs::path base = Personnel() / ".local/share/velmora/Comp.qnr";
     EXPECT_EQ(ModeleBaseModes(), Modele());
+    fs::permissions(Modele(),
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     EXPECT_EQ(PreparerBaseModes(), base);
     EXPECT_EQ(Lire(base), "modele");
+    // The copy of a read-only template can take the user's modes.
+    EXPECT_EQ(fs::status(base).permissions(), fs::perms(0644));
     // The user's modes are never replaced by a newer template.
     Ecrire(base, "modes de l'utilisateur");
     Ecrire(Modele(), "modele plus recent");

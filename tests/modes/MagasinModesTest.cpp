@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "modes/ChaineConnexion.h"
 #include "modes/CreationBaseModes.h"
 #include "modes/ErreurBase.h"
-#include "modes/ChaineConnexion.h"
 #include "modes/TDataModule1.h"
 
 namespace velmora {

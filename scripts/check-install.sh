@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Installs the built programs into a fresh prefix, makes it read-only and runs
+# them as a user who cannot write there, with a fresh HOME: the settings, the
+# mode store and the results must land in that user's folders. Then builds the
+# Debian package and shows its metadata. Run as root after scripts/build.sh.
+# Usage: scripts/check-install.sh [build folder, default build]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD_DIR=${1:-${BUILD_DIR:-build}}
+UTILISATEUR=velmora-check
+
+echoue() {
+    echo "check-install: $*" >&2
+    exit 1
+}
+
+racine=$(mktemp -d)
+trap 'chmod -R u+w "$racine" 2>/dev/null; rm -rf "$racine"' EXIT
+chmod 755 "$racine"
+prefixe="$racine/prefix"
+cmake --install "$BUILD_DIR" --prefix "$prefixe" >/dev/null
+
+for f in bin/velmora bin/velmora-compare share/velmora/Comp.qnr \
+    share/applications/velmora.desktop share/icons/hicolor/256x256/apps/velmora.png \
+    share/icons/hicolor/48x48/apps/velmora.png share/man/man1/velmora-compare.1; do
+    [ -f "$prefixe/$f" ] || echoue "missing after install: $prefixe/$f"
+done
+if command -v desktop-file-validate >/dev/null; then
+    desktop-file-validate "$prefixe/share/applications/velmora.desktop"
+fi
+man -l "$prefixe/share/man/man1/velmora-compare.1" >/dev/null 2>&1 ||
+    groff -man -Tutf8 -z -ww "$prefixe/share/man/man1/velmora-compare.1" ||
+    echoue "the man page does not format"
+chmod -R a-w "$prefixe"
+
+id "$UTILISATEUR" >/dev/null 2>&1 ||
+    useradd --system --no-create-home --shell /usr/sbin/nologin "$UTILISATEUR"
+maison="$racine/home"
+mkdir "$maison"
+chown "$UTILISATEUR" "$maison"
+# As that user, with nothing of root's environment.
+en_utilisateur() {
+    runuser -u "$UTILISATEUR" -- env -i HOME="$maison" PATH=/usr/bin:/bin LANG=C.UTF-8 "$@"
+}
+en_utilisateur test ! -w "$prefixe/bin" || echoue "the prefix is still writable"
+
+echo "== velmora started from the read-only prefix"
+en_utilisateur QT_QPA_PLATFORM=offscreen VELMORA_QUITTER_APRES_MS=3000 \
+    timeout 60 "$prefixe/bin/velmora"
+ini="$maison/.config/velmora/Param.ini"
+[ -f "$ini" ] || echoue "no $ini"
+grep -qx 'Langue=francais' "$ini" || echoue "$ini lacks Langue=francais: $(cat "$ini")"
+[ -f "$maison/.local/share/velmora/Comp.qnr" ] || echoue "the window did not get a mode store"
+
+echo "== velmora-compare --list-modes"
+rm "$maison/.local/share/velmora/Comp.qnr"
+modes=$(en_utilisateur "$prefixe/bin/velmora-compare" --list-modes)
+[ -n "$modes" ] || echoue "no stored mode listed"
+[ -f "$maison/.local/share/velmora/Comp.qnr" ] || echoue "no ~/.local/share/velmora/Comp.qnr"
+echo "$modes"
+
+echo "== a comparison written into the home folder"
+en_utilisateur sh -c 'printf "1,a\n2,b\n" >"$HOME/maitre.csv"; printf "1,a\n2,c\n3,d\n" >"$HOME/modif.csv"'
+statut=0
+en_utilisateur "$prefixe/bin/velmora-compare" --keys A -o "$maison/resultat.xls" \
+    "$maison/maitre.csv" "$maison/modif.csv" || statut=$?
+[ "$statut" -eq 1 ] || echoue "velmora-compare ended with status $statut, expected 1 (differences)"
+[ -s "$maison/resultat.xls" ] || echoue "no $maison/resultat.xls"
+[ -z "$(find "$prefixe" -newer "$ini" -print -quit)" ] || echoue "something was written in the prefix"
+echo "check-install: installed layout works for a user without write access to it"
+
+echo "== Debian package"
+rm -f "$BUILD_DIR"/velmora_*.deb
+(cd "$BUILD_DIR" && cpack -G DEB >/dev/null)
+paquet=$(ls "$BUILD_DIR"/velmora_*.deb)
+dpkg-deb --info "$paquet"
+dpkg-deb --field "$paquet" Depends | grep -q 'libqt6widgets6' ||
+    echoue "$paquet: its dependencies do not name the Qt libraries"
+dpkg-deb --contents "$paquet" | grep -q './usr/share/velmora/Comp.qnr' ||
+    echoue "$paquet lacks /usr/share/velmora/Comp.qnr"
+echo "check-install: $paquet built"
