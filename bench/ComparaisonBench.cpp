@@ -19,8 +19,8 @@
 #include <random>
 #include <string>
 
-#include "cli/EcritureResultat.h"
 #include "cli/LectureCsv.h"
+#include "compare/EcritureResultat.h"
 #include "compare/PiloteComparaison.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include <QLocale>
 
 #include "app/Emplacements.h"
-#include "cli/EcritureResultat.h"
 #include "cli/LectureCsv.h"
 #include "cli/OptionsLigneCommande.h"
+#include "compare/EcritureResultat.h"
 #include "compare/ExporterTableauFinal.h"
 #include "compare/PiloteComparaison.h"
 #include "compare/TableauFinal.h"

@@ -98,7 +98,7 @@ TFormTableauFinal::TFormTableauFinal(const TableSource& grille1, const TableSour
 
     ProgressBar = new QProgressBar(this);
     ProgressBar->setObjectName("ProgressBar");
-    ProgressBar->setGeometry(157, 488, 485, 23);
+    ProgressBar->setGeometry(157, 488, 369, 23);
     ProgressBar->setTextVisible(false);
     ProgressBar->setRange(0, 100);
     ProgressBar->setValue(0);
@@ -107,6 +107,12 @@ TFormTableauFinal::TFormTableauFinal(const TableSource& grille1, const TableSour
     ImageEnregistrer = enregistrer.image;
     ImageClicEnregistrer = enregistrer.clic;
     LierBoutonImage(this, ImageEnregistrer, [this] { ImageEnregistrerClick(); });
+
+    const BoutonImage enregistrerSous =
+        CreerBoutonImage(this, "EnregistrerSous", QRect(546, 488, 107, 25));
+    ImageEnregistrerSous = enregistrerSous.image;
+    ImageClicEnregistrerSous = enregistrerSous.clic;
+    LierBoutonImage(this, ImageEnregistrerSous, [this] { ImageEnregistrerSousClick(); });
 
     TimerDepart = new QTimer(this);
     TimerDepart->setObjectName("TimerDepart");
@@ -214,6 +220,8 @@ void TFormTableauFinal::AppliquerLangue() {
     if (const TFormImagesLib* bibliotheque = FenetresProgramme().FormImagesLib) {
         bibliotheque->CopierBouton("Fermer", anglais, ImageFermer, ImageClicFermer);
         bibliotheque->CopierBouton("Enregistrer", anglais, ImageEnregistrer, ImageClicEnregistrer);
+        bibliotheque->CopierBouton("EnregistrerSous", anglais, ImageEnregistrerSous,
+                                   ImageClicEnregistrerSous);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QString>
 #include <array>
+#include <functional>
 #include <optional>
 
 #include "app/BoutonImage.h"
@@ -76,6 +77,8 @@ public:
     ControleImage* ImageClicFermer = nullptr;
     ControleImage* ImageEnregistrer = nullptr;
     ControleImage* ImageClicEnregistrer = nullptr;
+    ControleImage* ImageEnregistrerSous = nullptr;
+    ControleImage* ImageClicEnregistrerSous = nullptr;
     QProgressBar* ProgressBar = nullptr;
     QTimer* TimerDepart = nullptr;
 
@@ -93,8 +96,16 @@ public:
     // Renumbers the header labels after a scroll.
     void StringGridExcelFinalTopLeftChanged();
     void ImageFermerClick();
-    // Exports the final table to Temp_Result.xls beside the program.
+    // Exports the final table to Temp_Result.xls in DossierExport().
     void ImageEnregistrerClick();
+    // Asks where to save the final table and writes it in the format the
+    // chosen extension names (.xls, .xlsx, .csv, .html).
+    void ImageEnregistrerSousClick();
+
+    // The save dialog of "Save as": given the proposed full path, returns
+    // the chosen one, or an empty text when cancelled. Unset opens the
+    // desktop's save-file dialog; tests replace it.
+    std::function<QString(const QString& propose)> ChoisirFichier;
 
     // Every way of closing (the close button, Escape, a close command)
     // ends here.
@@ -110,6 +121,7 @@ private:
     void CreerLegende();
     void AppliquerLangue();
     void AfficherMessage(const QString& texte);
+    QString DemanderFichier(const QString& propose);
 
     const TableSource& grille1_;
     const TableSource& grille2_;

@@ -2,14 +2,20 @@
 // completion notice, closing, and the export of the result.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QProgressBar>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTimer>
 
+#include "app/Emplacements.h"
 #include "app/Fenetres.h"
 #include "app/Parametres.h"
 #include "app/TFormGrisTransparent.h"
 #include "app/TFormShowMessageInterne.h"
+#include "compare/EnregistrerSous.h"
 #include "compare/ExporterTableauFinal.h"
 #include "compare/ModeleTableauFinal.h"
 #include "compare/PiloteComparaison.h"
@@ -23,6 +29,16 @@ const char* const kTermineeFrancais =
     "\r\nComparaison terminée.\r\nLe tableau final est prêt à être enregistrer";
 const char* const kTermineeAnglais =
     "\r\nComparison completed.\r\nThe final table is ready for record";
+
+std::filesystem::path DossierDocuments() {
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
+}
+
+// The folder of the last export of this run, where "Save as" starts.
+std::filesystem::path& DernierDossierExport() {
+    static std::filesystem::path dossier;
+    return dossier;
+}
 
 }  // namespace
 
@@ -157,15 +173,105 @@ void TFormTableauFinal::ImageEnregistrerClick() {
         ProgressBar->setValue(position);
         QCoreApplication::processEvents();
     };
-    crochets.message = [this](const std::string& texte) {
-        AfficherMessage(QString::fromStdString(texte));
+    const std::string langue = LangueCourante.toStdString();
+    const std::filesystem::path dossier = DossierExport(DossierDocuments());
+    const bool tientDansXls = TientDansXls(tableau_);
+    crochets.message = [this, &langue, &dossier, tientDansXls](const std::string& texte) {
+        std::string complet = texte;
+        if (complet.rfind(langue == "anglais" ? "EXPORT COMPLETED" : "EXPORTATION TERMINEE", 0) ==
+            0) {
+            // An installed program saves into the documents folder: say where.
+            if (DispositionFichiers() == Disposition::Utilisateur) {
+                complet = MessageEnregistrementTermine({}, dossier / kNomFichierExport, langue) +
+                          complet.substr(std::min(complet.find("\r\n"), complet.size()));
+            }
+            // Rows or columns past the .xls limits were left out: say how
+            // to keep them.
+            if (!tientDansXls) {
+                complet += "\r\n" + ConseilXlsx(langue);
+            }
+        }
+        AfficherMessage(QString::fromStdString(complet));
     };
 
     // A failed save reaches the general error report, the cursor restored.
     Proteger([&] {
-        ExporterTableauFinal(tableau_, DossierExecutable(), LangueCourante.toStdString(), crochets);
+        if (ExporterTableauFinal(tableau_, dossier, langue, crochets) == IssueExport::Terminee) {
+            DernierDossierExport() = dossier;
+        }
     });
     crochets.curseurNormal();
+    exportEnCours_ = false;
+}
+
+QString TFormTableauFinal::DemanderFichier(const QString& propose) {
+    if (ChoisirFichier) {
+        return ChoisirFichier(propose);
+    }
+    const bool anglais = LangueCourante == "anglais";
+    // The first filter is the one the proposed name's extension matches.
+    const QString filtres =
+        anglais ? "Excel 97-2003 workbook (*.xls);;Excel workbook (*.xlsx);;CSV text (*.csv);;"
+                  "Web page (*.html *.htm)"
+                : "Classeur Excel 97-2003 (*.xls);;Classeur Excel (*.xlsx);;Texte CSV (*.csv);;"
+                  "Page web (*.html *.htm)";
+    QString filtreChoisi;
+    QString choisi = QFileDialog::getSaveFileName(
+        this, anglais ? "Save the final table as" : "Enregistrer le tableau final sous", propose,
+        filtres, &filtreChoisi);
+    // A name typed without an extension takes the chosen filter's.
+    if (!choisi.isEmpty() && QFileInfo(choisi).suffix().isEmpty()) {
+        const qsizetype debut = filtreChoisi.indexOf("(*");
+        if (debut >= 0) {
+            choisi += filtreChoisi.mid(debut + 2).section(QRegularExpression("[ )]"), 0, 0);
+        }
+    }
+    return choisi;
+}
+
+void TFormTableauFinal::ImageEnregistrerSousClick() {
+    if (etat_ != Etat::Terminee || exportEnCours_) {
+        return;
+    }
+    exportEnCours_ = true;
+    const std::string langue = LangueCourante.toStdString();
+    std::filesystem::path dossier = DernierDossierExport();
+    std::error_code ec;
+    if (dossier.empty() || !std::filesystem::is_directory(dossier, ec)) {
+        dossier = DossierExport(DossierDocuments());
+    }
+    const QString choisi =
+        DemanderFichier(QString::fromStdString((dossier / kNomFichierExport).string()));
+    if (choisi.isEmpty()) {
+        exportEnCours_ = false;
+        return;
+    }
+    const std::filesystem::path cible =
+        std::filesystem::absolute(std::filesystem::path(choisi.toStdString()), ec);
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ProgressBar->setRange(0, 0);  // busy: the writers report no progress
+    QCoreApplication::processEvents();
+    QString message;
+    try {
+        if (!FormatDepuisExtension(cible)) {
+            throw std::runtime_error(cible.string() + (LangueCourante == "anglais"
+                                                           ? ": unknown format (use .xls, .xlsx, "
+                                                             ".csv or .html)"
+                                                           : " : format inconnu (.xls, .xlsx, "
+                                                             ".csv ou .html)"));
+        }
+        const BilanExport bilan = EnregistrerTableauFinalSous(tableau_, cible);
+        DernierDossierExport() = cible.parent_path();
+        message = QString::fromStdString(MessageEnregistrementTermine(bilan, cible, langue));
+    } catch (const std::exception& e) {
+        // The writers name the file in their errors.
+        message = QString::fromStdString(e.what());
+    }
+    ProgressBar->setRange(0, 1);
+    ProgressBar->setValue(0);
+    QApplication::restoreOverrideCursor();
+    AfficherMessage(message);
     exportEnCours_ = false;
 }
 

@@ -1,5 +1,8 @@
-# The export of the final table to Temp_Result.xls through the .xls writer.
+# The export of the final table: Temp_Result.xls through the .xls writer, and
+# the other formats of "Save as" and of the command line (.csv, .html, .json).
 velmora_core_library(velmora_export
+    ${CMAKE_CURRENT_LIST_DIR}/EcritureResultat.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/EnregistrerSous.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FormaterDatePourClasseur.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CelluleServeur.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FeuilleServeur.cpp

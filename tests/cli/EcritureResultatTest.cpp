@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "cli/EcritureResultat.h"
+#include "compare/EcritureResultat.h"
 
 namespace velmora {
 namespace {

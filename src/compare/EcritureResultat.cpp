@@ -1,4 +1,4 @@
-#include "cli/EcritureResultat.h"
+#include "compare/EcritureResultat.h"
 
 #include <unistd.h>
 
