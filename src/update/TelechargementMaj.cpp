@@ -11,9 +11,16 @@
 #include <system_error>
 #include <thread>
 
+#include "app/Emplacements.h"
 #include "app/Parametres.h"
 
+#ifndef VELMORA_UPDATE_URL
+#error "VELMORA_UPDATE_URL must be defined by the build"
+#endif
+
 namespace velmora {
+
+const std::string_view kUrlMiseAJour = VELMORA_UPDATE_URL;
 
 namespace {
 
@@ -49,10 +56,41 @@ void InitialiserCurl() {
     }
 }
 
-// The body goes to a descriptor; a short write aborts the transfer.
+bool EstHtml(CURL* curl) {
+    char* type = nullptr;
+    if (curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &type) != CURLE_OK || type == nullptr) {
+        return false;
+    }
+    std::string texte(type);
+    for (char& c : texte) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return texte.rfind("text/html", 0) == 0;
+}
+
+// Where one attempt writes its body, and what it has received.
+struct Reception {
+    CURL* curl = nullptr;
+    int fd = -1;
+    std::uint64_t recu = 0;
+    std::uint64_t max = 0;
+};
+
+// The body goes to a descriptor; returning less than given aborts the
+// transfer: an HTML page, a body past the size limit, a failed write.
 size_t EcrireCorps(char* donnees, size_t taille, size_t nombre, void* cible) {
-    const int fd = *static_cast<int*>(cible);
+    auto& reception = *static_cast<Reception*>(cible);
     const size_t total = taille * nombre;
+    if (reception.recu == 0 && total > 0 && EstHtml(reception.curl)) {
+        return 0;
+    }
+    reception.recu += total;
+    if (reception.recu > reception.max) {
+        return 0;
+    }
+    const int fd = reception.fd;
     size_t ecrit = 0;
     while (ecrit < total) {
         ssize_t n = ::write(fd, donnees + ecrit, total - ecrit);
@@ -67,19 +105,29 @@ size_t EcrireCorps(char* donnees, size_t taille, size_t nombre, void* cible) {
     return total;
 }
 
+// Lets the window run its events while the transfer goes on.
+int Progression(void* patienter, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    const auto& f = *static_cast<const std::function<void()>*>(patienter);
+    if (f) {
+        f();
+    }
+    return 0;
+}
+
 // One attempt: a fresh temporary file, the GET, the rename. Any failure
 // leaves no temporary file and `fichier` untouched.
 bool Essai(CURL* curl, const std::filesystem::path& fichier,
-           const std::filesystem::path& temporaire) {
+           const std::filesystem::path& temporaire, std::uint64_t tailleMax) {
     int fd = ::open(temporaire.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         return false;
     }
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &fd);
+    Reception reception{curl, fd, 0, tailleMax};
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reception);
     bool reussi = curl_easy_perform(curl) == CURLE_OK;
     long statut = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &statut);
-    reussi = reussi && statut >= 200 && statut < 300;
+    reussi = reussi && statut == 200 && !EstHtml(curl);
     reussi = (::fsync(fd) == 0) && reussi;
     reussi = (::close(fd) == 0) && reussi;
     reussi = reussi && ::rename(temporaire.c_str(), fichier.c_str()) == 0;
@@ -91,8 +139,17 @@ bool Essai(CURL* curl, const std::filesystem::path& fichier,
 
 }  // namespace
 
+std::string UrlMiseAJour() {
+    const std::string url = LireParametre("Version", "UrlMaj", "");
+    return url.empty() ? std::string(kUrlMiseAJour) : url;
+}
+
 std::filesystem::path FichierMiseAJour() {
-    return DossierExecutable() / "MAJ_Compare.exe";
+    return DossierDonnees() / "MAJ_Compare.exe";
+}
+
+std::filesystem::path FichierSignature(const std::filesystem::path& fichier) {
+    return fichier.string() + ".sig";
 }
 
 bool TelechargerFichier(const std::string& url, const std::filesystem::path& fichier,
@@ -129,7 +186,15 @@ bool TelechargerFichier(const std::string& url, const std::filesystem::path& fic
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME,
                      static_cast<long>(reglages.DelaiSansDonnees.count()));
+    curl_easy_setopt(c, CURLOPT_TIMEOUT, static_cast<long>(reglages.DureeMax.count()));
+    // An announced length past the limit fails before the body comes; a body
+    // without one is counted as it arrives (EcrireCorps).
+    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(reglages.TailleMax));
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, EcrireCorps);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, Progression);
+    std::function<void()> patienter = reglages.Patienter;
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &patienter);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
     const std::string autorites = reglages.FichierAutorites.string();
     if (!autorites.empty()) {
         curl_easy_setopt(c, CURLOPT_CAINFO, autorites.c_str());
@@ -139,7 +204,7 @@ bool TelechargerFichier(const std::string& url, const std::filesystem::path& fic
     const std::filesystem::path temporaire = fichier.string() + ".part";
     int echecs = 0;
     for (;;) {
-        if (Essai(c, fichier, temporaire)) {
+        if (Essai(c, fichier, temporaire, reglages.TailleMax)) {
             return true;
         }
         ++echecs;

@@ -1,19 +1,29 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace velmora {
 
-// Where the update program is published. Only https is accepted: the file
-// fetched is a program that is started right after.
-inline constexpr const char* kUrlMiseAJour =
-    "https://updates.velmora.example/velmora/MAJ_Compare.exe";
+// Where the update program is published, set at build time
+// (VELMORA_UPDATE_URL). Only https is accepted.
+extern const std::string_view kUrlMiseAJour;
 
-// DossierExecutable() / "MAJ_Compare.exe".
+// The address used: [Version] UrlMaj of Param.ini when set (a deployment or
+// a test points it elsewhere; the program never writes it), else
+// kUrlMiseAJour.
+std::string UrlMiseAJour();
+
+// DossierDonnees() / "MAJ_Compare.exe": beside a portable program, in the
+// user's data folder for an installed one.
 std::filesystem::path FichierMiseAJour();
+
+// The detached signature kept beside `fichier`: "<fichier>.sig".
+std::filesystem::path FichierSignature(const std::filesystem::path& fichier);
 
 struct ReglagesTelechargement {
     // The retry question, asked after the third failure and after every later
@@ -29,12 +39,22 @@ struct ReglagesTelechargement {
     // sends nothing for this long in the middle of the body.
     std::chrono::seconds DelaiConnexion{15};
     std::chrono::seconds DelaiSansDonnees{30};
+    // An attempt fails past this whole duration, or past this body size in
+    // bytes (announced or received).
+    std::chrono::seconds DureeMax{600};
+    std::uint64_t TailleMax = 200ull * 1024 * 1024;
+    // Called often while a transfer runs (at least every second); the
+    // window lets its pending events run here. Unset does nothing.
+    std::function<void()> Patienter;
 };
 
 // Downloads `url` into `fichier`, retrying: three attempts without asking,
 // `Pause` after each failure, then the retry question after every later
-// failure. A failure is anything short of a complete 2xx body: no connection,
-// an error status, a broken transfer, a file that cannot be written, a
+// failure. A failure is anything short of a complete body with status 200
+// (after https redirections): no connection, another status, a body of type
+// text/html (an error or portal page, never a program), a body larger than
+// `TailleMax`, a transfer longer than `DureeMax` or silent for
+// `DelaiSansDonnees`, a broken transfer, a file that cannot be written, a
 // certificate that does not verify, a redirection off https.
 //
 // Each attempt writes into "<fichier>.part" beside `fichier`, created anew,

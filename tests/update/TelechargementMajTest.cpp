@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "app/Parametres.h"
+
 namespace velmora {
 namespace {
 
@@ -52,18 +54,15 @@ int PortLibre() {
     return ntohs(adresse.sin_port);
 }
 
-// One HTTPS server on 127.0.0.1 for the whole suite, with a self-signed
-// certificate made for 127.0.0.1 at start.
+// One HTTPS server on 127.0.0.1 for the whole suite, its certificate for
+// 127.0.0.1 signed by a test authority made at start, which the client trusts.
 class TelechargementTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         std::string modele = (fs::temp_directory_path() / "velmora-maj-XXXXXX").string();
         dossierSuite_ = ::mkdtemp(modele.data());
-        const std::string commande =
-            "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
-            "-addext subjectAltName=IP:127.0.0.1 -keyout " +
-            (dossierSuite_ / "cle.pem").string() + " -out " + Certificat().string() +
-            " >/dev/null 2>&1";
+        const std::string commande = "sh " SOURCE_DIR "/tests/update/faire_autorite.sh " +
+                                     dossierSuite_.string() + " >/dev/null 2>&1";
         ASSERT_EQ(std::system(commande.c_str()), 0) << commande;
 
         int tube[2];
@@ -76,7 +75,7 @@ protected:
             ::close(tube[1]);
             const std::string script = SOURCE_DIR "/tests/update/serveur_tls.py";
             const std::string cle = (dossierSuite_ / "cle.pem").string();
-            const std::string certificat = Certificat().string();
+            const std::string certificat = (dossierSuite_ / "certificat.pem").string();
             ::execl("/usr/bin/python3", "python3", script.c_str(), certificat.c_str(), cle.c_str(),
                     static_cast<char*>(nullptr));
             ::_exit(127);
@@ -99,7 +98,7 @@ protected:
     void SetUp() override {
         std::string modele = (fs::temp_directory_path() / "velmora-dest-XXXXXX").string();
         dossier_ = ::mkdtemp(modele.data());
-        reglages_.FichierAutorites = Certificat();
+        reglages_.FichierAutorites = Autorite();
         reglages_.DelaiConnexion = std::chrono::seconds(5);
         reglages_.DelaiSansDonnees = std::chrono::seconds(5);
         reglages_.Attendre = [this](milliseconds duree) { attentes_.push_back(duree); };
@@ -116,7 +115,7 @@ protected:
     }
     void TearDown() override { fs::remove_all(dossier_); }
 
-    static fs::path Certificat() { return dossierSuite_ / "certificat.pem"; }
+    static fs::path Autorite() { return dossierSuite_ / "autorite.pem"; }
     static std::string Url(const std::string& chemin) {
         return "https://127.0.0.1:" + std::to_string(port_) + chemin;
     }
@@ -156,14 +155,24 @@ TEST_F(TelechargementTest, EnvoieLesEntetesDeLaRequete) {
 
 // Failures that the server or the transfer cause, each counted as one failed
 // attempt: three without asking, a wait of the pause after each, then the
-// question; here answered Non.
+// question; here answered Non. The limits are scaled down: 100,000 bytes,
+// 3 s in all, 1 s without data.
 TEST_F(TelechargementTest, EchecsComptesPuisQuestion) {
     struct Cas {
         const char* nom;
         std::string url;
     };
+    reglages_.TailleMax = 100000;
+    reglages_.DureeMax = std::chrono::seconds(3);
+    reglages_.DelaiSansDonnees = std::chrono::seconds(1);
     const Cas cas[] = {
         {"statut 404", Url("/velmora/absent.exe")},
+        {"statut 203, pas 200", Url("/statut/203")},
+        {"page text/html", Url("/html")},
+        {"taille annoncee au-dela de la limite", Url("/gros/100001")},
+        {"corps sans longueur au-dela de la limite", Url("/gros-sans-longueur/150000")},
+        {"transfert muet", Url("/muet")},
+        {"transfert trop long", Url("/goutte")},
         {"transfert coupe", Url("/coupe")},
         {"rien n'ecoute", "https://127.0.0.1:" + std::to_string(PortLibre()) + "/velmora/x"},
         {"redirection vers http", Url("/redirige-http")},
@@ -220,6 +229,23 @@ TEST_F(TelechargementTest, ReussitApresDesEchecs) {
     }
 }
 
+TEST_F(TelechargementTest, LimiteDeTailleAtteintePileEstAcceptee) {
+    reglages_.TailleMax = 100000;
+    for (const char* chemin : {"/gros/100000", "/gros-sans-longueur/100000"}) {
+        SCOPED_TRACE(chemin);
+        EXPECT_TRUE(TelechargerFichier(Url(chemin), Fichier(), reglages_));
+        EXPECT_EQ(fs::file_size(Fichier()), 100000u);
+    }
+}
+
+// The window's events run while the body arrives.
+TEST_F(TelechargementTest, PatienterPendantLeTransfert) {
+    int appels = 0;
+    reglages_.Patienter = [&appels] { ++appels; };
+    EXPECT_TRUE(TelechargerFichier(Url("/gros/2000000"), Fichier(), reglages_));
+    EXPECT_GT(appels, 0);
+}
+
 TEST_F(TelechargementTest, RedirectionHttpsSuivie) {
     EXPECT_TRUE(TelechargerFichier(Url("/redirige-https"), Fichier(), reglages_));
     EXPECT_EQ(Lire(Fichier()), CorpsAttendu());
@@ -246,12 +272,29 @@ TEST_F(TelechargementTest, UrlEnClairRefuseeSansRienCreer) {
     EXPECT_TRUE(DossierVide());
 }
 
-TEST(TelechargementSansServeur, PauseParDefautDUneSeconde) {
+TEST(TelechargementSansServeur, ReglagesParDefaut) {
     ReglagesTelechargement reglages;
     EXPECT_EQ(reglages.Pause, milliseconds(1000));
+    EXPECT_EQ(reglages.DelaiSansDonnees, std::chrono::seconds(30));
+    EXPECT_EQ(reglages.DureeMax, std::chrono::minutes(10));
+    EXPECT_EQ(reglages.TailleMax, 200u * 1024 * 1024);
     EXPECT_EQ(std::string(kUrlMiseAJour).rfind("https://", 0), 0u);
-    EXPECT_TRUE(std::string(kUrlMiseAJour).ends_with("/velmora/MAJ_Compare.exe"));
     EXPECT_EQ(FichierMiseAJour().filename(), "MAJ_Compare.exe");
+    EXPECT_EQ(FichierSignature("/a/MAJ_Compare.exe"), "/a/MAJ_Compare.exe.sig");
+}
+
+// [Version] UrlMaj of Param.ini points the update elsewhere; it is only read.
+TEST(TelechargementSansServeur, AdresseDeParamIni) {
+    std::string modele = (fs::temp_directory_path() / "velmora-url-XXXXXX").string();
+    const fs::path dossier = ::mkdtemp(modele.data());
+    DefinirDossierExecutable(dossier);
+    EXPECT_EQ(UrlMiseAJour(), kUrlMiseAJour);
+    std::ofstream(dossier / "Param.ini") << "[version]\nurlmaj=https://127.0.0.1:1/x.exe\n";
+    EXPECT_EQ(UrlMiseAJour(), "https://127.0.0.1:1/x.exe");
+    std::ofstream(dossier / "Param.ini") << "[Version]\nUrlMaj=\n";
+    EXPECT_EQ(UrlMiseAJour(), kUrlMiseAJour);
+    DefinirDossierExecutable({});
+    fs::remove_all(dossier);
 }
 
 }  // namespace
