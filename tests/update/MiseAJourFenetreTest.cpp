@@ -1,6 +1,8 @@
-// The update button of the main window against a loopback HTTPS server:
-// nothing is really started and the program never really ends.
+// The update button of the main window against a loopback HTTPS server
+// whose certificate a test authority signed, serving files signed with a
+// test key: nothing is really opened and the program never really ends.
 
+#include <sodium.h>
 #include <sys/prctl.h>
 
 #include <QProcess>
@@ -8,6 +10,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "../app/OutilsFenetres.h"
 #include "app/Fenetres.h"
@@ -28,6 +31,7 @@ namespace {
 const QString kQuestionFr =
     "Vous devez télécharger le fichier MAJ_Compare.exe !\r\nVoulez-vous continuer la mise à jour ?";
 const QString kNouvelEssaiFr = "Le téléchargement à échoué, voulez vous réessayer ?";
+const std::string kCorps = "MZ mise a jour signee " + std::string(50000, 'm');
 const QString kErreurFr =
     "Une erreur (TelMaj01) est survenue lors de la mise à jour.\r\nContactez le service "
     "technique afin de remédier à ce problème";
@@ -41,6 +45,8 @@ class MiseAJourFenetreTest : public QObject {
     QProcess serveur_;
     int port_ = 0;
     int identifiant_ = 0;
+    ClePubliqueMaj clePublique_{};
+    unsigned char cleSecrete_[crypto_sign_SECRETKEYBYTES]{};
 
     std::unique_ptr<test::DossierProgramme> dossier_;
     std::unique_ptr<Programme> programme_;
@@ -55,15 +61,43 @@ class MiseAJourFenetreTest : public QObject {
     int attentes_ = 0;
     bool connecteAuDemarrage_ = true;
 
-    QString Certificat() const { return dossierServeur_.filePath("certificat.pem"); }
+    QString Autorite() const { return dossierServeur_.filePath("autorite.pem"); }
+    fs::path Servis() const { return dossierServeur_.filePath("servis").toStdString(); }
     fs::path FichierMaj() const { return dossier_->chemin() / "MAJ_Compare.exe"; }
+    fs::path SignatureMaj() const { return dossier_->chemin() / "MAJ_Compare.exe.sig"; }
     std::string Url(const QString& chemin) const {
         return QString("https://127.0.0.1:%1%2").arg(port_).arg(chemin).toStdString();
     }
-    // A path that fails `echecs` times, then serves the file.
+    // The served update program, signed by the test key.
+    std::string UrlSignee() const { return Url("/fichiers/MAJ_Compare.exe"); }
+    // A path that fails `echecs` times, then serves the signed file.
     std::string UrlEchouant(int echecs) {
-        return Url(QString("/echoue/%1/%2").arg(++identifiant_).arg(echecs));
+        return Url(
+            QString("/echoue/%1/%2/fichiers/MAJ_Compare.exe").arg(++identifiant_).arg(echecs));
     }
+
+    std::string Signer(const std::string& contenu) const {
+        std::string signature(crypto_sign_BYTES, '\0');
+        crypto_sign_detached(reinterpret_cast<unsigned char*>(signature.data()), nullptr,
+                             reinterpret_cast<const unsigned char*>(contenu.data()), contenu.size(),
+                             cleSecrete_);
+        return signature;
+    }
+    static void Ecrire(const fs::path& fichier, const std::string& contenu) {
+        std::ofstream(fichier, std::ios::binary) << contenu;
+    }
+    // Puts `nom` on the server with `signature` as "<nom>.sig" (none when
+    // nothing is given).
+    void Publier(const std::string& nom, const std::string& contenu,
+                 std::optional<std::string> signature) {
+        Ecrire(Servis() / nom, contenu);
+        fs::remove(Servis() / (nom + ".sig"));
+        if (signature) {
+            Ecrire(Servis() / (nom + ".sig"), *signature);
+        }
+    }
+    // Nothing of an update stays in the program's folder.
+    bool RienNeReste() const { return !fs::exists(FichierMaj()) && !fs::exists(SignatureMaj()); }
 
     void Repondre(QWidget* modal) {
         voiles_ << test::VoilesAffiches();
@@ -82,19 +116,21 @@ private slots:
     void initTestCase() {
         DefinirAfficheurErreur([](const QString& texte) { QFAIL(qPrintable(texte)); });
         QVERIFY(dossierServeur_.isValid());
+        QVERIFY(sodium_init() >= 0);
+        crypto_sign_keypair(clePublique_.data(), cleSecrete_);
+        fs::create_directory(Servis());
         QProcess openssl;
         openssl.setProcessChannelMode(QProcess::MergedChannels);
-        openssl.start("openssl",
-                      {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj",
-                       "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout",
-                       dossierServeur_.filePath("cle.pem"), "-out", Certificat()});
+        openssl.start("sh", {SOURCE_DIR "/tests/update/faire_autorite.sh", dossierServeur_.path()});
         QVERIFY(openssl.waitForFinished(60000));
         QVERIFY2(openssl.exitCode() == 0, openssl.readAll().constData());
         serveur_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         // The server goes with this test, however it ends.
         serveur_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-        serveur_.start("/usr/bin/python3", {SOURCE_DIR "/tests/update/serveur_tls.py", Certificat(),
-                                            dossierServeur_.filePath("cle.pem")});
+        serveur_.start(
+            "/usr/bin/python3",
+            {SOURCE_DIR "/tests/update/serveur_tls.py", dossierServeur_.filePath("certificat.pem"),
+             dossierServeur_.filePath("cle.pem"), QString::fromStdString(Servis())});
         QVERIFY(serveur_.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(serveur_.canReadLine(), 10000);
         port_ = serveur_.readLine().trimmed().toInt();
@@ -120,15 +156,19 @@ private slots:
 
         ReglagesMiseAJour& reglages = ReglagesMiseAJourProgramme();
         reglages = ReglagesMiseAJour{};
-        reglages.Url = Url("/velmora/MAJ_Compare.exe");
-        reglages.Telechargement.FichierAutorites = Certificat().toStdString();
+        Publier("MAJ_Compare.exe", kCorps, Signer(kCorps));
+        reglages.Url = UrlSignee();
+        char hex[2 * 32 + 1];
+        sodium_bin2hex(hex, sizeof hex, clePublique_.data(), clePublique_.size());
+        reglages.ClePublique = hex;
+        reglages.Telechargement.FichierAutorites = Autorite().toStdString();
         reglages.Telechargement.DelaiConnexion = std::chrono::seconds(5);
         reglages.Telechargement.DelaiSansDonnees = std::chrono::seconds(5);
         reglages.Telechargement.Attendre = [this](std::chrono::milliseconds duree) {
             QCOMPARE(duree, std::chrono::milliseconds(1000));
             ++attentes_;
         };
-        reglages.Demarrer = [this](const QString& programme) {
+        reglages.Ouvrir = [this](const QString& programme) {
             connecteAuDemarrage_ = programme_->DataModule1().ADOConnection1.Connected();
             demarres_ << programme;
         };
@@ -142,16 +182,38 @@ private slots:
         dossier_.reset();
     }
 
-    void programmePresentDemarreSansQuestion() {
-        std::ofstream(FichierMaj()) << "deja la";
+    // An update program already in place is opened at once when signed; it
+    // stays as it is, never made executable.
+    void programmePresentSigneOuvertSansQuestion() {
+        Ecrire(FichierMaj(), "deja la");
+        Ecrire(SignatureMaj(), Signer("deja la"));
         fs::permissions(FichierMaj(), fs::perms::owner_read | fs::perms::owner_write);
         programme_->FormMain().ImageMajClick();
         QVERIFY(boites_.isEmpty());
         QCOMPARE(demarres_, QStringList{QString::fromStdString(FichierMaj().string())});
         QVERIFY(!connecteAuDemarrage_);
         QCOMPARE(fins_, 1);
-        QVERIFY((fs::status(FichierMaj()).permissions() & fs::perms::owner_exec) !=
-                fs::perms::none);
+        QCOMPARE(fs::status(FichierMaj()).permissions() & fs::perms::all,
+                 fs::perms::owner_read | fs::perms::owner_write);
+    }
+
+    void programmePresentNonSigneSupprime_data() {
+        QTest::addColumn<bool>("avecSignature");
+        QTest::newRow("sans signature") << false;
+        QTest::newRow("signature d'un autre contenu") << true;
+    }
+    void programmePresentNonSigneSupprime() {
+        QFETCH(bool, avecSignature);
+        Ecrire(FichierMaj(), "deja la, mais change");
+        if (avecSignature) {
+            Ecrire(SignatureMaj(), Signer("deja la"));
+        }
+        programme_->FormMain().ImageMajClick();
+        QCOMPARE(boites_, QStringList{kErreurFr});
+        QVERIFY(RienNeReste());
+        QVERIFY(demarres_.isEmpty());
+        QCOMPARE(fins_, 0);
+        QVERIFY(programme_->DataModule1().ADOConnection1.Connected());
     }
 
     void questionDeclinee_data() {
@@ -180,18 +242,84 @@ private slots:
         QCOMPARE(boites_, QStringList({kQuestionFr, kQuestionFr, kNouvelEssaiFr, kErreurFr}));
     }
 
-    void telechargeDemarreEtTermine() {
+    void telechargeVerifieOuvreEtTermine() {
         programme_->FormMain().LangueCourante = "anglais";
         reponses_ << "oui";
         programme_->FormMain().ImageMajClick();
         QCOMPARE(boites_, QStringList{"You must download the file MAJ_Compare.exe !\r\nDo you "
                                       "want to continue updating ?"});
         QVERIFY(fs::exists(FichierMaj()));
+        QCOMPARE(fs::file_size(SignatureMaj()), 64u);
         QCOMPARE(demarres_, QStringList{QString::fromStdString(FichierMaj().string())});
         QVERIFY(!connecteAuDemarrage_);
         QCOMPARE(fins_, 1);
-        const fs::perms droits = fs::status(FichierMaj()).permissions();
-        QCOMPARE(droits & fs::perms::all, fs::perms(0755));
+        // Opened with its associated program, never run: not executable.
+        QCOMPARE(fs::status(FichierMaj()).permissions() & fs::perms::all, fs::perms(0644));
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+    }
+
+    // A download the vendor did not sign is deleted and never opened: a
+    // tampered body, or no signature on the server (the signature's download
+    // then fails like any other, and the retry is declined).
+    void telechargementNonSigneRefuse_data() {
+        QTest::addColumn<QString>("cas");
+        QTest::addColumn<QStringList>("reponses");
+        QTest::addColumn<QStringList>("boites");
+        QTest::newRow("corps altere")
+            << "altere" << QStringList{"oui"} << QStringList({kQuestionFr, kErreurFr});
+        QTest::newRow("autre cle")
+            << "autre cle" << QStringList{"oui"} << QStringList({kQuestionFr, kErreurFr});
+        QTest::newRow("sans signature") << "sans signature" << QStringList({"oui", "non"})
+                                        << QStringList({kQuestionFr, kNouvelEssaiFr, kErreurFr});
+    }
+    void telechargementNonSigneRefuse() {
+        QFETCH(QString, cas);
+        QFETCH(QStringList, reponses);
+        QFETCH(QStringList, boites);
+        if (cas == "altere") {
+            Publier("MAJ_Compare.exe", kCorps + "!", Signer(kCorps));
+        } else if (cas == "autre cle") {
+            ReglagesMiseAJourProgramme().ClePublique = std::string(64, '1');
+        } else {
+            Publier("MAJ_Compare.exe", kCorps, std::nullopt);
+        }
+        reponses_ = reponses;
+        programme_->FormMain().ImageMajClick();
+        QCOMPARE(boites_, boites);
+        QVERIFY(RienNeReste());
+        QVERIFY(demarres_.isEmpty());
+        QCOMPARE(fins_, 0);
+    }
+
+    // [Version] UrlMaj of Param.ini points the program at another server.
+    void adresseLueDansParamIni() {
+        ReglagesMiseAJourProgramme().Url.clear();
+        dossier_->EcrireParamIni(QByteArray("[Parametrage]\nLangue=francais\n[Version]\nUrlMaj=") +
+                                 QByteArray::fromStdString(UrlSignee()) + "\n");
+        reponses_ << "oui";
+        programme_->FormMain().ImageMajClick();
+        QCOMPARE(demarres_.size(), 1);
+    }
+
+    // While the body arrives the cursor is busy and the window's events run.
+    void curseurOccupeEtEvenementsPendantLeTransfert() {
+        const std::string gros(8 * 1024 * 1024, 'g');
+        Publier("MAJ_Compare.exe", gros, Signer(gros));
+        int occupe = 0;
+        QTimer sonde;
+        connect(&sonde, &QTimer::timeout, this, [&] {
+            const QCursor* curseur = QApplication::overrideCursor();
+            if (demarres_.isEmpty() && curseur != nullptr && curseur->shape() == Qt::WaitCursor) {
+                ++occupe;
+            }
+        });
+        sonde.start(0);
+        reponses_ << "oui";
+        programme_->FormMain().ImageMajClick();
+        sonde.stop();
+        QCOMPARE(demarres_.size(), 1);
+        QVERIFY(occupe > 0);
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
     }
 
     void troisEchecsPuisQuestionDeNouvelEssai() {

@@ -8,7 +8,7 @@ add_executable(MiseAJourFenetreTest ${CMAKE_CURRENT_LIST_DIR}/MiseAJourFenetreTe
 velmora_target_defaults(MiseAJourFenetreTest)
 set_target_properties(MiseAJourFenetreTest PROPERTIES AUTOMOC ON)
 target_link_libraries(MiseAJourFenetreTest PRIVATE velmora_programme velmora_updatewindow
-    velmora_modes_creation Qt6::Test)
+    velmora_modes_creation Qt6::Test PkgConfig::SODIUM)
 target_compile_definitions(MiseAJourFenetreTest PRIVATE
     VELMORA_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}" SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 add_test(NAME MiseAJourFenetreTest COMMAND MiseAJourFenetreTest)
