@@ -28,9 +28,10 @@ done
 if command -v desktop-file-validate >/dev/null; then
     desktop-file-validate "$prefixe/share/applications/velmora.desktop"
 fi
-man -l "$prefixe/share/man/man1/velmora-compare.1" >/dev/null 2>&1 ||
+if command -v groff >/dev/null; then
     groff -man -Tutf8 -z -ww "$prefixe/share/man/man1/velmora-compare.1" ||
-    echoue "the man page does not format"
+        echoue "the man page does not format"
+fi
 chmod -R a-w "$prefixe"
 
 id "$UTILISATEUR" >/dev/null 2>&1 ||
