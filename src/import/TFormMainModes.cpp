@@ -1,6 +1,7 @@
 // The mode list of the main window and the description of its selection.
 #include <stdexcept>
 
+#include "app/Emplacements.h"
 #include "app/Fenetres.h"
 #include "app/Habillage.h"
 #include "import/DescriptionMode.h"
@@ -18,7 +19,8 @@ namespace velmora {
 void TFormMain::ChargerModesComparaison() {
     TDataModule1* module = FenetresProgramme().DataModule1;
     if (module == nullptr) {
-        throw std::runtime_error("Comp.qnr : la base des modes n'est pas ouverte");
+        throw std::runtime_error(CheminBaseModes().string() +
+                                 " : la base des modes n'est pas ouverte");
     }
     // Read first: a failed SELECT leaves both lists and the hint as they were.
     std::vector<ModeComparaison> modes = ChargerModes(*module);
