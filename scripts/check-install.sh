@@ -79,4 +79,13 @@ dpkg-deb --field "$paquet" Depends | grep -q 'libqt6widgets6' ||
     echoue "$paquet: its dependencies do not name the Qt libraries"
 dpkg-deb --contents "$paquet" | grep -q './usr/share/velmora/Comp.qnr' ||
     echoue "$paquet lacks /usr/share/velmora/Comp.qnr"
-echo "check-install: $paquet built"
+# The package's own files, unpacked rather than installed on this machine:
+# its /usr/bin finds its /usr/share template the same way.
+dpkg-deb -x "$paquet" "$racine/paquet"
+chmod -R a-w "$racine/paquet"
+maison="$racine/home-paquet"
+mkdir "$maison"
+chown "$UTILISATEUR" "$maison"
+en_utilisateur "$racine/paquet/usr/bin/velmora-compare" --list-modes >/dev/null
+[ -f "$maison/.local/share/velmora/Comp.qnr" ] || echoue "the packaged program made no user store"
+echo "check-install: $paquet built and its programs run"
