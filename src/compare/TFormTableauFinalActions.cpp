@@ -216,9 +216,17 @@ QString TFormTableauFinal::DemanderFichier(const QString& propose) {
                 : "Classeur Excel 97-2003 (*.xls);;Classeur Excel (*.xlsx);;Texte CSV (*.csv);;"
                   "Page web (*.html *.htm)";
     QString filtreChoisi;
+    // Dimmed below the dialog, as below every dialog of the program.
+    TFormGrisTransparent* voiles = FenetresProgramme().FormGrisTransparent;
+    if (voiles != nullptr) {
+        voiles->AfficherVoile(this, 1);
+    }
     QString choisi = QFileDialog::getSaveFileName(
         this, anglais ? "Save the final table as" : "Enregistrer le tableau final sous", propose,
         filtres, &filtreChoisi);
+    if (voiles != nullptr) {
+        voiles->MasquerVoile(1);
+    }
     // A name typed without an extension takes the chosen filter's.
     if (!choisi.isEmpty() && QFileInfo(choisi).suffix().isEmpty()) {
         const qsizetype debut = filtreChoisi.indexOf("(*");
@@ -263,7 +271,11 @@ void TFormTableauFinal::ImageEnregistrerSousClick() {
         }
         const BilanExport bilan = EnregistrerTableauFinalSous(tableau_, cible);
         DernierDossierExport() = cible.parent_path();
-        message = QString::fromStdString(MessageEnregistrementTermine(bilan, cible, langue));
+        std::string texte = MessageEnregistrementTermine(bilan, cible, langue);
+        if (FormatDepuisExtension(cible) == FormatEnregistrement::Xls && !TientDansXls(tableau_)) {
+            texte += "\r\n" + ConseilXlsx(langue);
+        }
+        message = QString::fromStdString(texte);
     } catch (const std::exception& e) {
         // The writers name the file in their errors.
         message = QString::fromStdString(e.what());

@@ -217,11 +217,16 @@ private slots:
         dossier_->EcrireParamIni("[Parametrage]\nLangue=" + langue + "\n");
         grille1_ = GrilleNumerotee(260, 2);
         grille2_ = GrilleNumerotee(260, 2);
-        auto fenetre = Fenetre({});
+        const fs::path cible = dossier_->chemin() / "large.xls";
+        auto fenetre = Fenetre({Q(cible)});
+        // The save button, then Save as into another .xls.
         fenetre->ImageEnregistrerClick();
-        QVERIFY2(messages_.size() == 1, qPrintable(messages_.join("|")));
-        QVERIFY2(messages_[0].contains("256") && messages_[0].contains(conseil),
-                 qPrintable(messages_[0]));
+        fenetre->ImageEnregistrerSousClick();
+        QVERIFY2(messages_.size() == 2, qPrintable(messages_.join("|")));
+        for (const QString& message : messages_) {
+            QVERIFY2(message.contains("256") && message.contains(conseil), qPrintable(message));
+        }
+        QVERIFY(messages_[1].contains(Q(cible)));
     }
 
     // An installed program saves into the documents folder (here the home
