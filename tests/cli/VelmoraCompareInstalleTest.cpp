@@ -1,0 +1,102 @@
+// The command line of an installed program: its folder cannot be written, so
+// --list-modes and --mode use the user's copy of the installed mode store.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "app/Emplacements.h"
+#include "app/Parametres.h"
+#include "cli/VelmoraCompare.h"
+#include "modes/CreationBaseModes.h"
+
+namespace velmora {
+namespace {
+
+namespace fs = std::filesystem;
+
+// <racine>/prefix/bin (the program), <racine>/prefix/share/velmora/Comp.qnr
+// (the template, one mode), <racine>/home (HOME).
+class Installe : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string modele = (fs::temp_directory_path() / "velmora-cli-inst-XXXXXX").string();
+        racine_ = ::mkdtemp(modele.data());
+        fs::create_directories(racine_ / "prefix/bin");
+        fs::create_directories(racine_ / "prefix/share/velmora");
+        fs::create_directories(racine_ / "home");
+        ModeComparaison complet;
+        CreerBaseModes(Modele(), {{"Modèle installé", complet}});
+        for (const char* nom : {"HOME", "XDG_DATA_HOME"}) {
+            const char* valeur = std::getenv(nom);
+            anciennes_[nom] = valeur ? std::optional<std::string>(valeur) : std::nullopt;
+        }
+        ::setenv("HOME", (racine_ / "home").c_str(), 1);
+        ::unsetenv("XDG_DATA_HOME");
+        DefinirDossierExecutable(racine_ / "prefix/bin");
+        // As root the folder stays writable: the installed case is imposed.
+        ImposerDisposition(Disposition::Utilisateur);
+    }
+    void TearDown() override {
+        ImposerDisposition(std::nullopt);
+        DefinirDossierExecutable({});
+        for (const auto& [nom, valeur] : anciennes_) {
+            if (valeur) {
+                ::setenv(nom.c_str(), valeur->c_str(), 1);
+            } else {
+                ::unsetenv(nom.c_str());
+            }
+        }
+        fs::remove_all(racine_);
+    }
+    fs::path Modele() const { return racine_ / "prefix/share/velmora/Comp.qnr"; }
+    int Executer(const std::vector<std::string>& arguments) {
+        out_.str("");
+        err_.str("");
+        return ExecuterLigneCommande(arguments, out_, err_);
+    }
+
+    fs::path racine_;
+    std::map<std::string, std::optional<std::string>> anciennes_;
+    std::ostringstream out_;
+    std::ostringstream err_;
+};
+
+TEST_F(Installe, ListeLesModesDeLaCopieDeLUtilisateur) {
+    struct Cas {
+        const char* nom;
+        bool xdgDataHome;  // set to <racine>/donnees
+        fs::path base;
+    };
+    const Cas cas[] = {
+        {"par defaut", false, racine_ / "home/.local/share/velmora/Comp.qnr"},
+        {"XDG_DATA_HOME", true, racine_ / "donnees/velmora/Comp.qnr"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        if (c.xdgDataHome) {
+            ::setenv("XDG_DATA_HOME", (racine_ / "donnees").c_str(), 1);
+        }
+        EXPECT_EQ(Executer({"--list-modes"}), 0) << err_.str();
+        EXPECT_EQ(out_.str(), "Modèle installé\n");
+        EXPECT_TRUE(fs::exists(c.base));
+        EXPECT_FALSE(fs::exists(racine_ / "prefix/bin/Comp.qnr"));
+    }
+}
+
+TEST_F(Installe, ModeleAbsentNommeLaBaseDeLUtilisateur) {
+    fs::remove(Modele());
+    EXPECT_EQ(Executer({"--list-modes"}), 2);
+    const std::string base = (racine_ / "home/.local/share/velmora/Comp.qnr").string();
+    EXPECT_EQ(err_.str().rfind("velmora-compare: " + base + ": cannot open the mode store", 0), 0u)
+        << err_.str();
+}
+
+}  // namespace
+}  // namespace velmora
