@@ -73,3 +73,18 @@ NumberKind formatCodeKind(std::string_view code) {
 }
 
 }  // namespace velmora
+
+namespace velmora {
+
+NumberKind cellFormatKind(int index, const std::string_view* code) {
+    NumberKind kind = builtinFormatKind(index);
+    if (code != nullptr) {
+        const NumberKind byCode = formatCodeKind(*code);
+        if (index >= 164 || (kind == NumberKind::Number && byCode == NumberKind::Currency)) {
+            kind = byCode;
+        }
+    }
+    return kind;
+}
+
+}  // namespace velmora

@@ -18,3 +18,14 @@ NumberKind builtinFormatKind(int index);
 NumberKind formatCodeKind(std::string_view code);
 
 }  // namespace velmora
+
+namespace velmora {
+
+// The kind of a cell format (XF) that uses format `index`, whose code is
+// `code` when the workbook stores one (nullptr otherwise). Built-in numbers
+// keep their meaning whatever text a writer stored with them; only custom
+// formats (164 and up), and a currency symbol in a built-in plain number's
+// code, are read from the code.
+NumberKind cellFormatKind(int index, const std::string_view* code);
+
+}  // namespace velmora

@@ -8,6 +8,7 @@
 #include "workbook/csv/CsvReader.h"
 #include "workbook/ods/OdsReader.h"
 #include "workbook/xls/XlsReader.h"
+#include "workbook/xlsx/XlsxPackage.h"
 #include "workbook/xlsx/XlsxReader.h"
 
 namespace velmora {
@@ -37,6 +38,10 @@ FormatClasseur WorkbookReader::detect(const std::uint8_t* data, std::size_t size
         }
         if (zip.isOpenDocumentSpreadsheet()) {
             return FormatClasseur::Ods;
+        }
+        // A package whose workbook part has another name or folder.
+        if (!xlsx::findWorkbookPart(zip).empty()) {
+            return FormatClasseur::Xlsx;
         }
         throw ErreurClasseur(label, "a ZIP archive that holds no workbook");
     }

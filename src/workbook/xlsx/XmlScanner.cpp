@@ -1,0 +1,534 @@
+#include "workbook/xlsx/XmlScanner.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "workbook/ErreurClasseur.h"
+
+namespace velmora::xlsx {
+namespace {
+
+constexpr std::size_t kFirstWindow = 1 << 20;
+// One tag or one text longer than this is refused rather than buffered.
+constexpr std::size_t kMaxWindow = std::size_t{1} << 28;
+
+bool isSpace(char c) {
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+}
+
+bool isNameChar(char c) {
+    return !isSpace(c) && c != '/' && c != '>' && c != '=' && c != '<' && c != '"' &&
+           c != '\'' && c != '&' && c != '\0';
+}
+
+void appendUtf8(std::string& out, std::uint32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+}  // namespace
+
+XmlScanner::XmlScanner(std::string_view whole, std::string label, std::string part)
+    : data_(whole.data()),
+      end_(whole.size()),
+      atEof_(true),
+      label_(std::move(label)),
+      part_(std::move(part)) {
+    if (end_ >= 3 && std::memcmp(data_, "\xEF\xBB\xBF", 3) == 0) {
+        pos_ = 3;
+    }
+}
+
+XmlScanner::XmlScanner(Refill refill, std::string label, std::string part)
+    : refill_(std::move(refill)), label_(std::move(label)), part_(std::move(part)) {
+    window_.resize(kFirstWindow);
+    data_ = window_.data();
+    more();
+    if (end_ >= 3 && std::memcmp(data_, "\xEF\xBB\xBF", 3) == 0) {
+        pos_ = 3;
+    }
+}
+
+void XmlScanner::fail(const std::string& what) const {
+    throw ErreurClasseur(label_, "the part " + part_ + " is not well-formed XML (" + what +
+                                     ", at byte " + std::to_string(consumed_ + pos_) + ")");
+}
+
+void XmlScanner::failContent(const std::string& what) const {
+    throw ErreurClasseur(label_, "the part " + part_ + " is damaged: " + what);
+}
+
+bool XmlScanner::more() {
+    if (atEof_) {
+        return false;
+    }
+    if (pos_ > 0) {
+        std::memmove(window_.data(), window_.data() + pos_, end_ - pos_);
+        consumed_ += pos_;
+        end_ -= pos_;
+        pos_ = 0;
+    }
+    if (end_ == window_.size()) {
+        if (window_.size() >= kMaxWindow) {
+            fail("one tag or text is longer than 256 MB");
+        }
+        window_.resize(window_.size() * 2);
+    }
+    data_ = window_.data();
+    const std::size_t got = refill_(window_.data() + end_, window_.size() - end_);
+    if (got == 0) {
+        atEof_ = true;
+        return false;
+    }
+    end_ += got;
+    return true;
+}
+
+std::string_view XmlScanner::local(std::size_t at, std::size_t size) const {
+    std::string_view n(data_ + at, size);
+    const std::size_t colon = n.rfind(':');
+    return colon == std::string_view::npos ? n : n.substr(colon + 1);
+}
+
+void XmlScanner::pushName(std::string_view name) {
+    if (depth_ < stack_.size()) {
+        stack_[depth_].assign(name);
+    } else {
+        stack_.emplace_back(name);
+    }
+    ++depth_;
+}
+
+XmlScanner::Step XmlScanner::scanSpecial(Token& token, bool& produced) {
+    // data_[pos_] == '<' and the next byte is '?' or '!'.
+    produced = false;
+    const std::string_view rest(data_ + pos_, end_ - pos_);
+    const auto skipPast = [&](std::string_view closing, std::size_t from) -> Step {
+        const std::size_t at = rest.find(closing, from);
+        if (at == std::string_view::npos) {
+            return Step::NeedMore;
+        }
+        pos_ += at + closing.size();
+        return Step::Done;
+    };
+    if (rest[1] == '?') {
+        return skipPast("?>", 2);
+    }
+    if (rest.size() < 9) {
+        return Step::NeedMore;
+    }
+    if (rest.substr(0, 4) == "<!--") {
+        return skipPast("-->", 4);
+    }
+    if (rest.substr(0, 9) == "<![CDATA[") {
+        const std::size_t at = rest.find("]]>", 9);
+        if (at == std::string_view::npos) {
+            return Step::NeedMore;
+        }
+        if (depth_ == 0) {
+            fail("character data outside the root element");
+        }
+        text_ = rest.substr(9, at - 9);
+        textIsCdata_ = true;
+        pos_ += at + 3;
+        token = Token::Text;
+        produced = true;
+        return Step::Done;
+    }
+    if (rest.substr(0, 9) == "<!DOCTYPE") {
+        fail("a DOCTYPE declaration, refused so that no entity can expand");
+    }
+    fail("an unknown markup declaration");
+}
+
+XmlScanner::Step XmlScanner::scanTag(Token& token) {
+    // data_[pos_] == '<'
+    std::size_t i = pos_ + 1;
+    if (i >= end_) {
+        return Step::NeedMore;
+    }
+    if (data_[i] == '/') {
+        const std::size_t nameAt = ++i;
+        while (i < end_ && isNameChar(data_[i])) {
+            ++i;
+        }
+        const std::size_t nameSize = i - nameAt;
+        while (i < end_ && isSpace(data_[i])) {
+            ++i;
+        }
+        if (i >= end_) {
+            return Step::NeedMore;
+        }
+        if (data_[i] != '>' || nameSize == 0) {
+            fail("a malformed closing tag");
+        }
+        const std::string_view full(data_ + nameAt, nameSize);
+        if (depth_ == 0 || stack_[depth_ - 1] != full) {
+            fail("closing tag </" + std::string(full) + "> does not match " +
+                 (depth_ == 0 ? std::string("any open element")
+                              : "<" + stack_[depth_ - 1] + ">"));
+        }
+        --depth_;
+        name_ = local(nameAt, nameSize);
+        pos_ = i + 1;
+        token = Token::End;
+        return Step::Done;
+    }
+    const std::size_t nameAt = i;
+    while (i < end_ && isNameChar(data_[i])) {
+        ++i;
+    }
+    if (i >= end_) {
+        return Step::NeedMore;
+    }
+    const std::size_t nameSize = i - nameAt;
+    if (nameSize == 0) {
+        fail("a '<' that starts no tag");
+    }
+    attributes_.clear();
+    for (;;) {
+        const bool spaced = i < end_ && isSpace(data_[i]);
+        while (i < end_ && isSpace(data_[i])) {
+            ++i;
+        }
+        if (i >= end_) {
+            return Step::NeedMore;
+        }
+        const char c = data_[i];
+        bool selfClosing = false;
+        if (c == '/') {
+            if (i + 1 >= end_) {
+                return Step::NeedMore;
+            }
+            if (data_[i + 1] != '>') {
+                fail("a '/' inside a tag");
+            }
+            selfClosing = true;
+        } else if (c != '>') {
+            if (!spaced) {
+                fail("attributes not separated by white space");
+            }
+            const std::size_t attrAt = i;
+            while (i < end_ && isNameChar(data_[i])) {
+                ++i;
+            }
+            const std::size_t attrSize = i - attrAt;
+            while (i < end_ && isSpace(data_[i])) {
+                ++i;
+            }
+            if (i >= end_) {
+                return Step::NeedMore;
+            }
+            if (attrSize == 0 || data_[i] != '=') {
+                fail("an attribute without a value");
+            }
+            ++i;
+            while (i < end_ && isSpace(data_[i])) {
+                ++i;
+            }
+            if (i >= end_) {
+                return Step::NeedMore;
+            }
+            const char quote = data_[i];
+            if (quote != '"' && quote != '\'') {
+                fail("an attribute value without quotes");
+            }
+            const std::size_t valueAt = ++i;
+            const void* close = std::memchr(data_ + i, quote, end_ - i);
+            if (close == nullptr) {
+                return Step::NeedMore;
+            }
+            i = static_cast<std::size_t>(static_cast<const char*>(close) - data_);
+            if (std::memchr(data_ + valueAt, '<', i - valueAt) != nullptr) {
+                fail("a '<' inside an attribute value");
+            }
+            attributes_.push_back(Attribute{attrAt, attrSize, valueAt, i - valueAt});
+            ++i;
+            continue;
+        }
+        // The tag is complete.
+        if (depth_ == 0) {
+            if (rootSeen_) {
+                fail("a second root element");
+            }
+            rootSeen_ = true;
+        }
+        const std::string_view full(data_ + nameAt, nameSize);
+        name_ = local(nameAt, nameSize);
+        if (selfClosing) {
+            ++depth_;
+            pendingEnd_ = true;
+            pos_ = i + 2;
+        } else {
+            pushName(full);
+            pos_ = i + 1;
+        }
+        token = Token::Start;
+        return Step::Done;
+    }
+}
+
+XmlScanner::Token XmlScanner::next() {
+    if (pendingEnd_) {
+        pendingEnd_ = false;
+        --depth_;
+        return Token::End;
+    }
+    for (;;) {
+        if (pos_ >= end_ && !more()) {
+            if (depth_ > 0) {
+                fail("the part ends before <" + stack_[depth_ - 1] + "> is closed");
+            }
+            if (!rootSeen_) {
+                fail("no root element");
+            }
+            return Token::EndOfDocument;
+        }
+        if (data_[pos_] != '<') {
+            const void* lt = std::memchr(data_ + pos_, '<', end_ - pos_);
+            if (lt == nullptr && !atEof_) {
+                more();
+                continue;
+            }
+            const std::size_t stop =
+                lt == nullptr ? end_
+                              : static_cast<std::size_t>(static_cast<const char*>(lt) - data_);
+            text_ = std::string_view(data_ + pos_, stop - pos_);
+            pos_ = stop;
+            if (depth_ == 0) {
+                if (!std::all_of(text_.begin(), text_.end(), isSpace)) {
+                    fail("text outside the root element");
+                }
+                continue;
+            }
+            textIsCdata_ = false;
+            return Token::Text;
+        }
+        if (pos_ + 1 >= end_ && !atEof_) {
+            more();
+            continue;
+        }
+        Token token = Token::Text;
+        Step step;
+        if (pos_ + 1 < end_ && (data_[pos_ + 1] == '?' || data_[pos_ + 1] == '!')) {
+            bool produced = false;
+            step = scanSpecial(token, produced);
+            if (step == Step::Done && !produced) {
+                continue;
+            }
+        } else {
+            step = scanTag(token);
+        }
+        if (step == Step::Done) {
+            return token;
+        }
+        if (!more()) {
+            fail("the part ends inside a tag");
+        }
+    }
+}
+
+void XmlScanner::skipElement() {
+    const std::size_t target = depth_ - 1;
+    while (depth_ > target) {
+        if (next() == Token::EndOfDocument) {
+            return;
+        }
+    }
+}
+
+std::string_view XmlScanner::attribute(std::string_view want, bool* found) const {
+    for (const Attribute& a : attributes_) {
+        if (local(a.nameAt, a.nameSize) == want) {
+            if (found != nullptr) {
+                *found = true;
+            }
+            return {data_ + a.valueAt, a.valueSize};
+        }
+    }
+    if (found != nullptr) {
+        *found = false;
+    }
+    return {};
+}
+
+void XmlScanner::appendText(std::string& out) const {
+    if (textIsCdata_) {
+        out.append(text_);
+    } else {
+        appendDecoded(text_, out);
+    }
+}
+
+void XmlScanner::appendDecoded(std::string_view raw, std::string& out) const {
+    std::size_t amp = raw.find('&');
+    if (amp == std::string_view::npos) {
+        out.append(raw);
+        return;
+    }
+    std::size_t from = 0;
+    while (amp != std::string_view::npos) {
+        out.append(raw.substr(from, amp - from));
+        const std::size_t semi = raw.find(';', amp);
+        if (semi == std::string_view::npos || semi - amp > 12) {
+            fail("an '&' that starts no entity");
+        }
+        const std::string_view entity = raw.substr(amp + 1, semi - amp - 1);
+        if (entity == "lt") {
+            out += '<';
+        } else if (entity == "gt") {
+            out += '>';
+        } else if (entity == "amp") {
+            out += '&';
+        } else if (entity == "quot") {
+            out += '"';
+        } else if (entity == "apos") {
+            out += '\'';
+        } else if (entity.size() >= 2 && entity[0] == '#') {
+            const bool hex = entity[1] == 'x';
+            std::uint32_t cp = 0;
+            const std::string_view digits = entity.substr(hex ? 2 : 1);
+            if (digits.empty()) {
+                fail("an empty character reference");
+            }
+            for (const char c : digits) {
+                const int v = hex ? hexValue(c) : (c >= '0' && c <= '9' ? c - '0' : -1);
+                if (v < 0 || cp > 0x10FFFF) {
+                    fail("a malformed character reference");
+                }
+                cp = cp * (hex ? 16U : 10U) + static_cast<std::uint32_t>(v);
+            }
+            if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+                fail("a character reference to no character");
+            }
+            appendUtf8(out, cp);
+        } else {
+            fail("the undeclared entity &" + std::string(entity) + ";");
+        }
+        from = semi + 1;
+        amp = raw.find('&', from);
+    }
+    out.append(raw.substr(from));
+}
+
+std::vector<char> XmlScanner::toUtf8(std::vector<char> bytes) {
+    if (bytes.size() < 2) {
+        return bytes;
+    }
+    const auto b0 = static_cast<unsigned char>(bytes[0]);
+    const auto b1 = static_cast<unsigned char>(bytes[1]);
+    bool bigEndian;
+    std::size_t start = 0;
+    if (b0 == 0xFE && b1 == 0xFF) {
+        bigEndian = true;
+        start = 2;
+    } else if (b0 == 0xFF && b1 == 0xFE) {
+        bigEndian = false;
+        start = 2;
+    } else if (b0 == 0 && b1 == '<') {
+        bigEndian = true;
+    } else if (b0 == '<' && b1 == 0) {
+        bigEndian = false;
+    } else {
+        return bytes;
+    }
+    std::string out;
+    out.reserve(bytes.size() / 2);
+    for (std::size_t i = start; i + 1 < bytes.size(); i += 2) {
+        const auto hi = static_cast<unsigned char>(bytes[bigEndian ? i : i + 1]);
+        const auto lo = static_cast<unsigned char>(bytes[bigEndian ? i + 1 : i]);
+        std::uint32_t unit = (std::uint32_t{hi} << 8) | lo;
+        if (unit >= 0xD800 && unit <= 0xDBFF && i + 3 < bytes.size()) {
+            const auto hi2 = static_cast<unsigned char>(bytes[bigEndian ? i + 2 : i + 3]);
+            const auto lo2 = static_cast<unsigned char>(bytes[bigEndian ? i + 3 : i + 2]);
+            const std::uint32_t low = (std::uint32_t{hi2} << 8) | lo2;
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+                i += 2;
+            }
+        }
+        if (unit >= 0xD800 && unit <= 0xDFFF) {
+            unit = 0xFFFD;
+        }
+        appendUtf8(out, unit);
+    }
+    // The declaration still names UTF-16; nothing here reads it.
+    return std::vector<char>(out.begin(), out.end());
+}
+
+void XmlScanner::decodeEscapes(std::string& text) {
+    std::size_t at = text.find("_x");
+    if (at == std::string::npos) {
+        return;
+    }
+    std::string out;
+    out.reserve(text.size());
+    std::size_t from = 0;
+    const auto unitAt = [&](std::size_t i) -> int {
+        if (i + 7 > text.size() || text[i] != '_' || text[i + 1] != 'x' || text[i + 6] != '_') {
+            return -1;
+        }
+        int v = 0;
+        for (std::size_t k = i + 2; k < i + 6; ++k) {
+            const int h = hexValue(text[k]);
+            if (h < 0) {
+                return -1;
+            }
+            v = v * 16 + h;
+        }
+        return v;
+    };
+    while (at != std::string::npos) {
+        const int unit = unitAt(at);
+        if (unit < 0) {
+            at = text.find("_x", at + 1);
+            continue;
+        }
+        out.append(text, from, at - from);
+        std::uint32_t cp = static_cast<std::uint32_t>(unit);
+        std::size_t next = at + 7;
+        if (cp >= 0xD800 && cp <= 0xDBFF) {
+            const int low = unitAt(next);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                cp = 0x10000 + ((cp - 0xD800) << 10) + (static_cast<std::uint32_t>(low) - 0xDC00);
+                next += 7;
+            }
+        }
+        if (cp >= 0xD800 && cp <= 0xDFFF) {
+            cp = 0xFFFD;
+        }
+        appendUtf8(out, cp);
+        from = next;
+        at = text.find("_x", from);
+    }
+    out.append(text, from, std::string::npos);
+    text.swap(out);
+}
+
+}  // namespace velmora::xlsx
