@@ -181,18 +181,20 @@ std::size_t ZipArchive::Stream::read(char* out, std::size_t n) {
         char extra = 0;
         const zip_int64_t more = zip_fread(file, &extra, 1);
         if (more != 0) {
-            throw ErreurClasseur(label_, "the part " + member_ + " is damaged" +
-                                             (more < 0 ? " (" + std::string(zip_file_strerror(file)) + ")"
-                                                       : " (longer than the archive says)"));
+            throw ErreurClasseur(label_,
+                                 "the part " + member_ + " is damaged" +
+                                     (more < 0 ? " (" + std::string(zip_file_strerror(file)) + ")"
+                                               : " (longer than the archive says)"));
         }
         return 0;
     }
     const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(n, left_));
     const zip_int64_t got = zip_fread(file, out, want);
     if (got <= 0) {
-        throw ErreurClasseur(label_, "the part " + member_ + " is damaged" +
-                                         (got < 0 ? " (" + std::string(zip_file_strerror(file)) + ")"
-                                                  : " (shorter than the archive says)"));
+        throw ErreurClasseur(label_,
+                             "the part " + member_ + " is damaged" +
+                                 (got < 0 ? " (" + std::string(zip_file_strerror(file)) + ")"
+                                          : " (shorter than the archive says)"));
     }
     left_ -= static_cast<std::uint64_t>(got);
     return static_cast<std::size_t>(got);

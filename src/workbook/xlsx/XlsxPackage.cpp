@@ -25,7 +25,8 @@ std::string resolve(const std::string& source, std::string_view target) {
         path = std::string(target.substr(1));
     } else {
         const std::size_t slash = source.rfind('/');
-        path = (slash == std::string::npos ? "" : source.substr(0, slash + 1)) + std::string(target);
+        path =
+            (slash == std::string::npos ? "" : source.substr(0, slash + 1)) + std::string(target);
     }
     std::vector<std::string> segments;
     std::size_t from = 0;
@@ -68,9 +69,9 @@ public:
         }
         const std::string_view t(type);
         const std::size_t slash = t.rfind('/');
-        relationships.push_back(Relationship{
-            id, std::string(slash == std::string_view::npos ? t : t.substr(slash + 1)),
-            resolve(source_, target)});
+        relationships.push_back(
+            Relationship{id, std::string(slash == std::string_view::npos ? t : t.substr(slash + 1)),
+                         resolve(source_, target)});
     }
     std::vector<Relationship> relationships;
 
@@ -164,13 +165,11 @@ std::string findWorkbookPart(const ZipArchive& zip) {
         // The main part's content type tells a workbook from a document or
         // a presentation.
         ContentTypesHandler types(r.target);
-        parseSmallXml(zip.read("[Content_Types].xml"), zip.label(), "[Content_Types].xml",
-                      types);
+        parseSmallXml(zip.read("[Content_Types].xml"), zip.label(), "[Content_Types].xml", types);
         const std::string type = types.type();
-        const bool workbook =
-            (type.find("spreadsheetml") != std::string::npos ||
-             type.find("ms-excel") != std::string::npos) &&
-            type.size() >= 8 && type.compare(type.size() - 8, 8, "main+xml") == 0;
+        const bool workbook = (type.find("spreadsheetml") != std::string::npos ||
+                               type.find("ms-excel") != std::string::npos) &&
+                              type.size() >= 8 && type.compare(type.size() - 8, 8, "main+xml") == 0;
         if (workbook) {
             return r.target;
         }

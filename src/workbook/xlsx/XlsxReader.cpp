@@ -38,8 +38,7 @@ auto scanPart(const ZipArchive& zip, const std::string& part, Read&& read) {
     return read(scanner);
 }
 
-const Relationship* findRelationship(const std::vector<Relationship>& rels,
-                                     std::string_view type) {
+const Relationship* findRelationship(const std::vector<Relationship>& rels, std::string_view type) {
     for (const Relationship& r : rels) {
         if (r.type == type) {
             return &r;
@@ -99,12 +98,13 @@ std::shared_ptr<const WorkbookData> XlsxReader::readMemory(const std::uint8_t* d
         }
         auto known = byPart.find(rel->target);
         if (known == byPart.end()) {
-            std::shared_ptr<const SheetData> sheet = scanPart(
-                zip, rel->target,
-                [&](XmlScanner& scanner) { return readWorksheet(scanner, context); });
+            std::shared_ptr<const SheetData> sheet =
+                scanPart(zip, rel->target,
+                         [&](XmlScanner& scanner) { return readWorksheet(scanner, context); });
             known = byPart.emplace(rel->target, std::move(sheet)).first;
         }
-        book->worksheets.push_back(WorkbookData::Worksheet{entry.name, entry.hidden, known->second});
+        book->worksheets.push_back(
+            WorkbookData::Worksheet{entry.name, entry.hidden, known->second});
     }
     if (book->worksheets.empty()) {
         throw ErreurClasseur(label, "the workbook holds no worksheet");

@@ -12,8 +12,8 @@ using Token = XmlScanner::Token;
 namespace {
 
 std::string_view trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\n' || s.front() == '\r' ||
-                          s.front() == '\t')) {
+    while (!s.empty() &&
+           (s.front() == ' ' || s.front() == '\n' || s.front() == '\r' || s.front() == '\t')) {
         s.remove_prefix(1);
     }
     while (!s.empty() &&
@@ -135,10 +135,10 @@ std::optional<std::uint8_t> errorCode(std::string_view text) {
     // BIFF codes; the newer errors take the codes the automation server's
     // error values carry (2000 + code).
     static constexpr Entry kErrors[] = {
-        {"#NULL!", 0x00},        {"#DIV/0!", 0x07},   {"#VALUE!", 0x0F},  {"#REF!", 0x17},
-        {"#NAME?", 0x1D},        {"#NUM!", 0x24},     {"#N/A", 0x2A},     {"#GETTING_DATA", 0x2B},
-        {"#SPILL!", 0x2D},       {"#CONNECT!", 0x2E}, {"#BLOCKED!", 0x2F}, {"#UNKNOWN!", 0x30},
-        {"#FIELD!", 0x31},       {"#CALC!", 0x32},
+        {"#NULL!", 0x00},  {"#DIV/0!", 0x07},   {"#VALUE!", 0x0F},   {"#REF!", 0x17},
+        {"#NAME?", 0x1D},  {"#NUM!", 0x24},     {"#N/A", 0x2A},      {"#GETTING_DATA", 0x2B},
+        {"#SPILL!", 0x2D}, {"#CONNECT!", 0x2E}, {"#BLOCKED!", 0x2F}, {"#UNKNOWN!", 0x30},
+        {"#FIELD!", 0x31}, {"#CALC!", 0x32},
     };
     text = trim(text);
     for (const Entry& e : kErrors) {
@@ -276,7 +276,8 @@ private:
             if (hasR) {
                 const auto ref = parseCellRef(r);
                 if (!ref) {
-                    s_.failContent("a cell at \"" + std::string(r) + "\", which is no cell address");
+                    s_.failContent("a cell at \"" + std::string(r) +
+                                   "\", which is no cell address");
                 }
                 cellRow = ref->row;
                 column = ref->column;
@@ -466,10 +467,10 @@ private:
                     s_.failContent("a merged area \"" + std::string(ref) +
                                    "\" that is no range of cells");
                 }
-                sheet_->addMergedArea(MergedArea{
-                    std::min(first->row, last->row), std::max(first->row, last->row),
-                    static_cast<std::uint16_t>(std::min(first->column, last->column)),
-                    static_cast<std::uint16_t>(std::max(first->column, last->column))});
+                sheet_->addMergedArea(
+                    MergedArea{std::min(first->row, last->row), std::max(first->row, last->row),
+                               static_cast<std::uint16_t>(std::min(first->column, last->column)),
+                               static_cast<std::uint16_t>(std::max(first->column, last->column))});
             }
             s_.skipElement();
         }

@@ -17,8 +17,8 @@ bool isSpace(char c) {
 }
 
 bool isNameChar(char c) {
-    return !isSpace(c) && c != '/' && c != '>' && c != '=' && c != '<' && c != '"' &&
-           c != '\'' && c != '&' && c != '\0';
+    return !isSpace(c) && c != '/' && c != '>' && c != '=' && c != '<' && c != '"' && c != '\'' &&
+           c != '&' && c != '\0';
 }
 
 void appendUtf8(std::string& out, std::uint32_t cp) {
@@ -191,8 +191,7 @@ XmlScanner::Step XmlScanner::scanTag(Token& token) {
         const std::string_view full(data_ + nameAt, nameSize);
         if (depth_ == 0 || stack_[depth_ - 1] != full) {
             fail("closing tag </" + std::string(full) + "> does not match " +
-                 (depth_ == 0 ? std::string("any open element")
-                              : "<" + stack_[depth_ - 1] + ">"));
+                 (depth_ == 0 ? std::string("any open element") : "<" + stack_[depth_ - 1] + ">"));
         }
         --depth_;
         name_ = local(nameAt, nameSize);
@@ -388,6 +387,24 @@ void XmlScanner::appendText(std::string& out) const {
 
 void XmlScanner::appendDecoded(std::string_view raw, std::string& out) const {
     std::size_t amp = raw.find('&');
+    if (raw.find('\r') != std::string_view::npos) {
+        // XML reads a CR LF pair or a lone CR as one LF; a character
+        // reference (&#13;) still gives a CR.
+        std::string lines;
+        lines.reserve(raw.size());
+        for (std::size_t i = 0; i < raw.size(); ++i) {
+            if (raw[i] == '\r') {
+                lines += '\n';
+                if (i + 1 < raw.size() && raw[i + 1] == '\n') {
+                    ++i;
+                }
+            } else {
+                lines += raw[i];
+            }
+        }
+        appendDecoded(lines, out);
+        return;
+    }
     if (amp == std::string_view::npos) {
         out.append(raw);
         return;
