@@ -428,6 +428,11 @@ private:
 
     // After <v>: its text into value_, up to </v>.
     void readValue() {
+        std::string_view plain;
+        if (s_.textUpToEnd(plain)) {
+            s_.appendText(value_);
+            return;
+        }
         const std::size_t level = s_.depth();
         for (;;) {
             const Token t = s_.next();

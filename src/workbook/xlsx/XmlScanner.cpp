@@ -12,13 +12,29 @@ constexpr std::size_t kFirstWindow = 1 << 20;
 // One tag or one text longer than this is refused rather than buffered.
 constexpr std::size_t kMaxWindow = std::size_t{1} << 28;
 
-bool isSpace(char c) {
-    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+// Character classes, one table lookup per byte in the hot loops.
+constexpr std::uint8_t kSpace = 1;
+constexpr std::uint8_t kName = 2;
+
+struct CharClasses {
+    std::uint8_t of[256] = {};
+    constexpr CharClasses() {
+        for (int c = 0; c < 256; ++c) {
+            const bool space = c == ' ' || c == '\n' || c == '\r' || c == '\t';
+            const bool name = !space && c != '/' && c != '>' && c != '=' && c != '<' && c != '"' &&
+                              c != '\'' && c != '&' && c != 0;
+            of[c] = static_cast<std::uint8_t>((space ? kSpace : 0) | (name ? kName : 0));
+        }
+    }
+};
+constexpr CharClasses kClasses;
+
+inline bool isSpace(char c) {
+    return (kClasses.of[static_cast<unsigned char>(c)] & kSpace) != 0;
 }
 
-bool isNameChar(char c) {
-    return !isSpace(c) && c != '/' && c != '>' && c != '=' && c != '<' && c != '"' && c != '\'' &&
-           c != '&' && c != '\0';
+inline bool isNameChar(char c) {
+    return (kClasses.of[static_cast<unsigned char>(c)] & kName) != 0;
 }
 
 void appendUtf8(std::string& out, std::uint32_t cp) {
@@ -118,7 +134,9 @@ std::string_view XmlScanner::local(std::size_t at, std::size_t size) const {
 
 void XmlScanner::pushName(std::string_view name) {
     if (depth_ < stack_.size()) {
-        stack_[depth_].assign(name);
+        if (stack_[depth_] != name) {
+            stack_[depth_].assign(name);
+        }
     } else {
         stack_.emplace_back(name);
     }
@@ -267,7 +285,15 @@ XmlScanner::Step XmlScanner::scanTag(Token& token) {
             if (std::memchr(data_ + valueAt, '<', i - valueAt) != nullptr) {
                 fail("a '<' inside an attribute value");
             }
-            attributes_.push_back(Attribute{attrAt, attrSize, valueAt, i - valueAt});
+            // Attributes are looked up by local name: keep where it starts.
+            std::size_t localAt = attrAt;
+            for (std::size_t k = attrAt; k < attrAt + attrSize; ++k) {
+                if (data_[k] == ':') {
+                    localAt = k + 1;
+                }
+            }
+            attributes_.push_back(
+                Attribute{localAt, attrAt + attrSize - localAt, valueAt, i - valueAt});
             ++i;
             continue;
         }
@@ -353,6 +379,29 @@ XmlScanner::Token XmlScanner::next() {
     }
 }
 
+bool XmlScanner::textUpToEnd(std::string_view& text) {
+    if (pendingEnd_ || depth_ == 0 || pos_ >= end_) {
+        return false;
+    }
+    const void* lt = std::memchr(data_ + pos_, '<', end_ - pos_);
+    if (lt == nullptr) {
+        return false;
+    }
+    const auto at = static_cast<std::size_t>(static_cast<const char*>(lt) - data_);
+    const std::string& open = stack_[depth_ - 1];
+    if (at + open.size() + 3 > end_ || data_[at + 1] != '/' ||
+        std::memcmp(data_ + at + 2, open.data(), open.size()) != 0 ||
+        data_[at + 2 + open.size()] != '>') {
+        return false;
+    }
+    text = std::string_view(data_ + pos_, at - pos_);
+    text_ = text;
+    textIsCdata_ = false;
+    pos_ = at + open.size() + 3;
+    --depth_;
+    return true;
+}
+
 void XmlScanner::skipElement() {
     const std::size_t target = depth_ - 1;
     while (depth_ > target) {
@@ -364,7 +413,7 @@ void XmlScanner::skipElement() {
 
 std::string_view XmlScanner::attribute(std::string_view want, bool* found) const {
     for (const Attribute& a : attributes_) {
-        if (local(a.nameAt, a.nameSize) == want) {
+        if (std::string_view(data_ + a.nameAt, a.nameSize) == want) {
             if (found != nullptr) {
                 *found = true;
             }

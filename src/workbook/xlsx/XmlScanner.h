@@ -42,6 +42,10 @@ public:
     void appendText(std::string& out) const;
     // Appends an attribute value decoded.
     void appendDecoded(std::string_view raw, std::string& out) const;
+    // Right after a Start: when the element holds only text (no markup),
+    // consumes it and its End tag and gives the raw text (appendText
+    // decodes it); false, consuming nothing, otherwise.
+    bool textUpToEnd(std::string_view& text);
     // After a Start: consumes everything up to and including its End.
     void skipElement();
     // Current nesting depth (1 inside the root element).
@@ -59,7 +63,8 @@ public:
 
 private:
     struct Attribute {
-        std::size_t nameAt, nameSize, valueAt, valueSize;
+        std::size_t nameAt, nameSize;  // the local name
+        std::size_t valueAt, valueSize;
     };
     enum class Step : std::uint8_t { Done, NeedMore };
 
