@@ -35,10 +35,9 @@ std::string workbook(std::int64_t which) {
         dir / ("xlsx_" + std::to_string(size.rows) + "x" + std::to_string(size.columns) + ".xlsx");
     if (!fs::exists(file)) {
         fs::create_directories(dir);
-        const std::string command = "/usr/bin/python3 '" VELMORA_SOURCE_DIR
-                                    "/bench/make_xlsx_bench.py' '" +
-                                    file.string() + "' " + std::to_string(size.rows) + " " +
-                                    std::to_string(size.columns);
+        const std::string command =
+            "/usr/bin/python3 '" VELMORA_SOURCE_DIR "/bench/make_xlsx_bench.py' '" + file.string() +
+            "' " + std::to_string(size.rows) + " " + std::to_string(size.columns);
         if (std::system(command.c_str()) != 0) {
             throw std::runtime_error("cannot write the benchmark workbook: " + command);
         }
@@ -95,10 +94,9 @@ void BM_LibreOffice(benchmark::State& state) {
     const std::string path = workbook(state.range(0));
     const fs::path out = fs::temp_directory_path() / "velmora-bench-lo";
     fs::create_directories(out);
-    const std::string command =
-        "soffice -env:UserInstallation=file://" + out.string() +
-        "/profile --headless --convert-to csv --outdir '" + out.string() + "' '" + path +
-        "' >/dev/null 2>&1";
+    const std::string command = "soffice -env:UserInstallation=file://" + out.string() +
+                                "/profile --headless --convert-to csv --outdir '" + out.string() +
+                                "' '" + path + "' >/dev/null 2>&1";
     for (auto _ : state) {
         if (std::system(command.c_str()) != 0) {
             state.SkipWithError("soffice failed");
