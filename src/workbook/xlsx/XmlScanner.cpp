@@ -33,6 +33,20 @@ inline bool isSpace(char c) {
     return (kClasses.of[static_cast<unsigned char>(c)] & kSpace) != 0;
 }
 
+// Names are a few bytes: a loop beats a call to memcmp.
+inline bool sameBytes(const char* a, const char* b, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+        if (a[i] != b[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+inline bool same(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && sameBytes(a.data(), b.data(), a.size());
+}
+
 inline bool isNameChar(char c) {
     return (kClasses.of[static_cast<unsigned char>(c)] & kName) != 0;
 }
@@ -134,7 +148,7 @@ std::string_view XmlScanner::local(std::size_t at, std::size_t size) const {
 
 void XmlScanner::pushName(std::string_view name) {
     if (depth_ < stack_.size()) {
-        if (stack_[depth_] != name) {
+        if (!same(stack_[depth_], name)) {
             stack_[depth_].assign(name);
         }
     } else {
@@ -207,7 +221,7 @@ XmlScanner::Step XmlScanner::scanTag(Token& token) {
             fail("a malformed closing tag");
         }
         const std::string_view full(data_ + nameAt, nameSize);
-        if (depth_ == 0 || stack_[depth_ - 1] != full) {
+        if (depth_ == 0 || !same(stack_[depth_ - 1], full)) {
             fail("closing tag </" + std::string(full) + "> does not match " +
                  (depth_ == 0 ? std::string("any open element") : "<" + stack_[depth_ - 1] + ">"));
         }
@@ -390,7 +404,7 @@ bool XmlScanner::textUpToEnd(std::string_view& text) {
     const auto at = static_cast<std::size_t>(static_cast<const char*>(lt) - data_);
     const std::string& open = stack_[depth_ - 1];
     if (at + open.size() + 3 > end_ || data_[at + 1] != '/' ||
-        std::memcmp(data_ + at + 2, open.data(), open.size()) != 0 ||
+        !sameBytes(data_ + at + 2, open.data(), open.size()) ||
         data_[at + 2 + open.size()] != '>') {
         return false;
     }
@@ -413,7 +427,7 @@ void XmlScanner::skipElement() {
 
 std::string_view XmlScanner::attribute(std::string_view want, bool* found) const {
     for (const Attribute& a : attributes_) {
-        if (std::string_view(data_ + a.nameAt, a.nameSize) == want) {
+        if (same(std::string_view(data_ + a.nameAt, a.nameSize), want)) {
             if (found != nullptr) {
                 *found = true;
             }
