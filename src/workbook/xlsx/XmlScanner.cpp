@@ -8,7 +8,7 @@
 namespace velmora::xlsx {
 namespace {
 
-constexpr std::size_t kFirstWindow = 1 << 20;
+constexpr std::size_t kFirstWindow = 64 << 10;
 // One tag or one text longer than this is refused rather than buffered.
 constexpr std::size_t kMaxWindow = std::size_t{1} << 28;
 
