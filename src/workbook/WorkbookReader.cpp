@@ -32,7 +32,16 @@ FormatClasseur WorkbookReader::detect(const std::uint8_t* data, std::size_t size
         return FormatClasseur::Xls;
     }
     if (isZip(data, size)) {
-        const ZipArchive zip(data, size, label);
+        std::unique_ptr<ZipArchive> opened;
+        try {
+            opened = std::make_unique<ZipArchive>(data, size, label);
+        } catch (const ErreurClasseur& e) {
+            // Say what such a file usually is, so that the user knows what
+            // to look for.
+            throw ErreurClasseur(
+                label, e.probleme() + "; an .xlsx, .xlsm or .ods workbook in it cannot be read");
+        }
+        const ZipArchive& zip = *opened;
         if (zip.contains("xl/workbook.xml")) {
             return FormatClasseur::Xlsx;
         }

@@ -4,6 +4,7 @@
 // the problem.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -13,6 +14,8 @@
 #include "workbook/ExcelApplication.h"
 #include "workbook/FichierEnMemoire.h"
 #include "workbook/WorkbookReader.h"
+#include "workbook/xlsx/XlsxSheet.h"
+#include "workbook/xlsx/XmlScanner.h"
 
 namespace velmora {
 namespace {
@@ -213,6 +216,61 @@ TEST(XlsxBadCorpus, EncryptedPackageIsNamed) {
         ADD_FAILURE() << "opened";
     } catch (const ErreurClasseur& e) {
         EXPECT_EQ(e.probleme(), "an OOXML file encrypted with a password");
+    }
+}
+
+// Parts too large to inflate whole are scanned through a window that
+// refills: every split of a tag, a text or an entity must read the same.
+TEST(XlsxScanner, StreamedPieceByPieceReadsAsWhole) {
+    const std::string xml =
+        "<?xml version=\"1.0\"?>\r\n<worksheet xmlns=\"m\"><sheetData>"
+        "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>a &amp; b&#x20AC;</t></is></c>"
+        "<c r=\"B1\" s=\"1\"><f>SUM(A1:A9)</f><v>45351.5</v></c><!-- note -->"
+        "<c r=\"C1\" t=\"str\"><v><![CDATA[<raw>]]></v></c></row>"
+        "<row><c><v>-2.5e-3</v></c><c t=\"e\"><v>#REF!</v></c><c t=\"b\"><v>0</v></c></row>"
+        "</sheetData><mergeCells><mergeCell ref=\"A1:B2\"/></mergeCells></worksheet>\n";
+    const std::vector<SheetData::Kind> kinds = {SheetData::Kind::Number, SheetData::Kind::Date};
+    const auto read = [&](std::size_t piece, StringPool& pool) {
+        xlsx::SheetContext context;
+        context.formatKinds = &kinds;
+        context.strings = &pool;
+        if (piece == 0) {
+            xlsx::XmlScanner scanner(xml, "f.xlsx", "sheet1.xml");
+            return xlsx::readWorksheet(scanner, context);
+        }
+        std::size_t at = 0;
+        xlsx::XmlScanner scanner(
+            [&](char* out, std::size_t n) {
+                const std::size_t take = std::min({n, piece, xml.size() - at});
+                xml.copy(out, take, at);
+                at += take;
+                return take;
+            },
+            "f.xlsx", "sheet1.xml");
+        return xlsx::readWorksheet(scanner, context);
+    };
+    StringPool wholePool;
+    const auto whole = read(0, wholePool);
+    ASSERT_EQ(whole->cellCount(), 6U);
+    EXPECT_EQ(whole->value(0, 0, wholePool, false).texte, "a & b\u20AC");
+    EXPECT_EQ(whole->value(0, 1, wholePool, false).type, TypeValeur::Date);
+    EXPECT_EQ(whole->value(0, 2, wholePool, false).texte, "<raw>");
+    EXPECT_EQ(whole->value(1, 1, wholePool, false).texte, "#REF!");
+    for (const std::size_t piece : {1, 2, 3, 7, 64}) {
+        SCOPED_TRACE(piece);
+        StringPool pool;
+        const auto streamed = read(piece, pool);
+        ASSERT_EQ(streamed->cellCount(), whole->cellCount());
+        for (std::uint32_t r = 0; r < 2; ++r) {
+            for (std::uint32_t c = 0; c < 3; ++c) {
+                const Valeur a = whole->value(r, c, wholePool, false);
+                const Valeur b = streamed->value(r, c, pool, false);
+                EXPECT_EQ(static_cast<int>(a.type), static_cast<int>(b.type));
+                EXPECT_EQ(a.texte, b.texte);
+                EXPECT_EQ(a.nombre, b.nombre);
+            }
+        }
+        EXPECT_EQ(streamed->mergedAreas(), whole->mergedAreas());
     }
 }
 

@@ -350,11 +350,16 @@ XmlScanner::Token XmlScanner::next() {
             return Token::EndOfDocument;
         }
         if (data_[pos_] != '<') {
-            const void* lt = std::memchr(data_ + pos_, '<', end_ - pos_);
+            // Bytes already searched for '<' before the window refilled are
+            // not searched again (a long text would cost quadratic time).
+            const std::size_t from = pos_ + std::min(textSearched_, end_ - pos_);
+            const void* lt = std::memchr(data_ + from, '<', end_ - from);
             if (lt == nullptr && !atEof_) {
+                textSearched_ = end_ - pos_;
                 more();
                 continue;
             }
+            textSearched_ = 0;
             const std::size_t stop =
                 lt == nullptr ? end_
                               : static_cast<std::size_t>(static_cast<const char*>(lt) - data_);

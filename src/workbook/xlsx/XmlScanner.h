@@ -80,6 +80,7 @@ private:
     std::size_t end_ = 0;
     std::uint64_t consumed_ = 0;  // bytes dropped from the window so far
     bool atEof_ = false;
+    std::size_t textSearched_ = 0;  // bytes from pos_ known to hold no '<'
     Refill refill_;
     std::vector<char> window_;
 
