@@ -31,7 +31,7 @@ struct Decompressor {
 }  // namespace
 
 ZipArchive::ZipArchive(const std::uint8_t* data, std::size_t size, std::string label)
-    : label_(std::move(label)) {
+    : archiveSize_(size), label_(std::move(label)) {
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* source = zip_source_buffer_create(data, size, 0, &error);
@@ -88,6 +88,14 @@ ZipArchive::Member ZipArchive::locate(std::string_view name) const {
         throw ErreurClasseur(label_, "the part " + member + " is encrypted");
     }
     const std::uint64_t compressed = (st.valid & ZIP_STAT_COMP_SIZE) != 0 ? st.comp_size : 0;
+    // The directory's sizes are the writer's word: no member's data can be
+    // larger than the archive holding it.
+    if (compressed > archiveSize_ ||
+        (st.comp_method == ZIP_CM_STORE && (st.valid & ZIP_STAT_COMP_METHOD) != 0 &&
+         st.size > archiveSize_)) {
+        throw ErreurClasseur(label_,
+                             "the part " + member + " is damaged (its size exceeds the archive's)");
+    }
     if (st.size > kMaxInflated || (st.size > 1024 && st.size / kMaxRatio > compressed)) {
         throw ErreurClasseur(
             label_, "the part " + member + " inflates to an implausible size (a ZIP bomb?)");

@@ -69,6 +69,7 @@ private:
     Member locate(std::string_view name) const;
 
     zip* zip_ = nullptr;
+    std::uint64_t archiveSize_ = 0;
     std::string label_;
 };
 
