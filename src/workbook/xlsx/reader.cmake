@@ -10,6 +10,7 @@ target_sources(velmora_workbook_reader PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/XlsxSharedStrings.cpp
     ${CMAKE_CURRENT_LIST_DIR}/XlsxSheet.cpp
     ${CMAKE_CURRENT_LIST_DIR}/XmlScanner.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/XmlText.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SmallXml.cpp
 )
 target_link_libraries(velmora_workbook_reader PRIVATE PkgConfig::EXPAT)
