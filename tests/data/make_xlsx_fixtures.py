@@ -161,7 +161,7 @@ def main(folder):
                 if n != "xl/worksheets/sheet1.xml":
                     z.writestr(n, good.read(n))
         z.writestr("xl/worksheets/sheet1.xml",
-                   b'<worksheet xmlns="' + MAIN.encode() + b'">' + b" " * (64 << 20) + b"</worksheet>")
+                   b'<worksheet xmlns="' + MAIN.encode() + b'">' + b" " * (4 << 20) + b"</worksheet>")
     data = open(p("types.xlsx"), "rb").read()
     open(p("bad_truncated.xlsx"), "wb").write(data[: len(data) // 2])
     with zipfile.ZipFile(p("bad_no_workbook.xlsx"), "w") as z:
