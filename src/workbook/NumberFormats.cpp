@@ -73,3 +73,25 @@ NumberKind formatCodeKind(std::string_view code) {
 }
 
 }  // namespace velmora
+
+namespace velmora {
+
+NumberKind cellFormatKind(int index, const std::string_view* code) {
+    NumberKind kind = builtinFormatKind(index);
+    // Ids 0-22 and 37-49 have one meaning in every locale; the others below
+    // 164 are reserved or locale-specific, and a code stored for one of
+    // them is what the writer meant ("m/d" under id 59, say).
+    const bool fixed = index <= 22 || (index >= 37 && index <= 49);
+    if (code != nullptr && index < 164 && !fixed) {
+        return formatCodeKind(*code);
+    }
+    if (code != nullptr) {
+        const NumberKind byCode = formatCodeKind(*code);
+        if (index >= 164 || (kind == NumberKind::Number && byCode == NumberKind::Currency)) {
+            kind = byCode;
+        }
+    }
+    return kind;
+}
+
+}  // namespace velmora

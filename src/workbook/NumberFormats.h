@@ -18,3 +18,15 @@ NumberKind builtinFormatKind(int index);
 NumberKind formatCodeKind(std::string_view code);
 
 }  // namespace velmora
+
+namespace velmora {
+
+// The kind of a cell format (XF) that uses format `index`, whose code is
+// `code` when the workbook stores one (nullptr otherwise). The built-ins
+// with one meaning everywhere (0-22, 37-49) keep it whatever text a writer
+// stored with them, but for a currency symbol in a plain number's code;
+// custom formats (164 and up) and the reserved or locale-specific ids are
+// read from the code.
+NumberKind cellFormatKind(int index, const std::string_view* code);
+
+}  // namespace velmora

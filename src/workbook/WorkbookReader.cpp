@@ -8,6 +8,7 @@
 #include "workbook/csv/CsvReader.h"
 #include "workbook/ods/OdsReader.h"
 #include "workbook/xls/XlsReader.h"
+#include "workbook/xlsx/XlsxPackage.h"
 #include "workbook/xlsx/XlsxReader.h"
 
 namespace velmora {
@@ -31,12 +32,25 @@ FormatClasseur WorkbookReader::detect(const std::uint8_t* data, std::size_t size
         return FormatClasseur::Xls;
     }
     if (isZip(data, size)) {
-        const ZipArchive zip(data, size, label);
+        std::unique_ptr<ZipArchive> opened;
+        try {
+            opened = std::make_unique<ZipArchive>(data, size, label);
+        } catch (const ErreurClasseur& e) {
+            // Say what such a file usually is, so that the user knows what
+            // to look for.
+            throw ErreurClasseur(
+                label, e.probleme() + "; an .xlsx, .xlsm or .ods workbook in it cannot be read");
+        }
+        const ZipArchive& zip = *opened;
         if (zip.contains("xl/workbook.xml")) {
             return FormatClasseur::Xlsx;
         }
         if (zip.isOpenDocumentSpreadsheet()) {
             return FormatClasseur::Ods;
+        }
+        // A package whose workbook part has another name or folder.
+        if (!xlsx::findWorkbookPart(zip).empty()) {
+            return FormatClasseur::Xlsx;
         }
         throw ErreurClasseur(label, "a ZIP archive that holds no workbook");
     }

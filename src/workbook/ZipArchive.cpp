@@ -1,7 +1,9 @@
 #include "workbook/ZipArchive.h"
 
+#include <libdeflate.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <string>
 
 #include "workbook/ErreurClasseur.h"
@@ -18,10 +20,18 @@ std::string libzipError(zip_error_t* error) {
     return text;
 }
 
+struct Decompressor {
+    libdeflate_decompressor* d = libdeflate_alloc_decompressor();
+    ~Decompressor() { libdeflate_free_decompressor(d); }
+    Decompressor() = default;
+    Decompressor(const Decompressor&) = delete;
+    Decompressor& operator=(const Decompressor&) = delete;
+};
+
 }  // namespace
 
 ZipArchive::ZipArchive(const std::uint8_t* data, std::size_t size, std::string label)
-    : label_(std::move(label)) {
+    : archiveSize_(size), label_(std::move(label)) {
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* source = zip_source_buffer_create(data, size, 0, &error);
@@ -45,7 +55,9 @@ ZipArchive::~ZipArchive() {
 }
 
 bool ZipArchive::contains(std::string_view name) const {
-    return zip_name_locate(zip_, std::string(name).c_str(), 0) >= 0;
+    const std::string member(name);
+    return zip_name_locate(zip_, member.c_str(), 0) >= 0 ||
+           zip_name_locate(zip_, member.c_str(), ZIP_FL_NOCASE) >= 0;
 }
 
 bool ZipArchive::isOpenDocumentSpreadsheet() const {
@@ -57,9 +69,12 @@ bool ZipArchive::isOpenDocumentSpreadsheet() const {
            "application/vnd.oasis.opendocument.spreadsheet";
 }
 
-std::vector<char> ZipArchive::read(std::string_view name) const {
+ZipArchive::Member ZipArchive::locate(std::string_view name) const {
     const std::string member(name);
-    const zip_int64_t index = zip_name_locate(zip_, member.c_str(), 0);
+    zip_int64_t index = zip_name_locate(zip_, member.c_str(), 0);
+    if (index < 0) {
+        index = zip_name_locate(zip_, member.c_str(), ZIP_FL_NOCASE);
+    }
     if (index < 0) {
         throw ErreurClasseur(label_, "the part " + member + " is missing");
     }
@@ -73,26 +88,124 @@ std::vector<char> ZipArchive::read(std::string_view name) const {
         throw ErreurClasseur(label_, "the part " + member + " is encrypted");
     }
     const std::uint64_t compressed = (st.valid & ZIP_STAT_COMP_SIZE) != 0 ? st.comp_size : 0;
+    // The directory's sizes are the writer's word: no member's data can be
+    // larger than the archive holding it.
+    if (compressed > archiveSize_ ||
+        (st.comp_method == ZIP_CM_STORE && (st.valid & ZIP_STAT_COMP_METHOD) != 0 &&
+         st.size > archiveSize_)) {
+        throw ErreurClasseur(label_,
+                             "the part " + member + " is damaged (its size exceeds the archive's)");
+    }
     if (st.size > kMaxInflated || (st.size > 1024 && st.size / kMaxRatio > compressed)) {
         throw ErreurClasseur(
             label_, "the part " + member + " inflates to an implausible size (a ZIP bomb?)");
     }
-    zip_file_t* file = zip_fopen_index(zip_, static_cast<zip_uint64_t>(index), 0);
+    Member m{};
+    m.index = static_cast<std::uint64_t>(index);
+    m.size = st.size;
+    m.compressedSize = compressed;
+    m.method = (st.valid & ZIP_STAT_COMP_METHOD) != 0 ? st.comp_method : ZIP_CM_STORE;
+    m.crc = (st.valid & ZIP_STAT_CRC) != 0 ? st.crc : 0;
+    return m;
+}
+
+std::uint64_t ZipArchive::inflatedSize(std::string_view name) const {
+    return locate(name).size;
+}
+
+std::vector<char> ZipArchive::read(std::string_view name) const {
+    const std::string member(name);
+    const Member m = locate(name);
+    std::vector<char> bytes(static_cast<std::size_t>(m.size));
+    if (m.method == ZIP_CM_DEFLATE && m.compressedSize > 0) {
+        // libdeflate inflates a whole buffer two to three times as fast as
+        // zlib; the directory gives both sizes, so one call does it.
+        zip_file_t* raw = zip_fopen_index(zip_, m.index, ZIP_FL_COMPRESSED);
+        if (raw == nullptr) {
+            throw ErreurClasseur(
+                label_, "the part " + member + " cannot be opened (" + zip_strerror(zip_) + ")");
+        }
+        std::vector<char> packed(static_cast<std::size_t>(m.compressedSize));
+        const zip_int64_t got = zip_fread(raw, packed.data(), packed.size());
+        zip_fclose(raw);
+        if (got < 0 || static_cast<std::uint64_t>(got) != m.compressedSize) {
+            throw ErreurClasseur(label_, "the part " + member + " is truncated");
+        }
+        const Decompressor inflater;
+        std::size_t actual = 0;
+        const libdeflate_result result = libdeflate_deflate_decompress(
+            inflater.d, packed.data(), packed.size(), bytes.data(), bytes.size(), &actual);
+        if (result != LIBDEFLATE_SUCCESS || actual != bytes.size()) {
+            throw ErreurClasseur(label_, "the part " + member +
+                                             " is damaged (its compressed data does not inflate "
+                                             "to the size the archive gives)");
+        }
+        if (libdeflate_crc32(0, bytes.data(), bytes.size()) != m.crc) {
+            throw ErreurClasseur(label_,
+                                 "the part " + member + " is damaged (CRC error in the ZIP data)");
+        }
+        return bytes;
+    }
+    zip_file_t* file = zip_fopen_index(zip_, m.index, 0);
     if (file == nullptr) {
         throw ErreurClasseur(
             label_, "the part " + member + " cannot be opened (" + zip_strerror(zip_) + ")");
     }
-    std::vector<char> bytes(static_cast<std::size_t>(st.size));
     const zip_int64_t got = zip_fread(file, bytes.data(), bytes.size());
     char extra = 0;
     const bool longer = got >= 0 && zip_fread(file, &extra, 1) > 0;
     const std::string problem = got < 0 ? zip_file_strerror(file) : "";
     zip_fclose(file);
-    if (got < 0 || static_cast<std::uint64_t>(got) != st.size || longer) {
+    if (got < 0 || static_cast<std::uint64_t>(got) != m.size || longer) {
         throw ErreurClasseur(label_, "the part " + member + " is damaged" +
                                          (problem.empty() ? "" : " (" + problem + ")"));
     }
     return bytes;
+}
+
+std::unique_ptr<ZipArchive::Stream> ZipArchive::openStream(std::string_view name) const {
+    const std::string member(name);
+    const Member m = locate(name);
+    zip_file_t* file = zip_fopen_index(zip_, m.index, 0);
+    if (file == nullptr) {
+        throw ErreurClasseur(
+            label_, "the part " + member + " cannot be opened (" + zip_strerror(zip_) + ")");
+    }
+    return std::unique_ptr<Stream>(new Stream(file, m.size, label_, member));
+}
+
+ZipArchive::Stream::Stream(void* file, std::uint64_t size, std::string label, std::string member)
+    : file_(file), left_(size), label_(std::move(label)), member_(std::move(member)) {}
+
+ZipArchive::Stream::~Stream() {
+    zip_fclose(static_cast<zip_file_t*>(file_));
+}
+
+std::size_t ZipArchive::Stream::read(char* out, std::size_t n) {
+    auto* file = static_cast<zip_file_t*>(file_);
+    if (left_ == 0) {
+        // The directory's size is reached: the member must end here (this
+        // read also makes libzip check the CRC).
+        char extra = 0;
+        const zip_int64_t more = zip_fread(file, &extra, 1);
+        if (more != 0) {
+            throw ErreurClasseur(label_,
+                                 "the part " + member_ + " is damaged" +
+                                     (more < 0 ? " (" + std::string(zip_file_strerror(file)) + ")"
+                                               : " (longer than the archive says)"));
+        }
+        return 0;
+    }
+    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(n, left_));
+    const zip_int64_t got = zip_fread(file, out, want);
+    if (got <= 0) {
+        throw ErreurClasseur(label_,
+                             "the part " + member_ + " is damaged" +
+                                 (got < 0 ? " (" + std::string(zip_file_strerror(file)) + ")"
+                                          : " (shorter than the archive says)"));
+    }
+    left_ -= static_cast<std::uint64_t>(got);
+    return static_cast<std::size_t>(got);
 }
 
 }  // namespace velmora

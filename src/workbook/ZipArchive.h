@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,26 @@ namespace velmora {
 // archive (its label) and the member.
 class ZipArchive {
 public:
+    // A member inflated piece by piece, for parts too large to hold whole.
+    class Stream {
+    public:
+        ~Stream();
+        Stream(const Stream&) = delete;
+        Stream& operator=(const Stream&) = delete;
+        // Up to n bytes; 0 at the end. A damaged member (bad data, CRC
+        // mismatch, more or fewer bytes than its directory entry says) is an
+        // ErreurClasseur.
+        std::size_t read(char* out, std::size_t n);
+
+    private:
+        friend class ZipArchive;
+        Stream(void* file, std::uint64_t size, std::string label, std::string member);
+        void* file_;
+        std::uint64_t left_;
+        std::string label_;
+        std::string member_;
+    };
+
     // Refuses data that is not a readable ZIP archive.
     ZipArchive(const std::uint8_t* data, std::size_t size, std::string label);
     ~ZipArchive();
@@ -22,6 +43,8 @@ public:
     ZipArchive& operator=(const ZipArchive&) = delete;
 
     const std::string& label() const { return label_; }
+    // Member names match exactly, or else ignoring ASCII case (package part
+    // names are case-insensitive).
     bool contains(std::string_view name) const;
     // True when the member "mimetype" holds the OpenDocument spreadsheet type.
     bool isOpenDocumentSpreadsheet() const;
@@ -29,9 +52,24 @@ public:
     // times its compressed size is refused as a ZIP bomb; a missing member is
     // an error naming it.
     std::vector<char> read(std::string_view name) const;
+    // The inflated size the directory gives for a member (checked as read()
+    // checks it).
+    std::uint64_t inflatedSize(std::string_view name) const;
+    // The member as a stream, with the same checks as read().
+    std::unique_ptr<Stream> openStream(std::string_view name) const;
 
 private:
+    struct Member {
+        std::uint64_t index;
+        std::uint64_t size;
+        std::uint64_t compressedSize;
+        std::uint16_t method;
+        std::uint32_t crc;
+    };
+    Member locate(std::string_view name) const;
+
     zip* zip_ = nullptr;
+    std::uint64_t archiveSize_ = 0;
     std::string label_;
 };
 

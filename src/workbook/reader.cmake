@@ -20,7 +20,11 @@ velmora_core_library(velmora_workbook_reader
     ${CMAKE_CURRENT_LIST_DIR}/Classeur.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ExcelApplication.cpp
 )
-target_link_libraries(velmora_workbook_reader PRIVATE PkgConfig::GSF PkgConfig::LIBZIP)
+if(NOT TARGET PkgConfig::LIBDEFLATE)
+    pkg_check_modules(LIBDEFLATE REQUIRED IMPORTED_TARGET libdeflate)
+endif()
+target_link_libraries(velmora_workbook_reader PRIVATE PkgConfig::GSF PkgConfig::LIBZIP
+    PkgConfig::LIBDEFLATE)
 
 include(${CMAKE_CURRENT_LIST_DIR}/xls/reader.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/xlsx/reader.cmake)

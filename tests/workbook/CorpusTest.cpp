@@ -41,13 +41,9 @@ const std::map<std::string, std::string> kReadDespiteReference = {
 
 // Files the reference reads that ours refuses by design, with a clear error.
 const std::map<std::string, std::string> kRefusedByDesign = {
-    {"poi__testEXCEL_3.xls", "BIFF3"},
-    {"poi__testEXCEL_4.xls", "BIFF4"},
-    {"sheetjs__crlf_CRLFX5_2.xls", "BIFF2"},
-    {"sheetjs__crlf_CRLFX5_3.xls", "BIFF3"},
-    {"sheetjs__crlf_CRLFX5_4.xls", "BIFF4"},
-    {"xlrd__biff4_no_format_no_window2.xls", "BIFF4"},
-    {"derived__sheetjs_merge_cells_xlsx_as.xls", ".xlsx renamed .xls"},
+    {"poi__testEXCEL_3.xls", "BIFF3"},       {"poi__testEXCEL_4.xls", "BIFF4"},
+    {"sheetjs__crlf_CRLFX5_2.xls", "BIFF2"}, {"sheetjs__crlf_CRLFX5_3.xls", "BIFF3"},
+    {"sheetjs__crlf_CRLFX5_4.xls", "BIFF4"}, {"xlrd__biff4_no_format_no_window2.xls", "BIFF4"},
 };
 
 // Cells where ours is right and the reference wrong: file, sheet index, cell.

@@ -110,6 +110,7 @@ WorkbookStream Ole2Reader::readWorkbookStream(const std::uint8_t* data, std::siz
 
     int workbook = -1;
     int book = -1;
+    bool encryptedPackage = false;
     const int children = gsf_infile_num_children(ole.get());
     for (int i = 0; i < children; ++i) {
         const char* name = gsf_infile_name_by_index(ole.get(), i);
@@ -120,9 +121,16 @@ WorkbookStream Ole2Reader::readWorkbookStream(const std::uint8_t* data, std::siz
             workbook = i;
         } else if (book < 0 && g_ascii_strcasecmp(name, "Book") == 0) {
             book = i;
+        } else if (g_ascii_strcasecmp(name, "EncryptedPackage") == 0) {
+            encryptedPackage = true;
         }
     }
     const int index = workbook >= 0 ? workbook : book;
+    if (index < 0 && encryptedPackage) {
+        // A password-protected .xlsx is stored as an OLE2 file around the
+        // encrypted ZIP package.
+        throw ErreurClasseur(fileName, "an OOXML file encrypted with a password");
+    }
     if (index < 0) {
         throw ErreurClasseur(fileName,
                              "no workbook stream (\"Workbook\" or \"Book\") in the compound file");

@@ -1,0 +1,64 @@
+#include "workbook/xlsx/XlsxSharedStrings.h"
+
+namespace velmora::xlsx {
+
+using Token = XmlScanner::Token;
+
+void readStringItem(XmlScanner& scanner, std::string& out) {
+    const std::size_t item = scanner.depth();
+    bool inText = false;
+    for (;;) {
+        switch (scanner.next()) {
+            case Token::Start:
+                if (scanner.name() == "rPh" || scanner.name() == "rPr") {
+                    scanner.skipElement();
+                } else if (scanner.name() == "t") {
+                    inText = true;
+                }
+                break;
+            case Token::End:
+                if (scanner.depth() < item) {
+                    XmlScanner::decodeEscapes(out);
+                    return;
+                }
+                inText = false;
+                break;
+            case Token::Text:
+                if (inText) {
+                    scanner.appendText(out);
+                }
+                break;
+            case Token::EndOfDocument:
+                return;
+        }
+    }
+}
+
+std::vector<std::uint32_t> readSharedStrings(XmlScanner& scanner, StringPool& pool) {
+    std::vector<std::uint32_t> ids;
+    std::string text;
+    if (scanner.next() != Token::Start || scanner.name() != "sst") {
+        scanner.failContent("it does not hold a shared-string table");
+    }
+    for (;;) {
+        const Token t = scanner.next();
+        if (t == Token::EndOfDocument || (t == Token::End && scanner.depth() == 0)) {
+            break;
+        }
+        if (t != Token::Start) {
+            continue;
+        }
+        if (scanner.name() == "si") {
+            text.clear();
+            readStringItem(scanner, text);
+            ids.push_back(pool.add(text));
+        } else {
+            scanner.skipElement();
+        }
+    }
+    while (scanner.next() != Token::EndOfDocument) {
+    }
+    return ids;
+}
+
+}  // namespace velmora::xlsx

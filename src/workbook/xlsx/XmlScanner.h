@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmora::xlsx {
+
+// A pull scanner for the large parts of a workbook package (worksheets and
+// the shared-string table): no tree, no copy of the document. It checks what
+// the readers rely on (tags nest and close in order, attributes are quoted,
+// entities are the five predefined ones or character references, one root
+// element) and refuses DOCTYPE declarations. Failures are ErreurClasseur
+// naming the file and the part.
+//
+// The views it hands out (names, attribute values, text) stay valid until
+// the next call to next() or skipElement().
+class XmlScanner {
+public:
+    enum class Token : std::uint8_t { Start, End, Text, EndOfDocument };
+    // Fills up to n bytes at out; returns 0 at the end of the part.
+    using Refill = std::function<std::size_t(char* out, std::size_t n)>;
+
+    // The whole part in memory (it must outlive the scanner).
+    XmlScanner(std::string_view whole, std::string label, std::string part);
+    // The part read piece by piece.
+    XmlScanner(Refill refill, std::string label, std::string part);
+
+    Token next();
+    // Start or End: the element's local name. An empty element <a/> gives a
+    // Start then an End.
+    std::string_view name() const { return name_; }
+    // Start only: the raw (undecoded) value of the attribute with this local
+    // name, or an empty view with found == false.
+    std::string_view attribute(std::string_view local, bool* found = nullptr) const;
+    // Text only: the raw text.
+    std::string_view text() const { return text_; }
+    // Appends the current text decoded (entities, character references).
+    void appendText(std::string& out) const;
+    // Appends an attribute value decoded.
+    void appendDecoded(std::string_view raw, std::string& out) const;
+    // Right after a Start: when the element holds only text (no markup),
+    // consumes it and its End tag and gives the raw text (appendText
+    // decodes it); false, consuming nothing, otherwise.
+    bool textUpToEnd(std::string_view& text);
+    // After a Start: consumes everything up to and including its End.
+    void skipElement();
+    // Current nesting depth (1 inside the root element).
+    std::size_t depth() const { return depth_; }
+
+    // A content error in a well-formed part ("the part X is damaged: ...").
+    [[noreturn]] void failContent(const std::string& what) const;
+
+    // A part stored as UTF-16 (byte-order mark, or "<" as a 16-bit unit)
+    // turned into UTF-8; other bytes are returned as they are.
+    static std::vector<char> toUtf8(std::vector<char> bytes);
+    // Replaces the _xHHHH_ escapes of spreadsheet texts by the characters
+    // they stand for.
+    static void decodeEscapes(std::string& text);
+
+private:
+    struct Attribute {
+        std::size_t nameAt, nameSize;  // the local name
+        std::size_t valueAt, valueSize;
+    };
+    enum class Step : std::uint8_t { Done, NeedMore };
+
+    [[noreturn]] void fail(const std::string& what) const;
+    bool more();
+    Step scanTag(Token& token);
+    Step scanSpecial(Token& token, bool& produced);
+    void pushName(std::string_view name);
+    std::string_view local(std::size_t at, std::size_t size) const;
+
+    const char* data_ = nullptr;
+    std::size_t pos_ = 0;
+    std::size_t end_ = 0;
+    std::uint64_t consumed_ = 0;  // bytes dropped from the window so far
+    bool atEof_ = false;
+    std::size_t textSearched_ = 0;  // bytes from pos_ known to hold no '<'
+    Refill refill_;
+    std::vector<char> window_;
+
+    std::string label_;
+    std::string part_;
+    std::vector<std::string> stack_;
+    std::size_t depth_ = 0;
+    bool rootSeen_ = false;
+    bool pendingEnd_ = false;
+    std::string_view name_;
+    std::string_view text_;
+    bool textIsCdata_ = false;
+    std::vector<Attribute> attributes_;
+};
+
+}  // namespace velmora::xlsx

@@ -1,0 +1,278 @@
+// The .xlsx reader on small packages written at test time by
+// tests/data/make_xlsx_fixtures.py: one feature of the format each, then
+// damaged packages that must be refused with an error naming the file and
+// the problem.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include "workbook/ErreurClasseur.h"
+#include "workbook/ExcelApplication.h"
+#include "workbook/FichierEnMemoire.h"
+#include "workbook/WorkbookReader.h"
+#include "workbook/xlsx/XlsxSheet.h"
+#include "workbook/xlsx/XmlScanner.h"
+
+namespace velmora {
+namespace {
+
+class XlsxFixtures {
+public:
+    static std::string path(const std::string& name) { return instance().folder_ + "/" + name; }
+
+private:
+    static XlsxFixtures& instance() {
+        static XlsxFixtures fixtures;
+        return fixtures;
+    }
+    XlsxFixtures() {
+        char pattern[] = "/tmp/velmora-xlsx-XXXXXX";
+        if (mkdtemp(pattern) == nullptr) {
+            throw std::runtime_error("cannot create a temporary folder");
+        }
+        folder_ = pattern;
+        const std::string command =
+            "/usr/bin/python3 '" SOURCE_DIR "/tests/data/make_xlsx_fixtures.py' '" + folder_ + "'";
+        if (std::system(command.c_str()) != 0) {
+            throw std::runtime_error("make_xlsx_fixtures.py failed: " + command);
+        }
+    }
+    ~XlsxFixtures() {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    std::string folder_;
+};
+
+struct CellCase {
+    const char* name;
+    const char* file;
+    int sheet;
+    const char* cell;
+    TypeValeur type;
+    const char* text;  // texts and error texts
+    double number;     // numbers, dates, currency; 1/0 for booleans
+};
+
+void PrintTo(const CellCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class XlsxCell : public ::testing::TestWithParam<CellCase> {};
+
+TEST_P(XlsxCell, ReadsAsTheAutomationServerGivesIt) {
+    const CellCase& c = GetParam();
+    ExcelApplication app;
+    const Classeur& book = app.Workbooks().Open(XlsxFixtures::path(c.file));
+    const Valeur v = book.WorkSheets(c.sheet).Range(c.cell).Value();
+    ASSERT_EQ(static_cast<int>(v.type), static_cast<int>(c.type)) << v.texte;
+    switch (c.type) {
+        case TypeValeur::Texte:
+        case TypeValeur::Erreur:
+            EXPECT_EQ(v.texte, c.text);
+            break;
+        case TypeValeur::Booleen:
+            EXPECT_EQ(v.booleen, c.number != 0);
+            break;
+        case TypeValeur::Vide:
+            break;
+        default:
+            EXPECT_DOUBLE_EQ(v.nombre, c.number);
+    }
+}
+
+using T = TypeValeur;
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, XlsxCell,
+    ::testing::Values(
+        CellCase{"SharedString", "types.xlsx", 1, "A1", T::Texte, "plain", 0},
+        CellCase{"RichRunsJoined", "types.xlsx", 1, "B1", T::Texte, "rich runs", 0},
+        CellCase{"PhoneticRunSkipped", "types.xlsx", 1, "C1", T::Texte, "\u6f22\u5b57", 0},
+        CellCase{"EntitiesAndEscapes", "types.xlsx", 1, "D1", T::Texte,
+                 "a & b <c> \u00e9\u20ac \rx _x0041_", 0},
+        CellCase{"CrLfReadAsLf", "types.xlsx", 1, "E1", T::Texte, "line\nbreak", 0},
+        CellCase{"Number", "types.xlsx", 1, "A2", T::Nombre, "", -1500},
+        CellCase{"Boolean", "types.xlsx", 1, "B2", T::Booleen, "", 1},
+        CellCase{"ErrorDiv0", "types.xlsx", 1, "C2", T::Erreur, "#DIV/0!", 0},
+        CellCase{"ErrorNA", "types.xlsx", 1, "D2", T::Erreur, "#N/A", 0},
+        CellCase{"NewerError", "types.xlsx", 1, "G3", T::Erreur, "#SPILL!", 0},
+        CellCase{"FormulaText", "types.xlsx", 1, "E2", T::Texte, "xy", 0},
+        CellCase{"InlineString", "types.xlsx", 1, "F2", T::Texte, "inline", 0},
+        CellCase{"IsoDateCell", "types.xlsx", 1, "G2", T::Date, "", 45351.5},
+        CellCase{"StyledBlankIsEmpty", "types.xlsx", 1, "H2", T::Vide, "", 0},
+        CellCase{"BuiltinDateFormat", "types.xlsx", 1, "A3", T::Date, "", 45351},
+        CellCase{"CurrencyFormat", "types.xlsx", 1, "B3", T::Monnaie, "", 1234.5},
+        CellCase{"TimeFormat", "types.xlsx", 1, "C3", T::Date, "", 0.5},
+        CellCase{"PercentIsANumber", "types.xlsx", 1, "D3", T::Nombre, "", 0.25},
+        CellCase{"CodeForLocaleId", "types.xlsx", 1, "E3", T::Date, "", 45351},
+        CellCase{"FormulaNumber", "types.xlsx", 1, "F3", T::Nombre, "", 2},
+        CellCase{"RowWithoutRef", "no_refs.xlsx", 1, "B1", T::Nombre, "", 2},
+        CellCase{"NextRowWithoutRef", "no_refs.xlsx", 1, "A2", T::Nombre, "", 3},
+        CellCase{"CellAfterRef", "no_refs.xlsx", 1, "D5", T::Nombre, "", 5},
+        CellCase{"RowAfterNumbered", "no_refs.xlsx", 1, "A6", T::Nombre, "", 6},
+        CellCase{"StrictNamespaces", "strict.xlsx", 1, "A1", T::Texte, "strict text", 0},
+        CellCase{"StrictStyles", "strict.xlsx", 1, "B1", T::Date, "", 1},
+        CellCase{"PrefixedElements", "prefixed.xlsx", 1, "A1", T::Nombre, "", 7},
+        CellCase{"Date1904Serial", "date1904.xlsx", 1, "A1", T::Date, "", 0},
+        CellCase{"Date1904IsoCell", "date1904.xlsx", 1, "B1", T::Date, "", 1},
+        CellCase{"WorkbookOrderNotRelsOrder", "sheets.xlsx", 3, "A1", T::Nombre, "", 3},
+        CellCase{"HiddenSheetKept", "sheets.xlsx", 2, "A1", T::Nombre, "", 2},
+        CellCase{"ColumnAZKept", "wide_merged.xlsx", 1, "AZ1", T::Nombre, "", 52},
+        CellCase{"ColumnBAIgnored", "wide_merged.xlsx", 1, "BA1", T::Vide, "", 0},
+        CellCase{"LastRowOfTheGrid", "wide_merged.xlsx", 1, "A1048576", T::Nombre, "", 1},
+        CellCase{"WorkbookPartElsewhere", "elsewhere.xlsx", 1, "A1", T::Nombre, "", 4},
+        CellCase{"OpenpyxlText", "openpyxl.xlsx", 1, "A1", T::Texte, "Texte \u00e9", 0},
+        CellCase{"OpenpyxlDateTime", "openpyxl.xlsx", 1, "C1", T::Date, "", 45351.25},
+        CellCase{"OpenpyxlBoolean", "openpyxl.xlsx", 1, "D1", T::Booleen, "", 1},
+        CellCase{"OpenpyxlCurrency", "openpyxl.xlsx", 1, "E1", T::Monnaie, "", 1234.5}),
+    [](const ::testing::TestParamInfo<CellCase>& row) { return row.param.name; });
+
+TEST(XlsxWorkbook, SheetsInWorkbookOrderWithoutChartSheets) {
+    ExcelApplication app;
+    const Classeur& book = app.Workbooks().Open(XlsxFixtures::path("sheets.xlsx"));
+    ASSERT_EQ(book.WorkSheetsCount(), 3);
+    EXPECT_EQ(book.WorkSheets(1).Name(), "First");
+    EXPECT_EQ(book.WorkSheets(2).Name(), "Hidden");
+    EXPECT_EQ(book.WorkSheets(3).Name(), "Last");
+    EXPECT_TRUE(book.data().worksheets[1].hidden);
+    EXPECT_FALSE(book.data().worksheets[2].hidden);
+}
+
+TEST(XlsxWorkbook, MergedAreasAndDateSystem) {
+    ExcelApplication app;
+    const Classeur& merged = app.Workbooks().Open(XlsxFixtures::path("wide_merged.xlsx"));
+    EXPECT_TRUE(merged.WorkSheets(1).Range("C3").MergeCells());
+    EXPECT_TRUE(merged.WorkSheets(1).Range("E9").MergeCells());
+    EXPECT_FALSE(merged.WorkSheets(1).Range("D3").MergeCells());
+    const Classeur& openpyxl = app.Workbooks().Open(XlsxFixtures::path("openpyxl.xlsx"));
+    EXPECT_TRUE(openpyxl.WorkSheets(1).Range("B4").MergeCells());
+    EXPECT_TRUE(app.Workbooks().Open(XlsxFixtures::path("date1904.xlsx")).data().date1904);
+    EXPECT_FALSE(openpyxl.data().date1904);
+}
+
+TEST(XlsxWorkbook, OpensByContentWhateverTheName) {
+    const std::string renamed = XlsxFixtures::path("types.xls");
+    std::filesystem::copy_file(XlsxFixtures::path("types.xlsx"), renamed,
+                               std::filesystem::copy_options::overwrite_existing);
+    ExcelApplication app;
+    EXPECT_EQ(app.Workbooks().Open(renamed).WorkSheets(1).Range("A1").Value().texte, "plain");
+}
+
+struct BadCase {
+    const char* name;
+    const char* file;
+    const char* problem;
+};
+
+void PrintTo(const BadCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class XlsxBad : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(XlsxBad, RefusedWithTheFileAndTheProblem) {
+    const BadCase& c = GetParam();
+    const std::string path = XlsxFixtures::path(c.file);
+    ExcelApplication app;
+    try {
+        app.Workbooks().Open(path);
+        ADD_FAILURE() << "opened";
+    } catch (const ErreurClasseur& e) {
+        EXPECT_EQ(e.fichier(), path);
+        EXPECT_NE(e.probleme().find(c.problem), std::string::npos) << e.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damaged, XlsxBad,
+    ::testing::Values(
+        BadCase{"TruncatedZip", "bad_truncated.xlsx", "truncated ZIP archive"},
+        BadCase{"ZipWithoutWorkbook", "bad_no_workbook.xlsx",
+                "a ZIP archive that holds no workbook"},
+        BadCase{"MissingPart", "bad_missing_part.xlsx", "xl/worksheets/sheet1.xml is missing"},
+        BadCase{"SharedStringOutOfRange", "bad_sst_index.xlsx",
+                "cell A1 refers to shared string 5, but the shared-string table holds 1"},
+        BadCase{"UnclosedElement", "bad_unclosed.xlsx",
+                "xl/worksheets/sheet1.xml is not well-formed"},
+        BadCase{"UndeclaredEntity", "bad_entity.xlsx", "undeclared entity &nbsp;"},
+        BadCase{"EntityExpansionInSheet", "bad_doctype_sheet.xlsx", "DOCTYPE"},
+        BadCase{"EntityExpansionInWorkbook", "bad_doctype_workbook.xlsx", "DOCTYPE"},
+        BadCase{"NotANumber", "bad_number.xlsx", "cell B7 holds \"12abc\""},
+        BadCase{"ZipBomb", "bad_bomb.xlsx", "ZIP bomb"}),
+    [](const ::testing::TestParamInfo<BadCase>& row) { return row.param.name; });
+
+TEST(XlsxBadCorpus, EncryptedPackageIsNamed) {
+    const std::string path = std::string(CORPUS_DIR) + "/xlsx/poi__protected_passtika.xlsx";
+    if (!std::filesystem::exists(path)) {
+        GTEST_SKIP() << "no corpus";
+    }
+    try {
+        ExcelApplication app;
+        app.Workbooks().Open(path);
+        ADD_FAILURE() << "opened";
+    } catch (const ErreurClasseur& e) {
+        EXPECT_EQ(e.probleme(), "an OOXML file encrypted with a password");
+    }
+}
+
+// Parts too large to inflate whole are scanned through a window that
+// refills: every split of a tag, a text or an entity must read the same.
+TEST(XlsxScanner, StreamedPieceByPieceReadsAsWhole) {
+    const std::string xml =
+        "<?xml version=\"1.0\"?>\r\n<worksheet xmlns=\"m\"><sheetData>"
+        "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>a &amp; b&#x20AC;</t></is></c>"
+        "<c r=\"B1\" s=\"1\"><f>SUM(A1:A9)</f><v>45351.5</v></c><!-- note -->"
+        "<c r=\"C1\" t=\"str\"><v><![CDATA[<raw>]]></v></c></row>"
+        "<row><c><v>-2.5e-3</v></c><c t=\"e\"><v>#REF!</v></c><c t=\"b\"><v>0</v></c></row>"
+        "</sheetData><mergeCells><mergeCell ref=\"A1:B2\"/></mergeCells></worksheet>\n";
+    const std::vector<SheetData::Kind> kinds = {SheetData::Kind::Number, SheetData::Kind::Date};
+    const auto read = [&](std::size_t piece, StringPool& pool) {
+        xlsx::SheetContext context;
+        context.formatKinds = &kinds;
+        context.strings = &pool;
+        if (piece == 0) {
+            xlsx::XmlScanner scanner(xml, "f.xlsx", "sheet1.xml");
+            return xlsx::readWorksheet(scanner, context);
+        }
+        std::size_t at = 0;
+        xlsx::XmlScanner scanner(
+            [&](char* out, std::size_t n) {
+                const std::size_t take = std::min({n, piece, xml.size() - at});
+                xml.copy(out, take, at);
+                at += take;
+                return take;
+            },
+            "f.xlsx", "sheet1.xml");
+        return xlsx::readWorksheet(scanner, context);
+    };
+    StringPool wholePool;
+    const auto whole = read(0, wholePool);
+    ASSERT_EQ(whole->cellCount(), 6U);
+    EXPECT_EQ(whole->value(0, 0, wholePool, false).texte, "a & b\u20AC");
+    EXPECT_EQ(whole->value(0, 1, wholePool, false).type, TypeValeur::Date);
+    EXPECT_EQ(whole->value(0, 2, wholePool, false).texte, "<raw>");
+    EXPECT_EQ(whole->value(1, 1, wholePool, false).texte, "#REF!");
+    for (const std::size_t piece : {1, 2, 3, 7, 64}) {
+        SCOPED_TRACE(piece);
+        StringPool pool;
+        const auto streamed = read(piece, pool);
+        ASSERT_EQ(streamed->cellCount(), whole->cellCount());
+        for (std::uint32_t r = 0; r < 2; ++r) {
+            for (std::uint32_t c = 0; c < 3; ++c) {
+                const Valeur a = whole->value(r, c, wholePool, false);
+                const Valeur b = streamed->value(r, c, pool, false);
+                EXPECT_EQ(static_cast<int>(a.type), static_cast<int>(b.type));
+                EXPECT_EQ(a.texte, b.texte);
+                EXPECT_EQ(a.nombre, b.nombre);
+            }
+        }
+        EXPECT_EQ(streamed->mergedAreas(), whole->mergedAreas());
+    }
+}
+
+}  // namespace
+}  // namespace velmora
