@@ -180,7 +180,9 @@ int ExecuterLigneCommande(const std::vector<std::string>& arguments, std::ostrea
         // mode's filter keeps some of its rows.
         ModeComparaison sansFiltre = mode;
         sansFiltre.SortieTableau = "Complet";
-        TableauFinal final;
+        // t1 and t2 outlive the final table and stay as they are: it can
+        // refer to their cells instead of copying them.
+        TableauFinal final(TableauFinal::Textes::Vues);
         BarreProgression barre;
         ExecuterComparaison(sansFiltre, t1, t2, typeTri, o.afficheSupprime, final, barre);
         const Decompte d = Compter(final, mode.AncienNumLigne == "Oui" ? 2 : 0);
