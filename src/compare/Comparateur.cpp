@@ -355,8 +355,8 @@ void Comparateur::ComparerParReferences(const std::string& AncienNumLigne, const
                 final_.setCouleur(c, i,
                                   inchangee ? CouleurCellule::Inchangee : CouleurCellule::Ajoutee);
             } else {
-                Classer(textes1[static_cast<std::size_t>(j)],
-                        textes2[static_cast<std::size_t>(j)], c, i);
+                Classer(textes1[static_cast<std::size_t>(j)], textes2[static_cast<std::size_t>(j)],
+                        c, i);
             }
         }
         if (!ajoutee && !inchangee && Largeur1 > Largeur2) {

@@ -31,9 +31,8 @@ std::size_t IndexReferences::emplacement(std::string_view cle, std::size_t empre
     std::size_t i = empreinte & masque_;
     for (;;) {
         const Emplacement& e = emplacements_[i];
-        if (e.entree == 0 ||
-            (e.empreinte == court &&
-             this->cle(entrees_[static_cast<std::size_t>(e.entree - 1)]) == cle)) {
+        if (e.entree == 0 || (e.empreinte == court &&
+                              this->cle(entrees_[static_cast<std::size_t>(e.entree - 1)]) == cle)) {
             return i;
         }
         i = (i + 1) & masque_;

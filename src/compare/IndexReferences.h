@@ -39,9 +39,7 @@ private:
         std::uint32_t empreinte = 0;
     };
 
-    std::string_view cle(const Entree& e) const {
-        return {arene_.data() + e.debut, e.longueur};
-    }
+    std::string_view cle(const Entree& e) const { return {arene_.data() + e.debut, e.longueur}; }
     std::size_t emplacement(std::string_view cle, std::size_t empreinte) const;
     void agrandir();
 

@@ -97,8 +97,8 @@ private:
                static_cast<std::size_t>(column);
     }
     void definirOrigine(std::size_t i, Origine o) {
-        cellules_[i] = static_cast<std::uint8_t>((cellules_[i] & kMasqueCouleur) |
-                                                 (o << kDecalageOrigine));
+        cellules_[i] =
+            static_cast<std::uint8_t>((cellules_[i] & kMasqueCouleur) | (o << kDecalageOrigine));
     }
 
     Textes textes_;
