@@ -69,6 +69,70 @@ bool JointsEgaux(const std::vector<std::string_view>& a, const std::vector<std::
     }
 }
 
+// The upper-cased keys of consecutive rows of one grid, built a few rows
+// ahead of the one asked for so that the index can fetch their slots early.
+// Reference texts are joined into reused buffers and folded there unless
+// they hold non-ASCII bytes.
+class ClesEnAvance {
+public:
+    ClesEnAvance(const TableSource& grille, int premiereLigne, int lignes,
+                 const std::vector<int>& references, const IndexReferences& index)
+        : grille_(grille),
+          premiere_(premiereLigne),
+          lignes_(lignes),
+          references_(references),
+          index_(index) {
+        for (int i = 0; i < std::min(lignes_, kAvance); ++i) {
+            Preparer(i);
+        }
+    }
+
+    struct Cle {
+        std::string_view texte;
+        std::size_t empreinte;
+    };
+    // The key of the next row; valid until the next call.
+    Cle Suivante() {
+        if (suivante_ > 0 && suivante_ - 1 + kAvance < lignes_) {
+            Preparer(suivante_ - 1 + kAvance);
+        }
+        const Tampon& t = tampons_[static_cast<std::size_t>(suivante_ % kAvance)];
+        ++suivante_;
+        return {t.plie ? std::string_view(t.texte) : std::string_view(t.majuscules), t.empreinte};
+    }
+
+private:
+    static constexpr int kAvance = 16;
+    struct Tampon {
+        std::string texte;
+        std::string majuscules;
+        bool plie = true;
+        std::size_t empreinte = 0;
+    };
+
+    void Preparer(int i) {
+        Tampon& t = tampons_[static_cast<std::size_t>(i % kAvance)];
+        t.texte.clear();
+        for (int colonne : references_) {
+            t.texte.append(grille_.cell(colonne, premiere_ + i));
+        }
+        t.plie = MajusculesAsciiEnPlace(t.texte);
+        if (!t.plie) {
+            t.majuscules = Majuscules(t.texte);
+        }
+        t.empreinte = IndexReferences::Empreinte(t.plie ? t.texte : t.majuscules);
+        index_.Annoncer(t.empreinte);
+    }
+
+    const TableSource& grille_;
+    int premiere_;
+    int lignes_;
+    const std::vector<int>& references_;
+    const IndexReferences& index_;
+    Tampon tampons_[kAvance];
+    int suivante_ = 0;
+};
+
 // A copy of a scope as a table of its own, the scope's first cell at [0, 0].
 std::shared_ptr<const Table> CopierPerimetre(const TableSource& grille, const Perimetre& p,
                                              int largeur, int hauteur) {
@@ -179,11 +243,9 @@ void Comparateur::Classer(std::string_view ancien, std::string_view nouveau, int
                           int ligne) {
     using Source = TableauFinal::Source;
     if (nouveau == ancien) {
-        final_.montrer(colonne, ligne, Source::Nouveau);
-        final_.setCouleur(colonne, ligne, CouleurCellule::Inchangee);
+        final_.montrer(colonne, ligne, Source::Nouveau, CouleurCellule::Inchangee);
     } else if (ancien.empty()) {
-        final_.montrer(colonne, ligne, Source::Nouveau);
-        final_.setCouleur(colonne, ligne, CouleurCellule::Ajoutee);
+        final_.montrer(colonne, ligne, Source::Nouveau, CouleurCellule::Ajoutee);
     } else if (nouveau.empty()) {
         // The new text is empty: the cell shows the old one, or nothing.
         if (afficheSupprime_) {
@@ -191,8 +253,7 @@ void Comparateur::Classer(std::string_view ancien, std::string_view nouveau, int
         }
         final_.setCouleur(colonne, ligne, CouleurCellule::Effacee);
     } else {
-        final_.montrer(colonne, ligne, Source::Nouveau);
-        final_.setCouleur(colonne, ligne, CouleurCellule::Modifiee);
+        final_.montrer(colonne, ligne, Source::Nouveau, CouleurCellule::Modifiee);
     }
 }
 
@@ -251,8 +312,7 @@ void Comparateur::ComparerTableauxIdentiques(const std::string& AncienNumLigne) 
         for (int j = 0; j < Largeur2; ++j) {
             const int c = j + Decalage;
             if (i >= Hauteur1 || j >= Largeur1) {
-                final_.montrer(c, i, Source::Nouveau);
-                final_.setCouleur(c, i, CouleurCellule::Ajoutee);
+                final_.montrer(c, i, Source::Nouveau, CouleurCellule::Ajoutee);
             } else {
                 Classer(Ancien(j, i), Nouveau(j, i), c, i);
             }
@@ -295,30 +355,17 @@ void Comparateur::ComparerParReferences(const std::string& AncienNumLigne, const
             references.push_back(*colonne);
         }
     }
-    // Keys are compared upper-cased; the reference texts are joined into one
-    // reused buffer and folded there unless they hold non-ASCII bytes.
-    std::string cle;
-    std::string cleMajuscules;
-    auto construireCle = [&](const TableSource& grille, int ligne) -> std::string_view {
-        cle.clear();
-        for (int colonne : references) {
-            cle.append(grille.cell(colonne, ligne));
-        }
-        if (MajusculesAsciiEnPlace(cle)) {
-            return cle;
-        }
-        cleMajuscules = Majuscules(cle);
-        return cleMajuscules;
-    };
-
-    // Table 1: index its rows by key; the last row of table 1 with a key is
-    // the one its key leads to.
+    // Table 1: index its rows by key (compared upper-cased); the last row of
+    // table 1 with a key is the one its key leads to.
     IndexReferences index(static_cast<std::size_t>(Hauteur1));
     std::vector<int> entreeDeLigne(static_cast<std::size_t>(Hauteur1));
-    for (int i = 0; i < Hauteur1; ++i) {
-        entreeDeLigne[static_cast<std::size_t>(i)] =
-            index.inserer(construireCle(grille1_, Perimetre1.PremiereLigne + i), i);
-        AvancerProgression();
+    {
+        ClesEnAvance cles(grille1_, Perimetre1.PremiereLigne, Hauteur1, references, index);
+        for (int i = 0; i < Hauteur1; ++i) {
+            const auto cle = cles.Suivante();
+            entreeDeLigne[static_cast<std::size_t>(i)] = index.inserer(cle.texte, cle.empreinte, i);
+            AvancerProgression();
+        }
     }
 
     PreparerTableauFinal();
@@ -328,9 +375,11 @@ void Comparateur::ComparerParReferences(const std::string& AncienNumLigne, const
     // partner's joined texts are empty.
     std::vector<std::string_view> textes2(static_cast<std::size_t>(Largeur2));
     std::vector<std::string_view> textes1(static_cast<std::size_t>(Largeur1));
+    ClesEnAvance cles2(grille2_, Perimetre2.PremiereLigne, Hauteur2, references, index);
     for (int i = 0; i < Hauteur2; ++i) {
         const int g = Perimetre2.PremiereLigne + i;
-        const int entree = index.trouver(construireCle(grille2_, g));
+        const auto cle = cles2.Suivante();
+        const int entree = index.trouver(cle.texte, cle.empreinte);
         const int k = entree < 0 ? -1 : index.ligne(entree);
         LierLigne(i, i, k);
         if (Decalage == 2) {
@@ -351,9 +400,8 @@ void Comparateur::ComparerParReferences(const std::string& AncienNumLigne, const
             if (ajoutee || inchangee || j >= Largeur1) {
                 // Cells past table 1's width are added, unless the whole row
                 // text matched.
-                final_.montrer(c, i, Source::Nouveau);
-                final_.setCouleur(c, i,
-                                  inchangee ? CouleurCellule::Inchangee : CouleurCellule::Ajoutee);
+                final_.montrer(c, i, Source::Nouveau,
+                               inchangee ? CouleurCellule::Inchangee : CouleurCellule::Ajoutee);
             } else {
                 Classer(textes1[static_cast<std::size_t>(j)], textes2[static_cast<std::size_t>(j)],
                         c, i);
@@ -385,8 +433,7 @@ void Comparateur::ComparerParReferences(const std::string& AncienNumLigne, const
             }
             LierLigne(t, -1, i);
             for (int j = 0; j < Largeur1; ++j) {
-                final_.montrer(j + Decalage, t, Source::Ancien);
-                final_.setCouleur(j + Decalage, t, CouleurCellule::Effacee);
+                final_.montrer(j + Decalage, t, Source::Ancien, CouleurCellule::Effacee);
             }
             if (Decalage == 2) {
                 EcrireNumerosTableau1(t);

@@ -1,17 +1,29 @@
 #include "compare/IndexReferences.h"
 
+#include <sys/mman.h>
+
 #include <functional>
 #include <limits>
+#include <new>
 #include <stdexcept>
 
 namespace velmora {
-namespace {
 
-std::size_t Empreinte(std::string_view cle) {
-    return std::hash<std::string_view>{}(cle);
+IndexReferences::Emplacements::Emplacements(std::size_t n) : taille(n) {
+    const std::size_t octets = n * sizeof(Emplacement);
+    void* p = ::mmap(nullptr, octets, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) {
+        throw std::bad_alloc();
+    }
+    // Slots are read at random: with small pages nearly every probe of a
+    // million-key index would miss the address cache.
+    ::madvise(p, octets, MADV_HUGEPAGE);
+    debut = static_cast<Emplacement*>(p);
 }
 
-}  // namespace
+IndexReferences::Emplacements::~Emplacements() {
+    ::munmap(debut, taille * sizeof(Emplacement));
+}
 
 IndexReferences::IndexReferences(std::size_t lignes) {
     if (lignes > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max() / 2)) {
@@ -21,16 +33,27 @@ IndexReferences::IndexReferences(std::size_t lignes) {
     while (taille < lignes * 2) {
         taille *= 2;
     }
-    emplacements_.assign(taille, {});
+    emplacements_ = std::make_unique<Emplacements>(taille);
     masque_ = taille - 1;
     entrees_.reserve(lignes);
 }
 
+IndexReferences::~IndexReferences() = default;
+
+std::size_t IndexReferences::Empreinte(std::string_view cle) {
+    return std::hash<std::string_view>{}(cle);
+}
+
+void IndexReferences::Annoncer(std::size_t empreinte) const {
+    __builtin_prefetch(emplacements_->debut + (empreinte & masque_));
+}
+
 std::size_t IndexReferences::emplacement(std::string_view cle, std::size_t empreinte) const {
     const auto court = static_cast<std::uint32_t>(empreinte);
+    const Emplacement* slots = emplacements_->debut;
     std::size_t i = empreinte & masque_;
     for (;;) {
-        const Emplacement& e = emplacements_[i];
+        const Emplacement& e = slots[i];
         if (e.entree == 0 || (e.empreinte == court &&
                               this->cle(entrees_[static_cast<std::size_t>(e.entree - 1)]) == cle)) {
             return i;
@@ -40,44 +63,53 @@ std::size_t IndexReferences::emplacement(std::string_view cle, std::size_t empre
 }
 
 void IndexReferences::agrandir() {
-    std::vector<Emplacement> anciens(emplacements_.size() * 2);
+    auto anciens = std::make_unique<Emplacements>(emplacements_->taille * 2);
     anciens.swap(emplacements_);
-    masque_ = emplacements_.size() - 1;
-    for (const Emplacement& e : anciens) {
+    masque_ = emplacements_->taille - 1;
+    for (std::size_t k = 0; k < anciens->taille; ++k) {
+        const Emplacement& e = anciens->debut[k];
         if (e.entree == 0) {
             continue;
         }
         const std::string_view c = cle(entrees_[static_cast<std::size_t>(e.entree - 1)]);
-        emplacements_[emplacement(c, Empreinte(c))] = e;
+        emplacements_->debut[emplacement(c, Empreinte(c))] = e;
     }
 }
 
 int IndexReferences::inserer(std::string_view cle, int ligne) {
+    return inserer(cle, Empreinte(cle), ligne);
+}
+
+int IndexReferences::inserer(std::string_view cle, std::size_t empreinte, int ligne) {
     if (cle.size() > std::numeric_limits<std::uint32_t>::max()) {
         throw std::length_error("key longer than 4 GiB");
     }
-    const std::size_t empreinte = Empreinte(cle);
     std::size_t i = emplacement(cle, empreinte);
-    if (emplacements_[i].entree != 0) {
-        const int entree = emplacements_[i].entree - 1;
+    Emplacement* slots = emplacements_->debut;
+    if (slots[i].entree != 0) {
+        const int entree = slots[i].entree - 1;
         entrees_[static_cast<std::size_t>(entree)].ligne = ligne;
         return entree;
     }
     // The table holds at most half as many entries as slots, as sized for
     // the rows announced; grow if more come.
-    if ((entrees_.size() + 1) * 2 > emplacements_.size()) {
+    if ((entrees_.size() + 1) * 2 > emplacements_->taille) {
         agrandir();
         i = emplacement(cle, empreinte);
+        slots = emplacements_->debut;
     }
     entrees_.push_back({arene_.size(), static_cast<std::uint32_t>(cle.size()), ligne, false});
     arene_.insert(arene_.end(), cle.begin(), cle.end());
-    emplacements_[i] = {static_cast<std::int32_t>(entrees_.size()),
-                        static_cast<std::uint32_t>(empreinte)};
+    slots[i] = {static_cast<std::int32_t>(entrees_.size()), static_cast<std::uint32_t>(empreinte)};
     return static_cast<int>(entrees_.size() - 1);
 }
 
 int IndexReferences::trouver(std::string_view cle) const {
-    return emplacements_[emplacement(cle, Empreinte(cle))].entree - 1;
+    return trouver(cle, Empreinte(cle));
+}
+
+int IndexReferences::trouver(std::string_view cle, std::size_t empreinte) const {
+    return emplacements_->debut[emplacement(cle, empreinte)].entree - 1;
 }
 
 }  // namespace velmora

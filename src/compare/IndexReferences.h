@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -14,12 +16,24 @@ namespace velmora {
 class IndexReferences {
 public:
     explicit IndexReferences(std::size_t lignes);
+    ~IndexReferences();
+    IndexReferences(const IndexReferences&) = delete;
+    IndexReferences& operator=(const IndexReferences&) = delete;
 
     // Records that row `ligne` holds `cle` (copied); a later row replaces an
     // earlier one. Returns the key's entry.
     int inserer(std::string_view cle, int ligne);
     // The key's entry, or -1.
     int trouver(std::string_view cle) const;
+
+    // The same with the key's hash computed beforehand by Empreinte, so that
+    // a caller can announce (Annoncer) the keys it will ask for a few rows
+    // ahead: the slots are read at random, and a slot fetched early is not
+    // waited for.
+    static std::size_t Empreinte(std::string_view cle);
+    void Annoncer(std::size_t empreinte) const;
+    int inserer(std::string_view cle, std::size_t empreinte, int ligne);
+    int trouver(std::string_view cle, std::size_t empreinte) const;
 
     int ligne(int entree) const { return entrees_[static_cast<std::size_t>(entree)].ligne; }
     bool vue(int entree) const { return entrees_[static_cast<std::size_t>(entree)].vue; }
@@ -40,11 +54,20 @@ private:
     };
 
     std::string_view cle(const Entree& e) const { return {arene_.data() + e.debut, e.longueur}; }
+    // Zeroed slots from the system, in huge pages where it grants them.
+    struct Emplacements {
+        Emplacement* debut = nullptr;
+        std::size_t taille = 0;
+        explicit Emplacements(std::size_t n);
+        ~Emplacements();
+        Emplacements(const Emplacements&) = delete;
+        Emplacements& operator=(const Emplacements&) = delete;
+    };
     std::size_t emplacement(std::string_view cle, std::size_t empreinte) const;
     void agrandir();
 
     std::vector<Entree> entrees_;
-    std::vector<Emplacement> emplacements_;
+    std::unique_ptr<Emplacements> emplacements_;
     std::vector<char> arene_;
     std::size_t masque_ = 0;
 };

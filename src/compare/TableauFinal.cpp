@@ -73,12 +73,6 @@ void TableauFinal::definirLignesSources(int row, int ligneNouveau, int ligneAnci
     }
 }
 
-void TableauFinal::montrer(int column, int row, Source source) {
-    if (dedans(column, row)) {
-        definirOrigine(index(column, row), source == Source::Nouveau ? Nouveau : Ancien);
-    }
-}
-
 void TableauFinal::resize(int columns, int rows) {
     columns = std::max(columns, 0);
     rows = std::max(rows, 0);

@@ -49,7 +49,19 @@ public:
     void definirLignesSources(int row, int ligneNouveau, int ligneAncien);
     // Cell (column, row) shows the cell of `source` in the row set by
     // definirLignesSources. Outside the table nothing happens.
-    void montrer(int column, int row, Source source);
+    void montrer(int column, int row, Source source) {
+        if (dedans(column, row)) {
+            definirOrigine(index(column, row), source == Source::Nouveau ? Nouveau : Ancien);
+        }
+    }
+    // montrer and setCouleur at once.
+    void montrer(int column, int row, Source source, CouleurCellule c) {
+        if (dedans(column, row)) {
+            cellules_[index(column, row)] = static_cast<std::uint8_t>(
+                static_cast<std::uint8_t>(c) |
+                ((source == Source::Nouveau ? Nouveau : Ancien) << kDecalageOrigine));
+        }
+    }
 
     // Aucune outside the table.
     CouleurCellule couleur(int column, int row) const {
