@@ -98,7 +98,7 @@ public:
         }
         const Tampon& t = tampons_[static_cast<std::size_t>(suivante_ % kAvance)];
         ++suivante_;
-        return {t.plie ? std::string_view(t.texte) : std::string_view(t.majuscules), t.empreinte};
+        return {t.cle, t.empreinte};
     }
 
 private:
@@ -106,21 +106,49 @@ private:
     struct Tampon {
         std::string texte;
         std::string majuscules;
-        bool plie = true;
+        std::string_view cle;  // into the grid, texte or majuscules
         std::size_t empreinte = 0;
     };
 
+    // Whether folding leaves the text as it is: ASCII without small letters.
+    static bool DejaMajuscule(std::string_view texte) {
+        for (const char ch : texte) {
+            const auto b = static_cast<unsigned char>(ch);
+            if (b >= 0x80 || (b >= 'a' && b <= 'z')) {
+                return false;
+            }
+        }
+        return true;
+    }
+
     void Preparer(int i) {
         Tampon& t = tampons_[static_cast<std::size_t>(i % kAvance)];
-        t.texte.clear();
-        for (int colonne : references_) {
-            t.texte.append(grille_.cell(colonne, premiere_ + i));
+        bool fait = false;
+        if (references_.size() == 1) {
+            // One reference column: the cell itself is the key when folding
+            // would not change it (a view into the grid, valid while it is).
+            const std::string_view cellule = grille_.cell(references_.front(), premiere_ + i);
+            fait = DejaMajuscule(cellule);
+            if (fait) {
+                t.cle = cellule;
+            } else {
+                t.texte.assign(cellule);
+            }
+        } else {
+            t.texte.clear();
+            for (int colonne : references_) {
+                t.texte.append(grille_.cell(colonne, premiere_ + i));
+            }
         }
-        t.plie = MajusculesAsciiEnPlace(t.texte);
-        if (!t.plie) {
-            t.majuscules = Majuscules(t.texte);
+        if (!fait) {
+            if (MajusculesAsciiEnPlace(t.texte)) {
+                t.cle = t.texte;
+            } else {
+                t.majuscules = Majuscules(t.texte);
+                t.cle = t.majuscules;
+            }
         }
-        t.empreinte = IndexReferences::Empreinte(t.plie ? t.texte : t.majuscules);
+        t.empreinte = IndexReferences::Empreinte(t.cle);
         index_.Annoncer(t.empreinte);
     }
 
