@@ -51,32 +51,36 @@ min_median() {
 }
 
 # Runs "$@" $2 times under /usr/bin/time, a status above $1 counting as a
-# failure; prints "wall_min wall_median peakMB_median" or "failed".
+# failure; prints "wall_min wall_median cpu_median peakMB_median" or "failed"
+# (cpu: user + system seconds).
 measure() {
     local max_status=$1 runs=$2
     shift 2
-    local walls="" peaks="" out status tmp
+    local walls="" cpus="" peaks="" out status tmp
     tmp=$(mktemp)
     for _ in $(seq "$runs"); do
-        $TIME -o "$tmp" -f "%e %M" "$@" >/dev/null 2>&1
+        $TIME -o "$tmp" -f "%e %M %U %S" "$@" >/dev/null 2>&1
         status=$?
         out=$(tail -n 1 "$tmp")
-        if [ $status -gt "$max_status" ] || ! [[ $out =~ ^[0-9.]+\ [0-9]+$ ]]; then
+        if [ $status -gt "$max_status" ] || ! [[ $out =~ ^[0-9.]+\ [0-9]+\ [0-9.]+\ [0-9.]+$ ]]; then
             rm -f "$tmp"
             echo "failed"
             return
         fi
-        walls+="${out% *}"$'\n'
-        peaks+=$(awk -v k="${out#* }" 'BEGIN { printf "%.0f", k / 1024 }')$'\n'
+        read -r e k u y <<<"$out"
+        walls+="$e"$'\n'
+        cpus+=$(awk -v u="$u" -v y="$y" 'BEGIN { print u + y }')$'\n'
+        peaks+=$(awk -v k="$k" 'BEGIN { printf "%.0f", k / 1024 }')$'\n'
     done
     rm -f "$tmp"
-    local w p
+    local w c p
     w=$(printf '%s' "$walls" | min_median)
+    c=$(printf '%s' "$cpus" | min_median | cut -d' ' -f2)
     p=$(printf '%s' "$peaks" | min_median | awk '{ printf "%.0f", $2 }')
-    echo "$w $p"
+    echo "$w $c $p"
 }
 
-printf '%-12s %-9s %10s %12s %9s\n' "pair" "tool" "wall min s" "wall median s" "peak MB"
+printf '%-12s %-9s %10s %12s %11s %9s\n' "pair" "tool" "wall min s" "wall median s" "cpu median s" "peak MB"
 declare -A SPLIT
 for size in $SIZES; do
     rows=${size%x*}
@@ -90,33 +94,41 @@ for size in $SIZES; do
     "$EXE" -q --keys A "$m" "$a" >/dev/null 2>&1
 
     # velmora-compare exits 1 when there are differences: not a failure.
-    read -r wmin wmed peak <<<"$(measure 1 "$RUNS" "$EXE" -q --keys A "$m" "$a")"
-    printf '%-12s %-9s %10s %12s %9s\n' "$size" "velmora" "$wmin" "$wmed" "$peak"
+    read -r wmin wmed cpu peak <<<"$(measure 1 "$RUNS" "$EXE" -q --keys A "$m" "$a")"
+    printf '%-12s %-9s %10s %12s %11s %9s\n' "$size" "velmora" "$wmin" "$wmed" "${cpu:-}" "${peak:-}"
 
     if [ $PEER_OK -eq 1 ]; then
         peer_runs=${PEER_RUNS:-$([ "$rows" -ge 1000000 ] && echo 1 || echo 3)}
         # daff reads the first record as the header: column A is named by
         # the first key, K0.
-        read -r pmin pmed ppeak <<<"$(measure 0 "$peer_runs" node --max-old-space-size=16384 "$DAFF" --id K0 "$m" "$a")"
-        printf '%-12s %-9s %10s %12s %9s\n' "$size" "daff" "$pmin" "$pmed" "${ppeak:-}"
+        read -r pmin pmed pcpu ppeak <<<"$(measure 0 "$peer_runs" node --max-old-space-size=16384 "$DAFF" --id K0 "$m" "$a")"
+        printf '%-12s %-9s %10s %12s %11s %9s\n' "$size" "daff" "$pmin" "$pmed" "${pcpu:-}" "${ppeak:-}"
     fi
 
     # The split: reading and comparing of the same command, then writing the
     # final table as JSON (a separate run with -o).
-    reads="" compares="" writes=""
+    # Lines "velmora-compare: PHASE WALL s (cpu CPU s)".
+    declare -A phase_wall=() phase_cpu=()
     for _ in $(seq 3); do
         t=$(VELMORA_TIMINGS=1 "$EXE" -q --keys A -o "$DATA/result.json" "$m" "$a" 2>&1 >/dev/null)
-        reads+=$(awk '$2 == "read" { print $3 }' <<<"$t")$'\n'
-        compares+=$(awk '$2 == "compare" { print $3 }' <<<"$t")$'\n'
-        writes+=$(awk '$2 == "write" { print $3 }' <<<"$t")$'\n'
+        for p in read compare write; do
+            phase_wall[$p]+=$(awk -v p=$p '$2 == p { print $3 }' <<<"$t")$'\n'
+            phase_cpu[$p]+=$(awk -v p=$p '$2 == p { print $6 }' <<<"$t")$'\n'
+        done
     done
     rm -f "$DATA/result.json"
-    SPLIT[$size]="read $(printf '%s' "$reads" | min_median | cut -d' ' -f2) s, compare $(printf '%s' "$compares" | min_median | cut -d' ' -f2) s, write JSON $(printf '%s' "$writes" | min_median | cut -d' ' -f2) s"
+    SPLIT[$size]=""
+    for p in read compare write; do
+        w=$(printf '%s' "${phase_wall[$p]}" | min_median | cut -d' ' -f2)
+        c=$(printf '%s' "${phase_cpu[$p]}" | min_median | cut -d' ' -f2)
+        SPLIT[$size]+="$p $w s (cpu $c s)  "
+    done
 done
 
 echo
-echo "velmora-compare --keys A, median phase times (compare includes the final table and"
-echo "the count of differences; write is -o result.json, not part of the -q figures above):"
+echo "velmora-compare --keys A, median phase times, wall and processor (compare includes the"
+echo "final table and the count of differences; write is -o result.json, not part of the -q"
+echo "figures above; on a busy machine the processor time is the steadier figure):"
 for size in $SIZES; do
     printf '%-12s %s\n' "$size" "${SPLIT[$size]}"
 done

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <exception>
 #include <filesystem>
 #include <string>
@@ -148,8 +149,9 @@ bool FormatConnu(const std::string& chemin) {
     return ext == ".xls" || ext == ".json" || ext == ".csv" || ext == ".html" || ext == ".htm";
 }
 
-// With VELMORA_TIMINGS set, each phase's wall time goes to `err`, for the
-// benchmark script's split between reading, comparing and writing.
+// With VELMORA_TIMINGS set, each phase's wall time, and the processor time of
+// the whole process in it (all threads), go to `err`: the benchmark script's
+// split between reading, comparing and writing.
 class Chronometre {
 public:
     explicit Chronometre(std::ostream& err) : err_(err), actif_(std::getenv("VELMORA_TIMINGS")) {}
@@ -158,15 +160,19 @@ public:
             return;
         }
         const auto maintenant = std::chrono::steady_clock::now();
+        const std::clock_t processeur = std::clock();
         err_ << "velmora-compare: " << nom << ' '
-             << std::chrono::duration<double>(maintenant - debut_).count() << " s\n";
+             << std::chrono::duration<double>(maintenant - debut_).count() << " s (cpu "
+             << static_cast<double>(processeur - processeur_) / CLOCKS_PER_SEC << " s)\n";
         debut_ = maintenant;
+        processeur_ = processeur;
     }
 
 private:
     std::ostream& err_;
     bool actif_;
     std::chrono::steady_clock::time_point debut_ = std::chrono::steady_clock::now();
+    std::clock_t processeur_ = std::clock();
 };
 
 }  // namespace
