@@ -112,7 +112,7 @@ void Comparer(benchmark::State& state, bool parReferences) {
         mode.Ref1 = "0";
     }
     for (auto _ : state) {
-        velmora::TableauFinal final;
+        velmora::TableauFinal final(velmora::TableauFinal::Textes::Vues);
         velmora::BarreProgression barre;
         velmora::ExecuterComparaison(mode, d.maitre, d.amendement, 0, true, final, barre);
         benchmark::DoNotOptimize(final.rowCount());
@@ -191,7 +191,7 @@ void BM_LigneCommandeCsv(benchmark::State& state) {
         velmora::ModeComparaison mode;
         mode.EntreeTableau = "Reference";
         mode.Ref1 = "0";
-        velmora::TableauFinal final;
+        velmora::TableauFinal final(velmora::TableauFinal::Textes::Vues);
         velmora::BarreProgression barre;
         velmora::ExecuterComparaison(mode, t1, t2, 0, true, final, barre);
         comparaison = Secondes(debut);

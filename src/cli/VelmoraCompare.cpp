@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
 #include <exception>
 #include <filesystem>
 #include <string>
@@ -147,6 +150,32 @@ bool FormatConnu(const std::string& chemin) {
     return ext == ".xls" || ext == ".json" || ext == ".csv" || ext == ".html" || ext == ".htm";
 }
 
+// With VELMORA_TIMINGS set, each phase's wall time, and the processor time of
+// the whole process in it (all threads), go to `err`: the benchmark script's
+// split between reading, comparing and writing.
+class Chronometre {
+public:
+    explicit Chronometre(std::ostream& err) : err_(err), actif_(std::getenv("VELMORA_TIMINGS")) {}
+    void phase(const char* nom) {
+        if (!actif_) {
+            return;
+        }
+        const auto maintenant = std::chrono::steady_clock::now();
+        const std::clock_t processeur = std::clock();
+        err_ << "velmora-compare: " << nom << ' '
+             << std::chrono::duration<double>(maintenant - debut_).count() << " s (cpu "
+             << static_cast<double>(processeur - processeur_) / CLOCKS_PER_SEC << " s)\n";
+        debut_ = maintenant;
+        processeur_ = processeur;
+    }
+
+private:
+    std::ostream& err_;
+    bool actif_;
+    std::chrono::steady_clock::time_point debut_ = std::chrono::steady_clock::now();
+    std::clock_t processeur_ = std::clock();
+};
+
 }  // namespace
 
 int ExecuterLigneCommande(const std::vector<std::string>& arguments, std::ostream& out,
@@ -169,8 +198,10 @@ int ExecuterLigneCommande(const std::vector<std::string>& arguments, std::ostrea
         }
         const ModeComparaison mode = o.titreMode ? ModeEnregistre(*o.titreMode) : o.mode;
 
+        Chronometre chrono(err);
         Table t1 = LireTable(o.maitre, o.feuille1, o.cellulesFusionnees, o.silencieux, err);
         Table t2 = LireTable(o.amendement, o.feuille2, o.cellulesFusionnees, o.silencieux, err);
+        chrono.phase("read");
         const int typeTri = (o.plage1 || o.plage2) ? 1 : 0;
         t1.setSelection(
             o.plage1.value_or(Selection{0, 0, t1.columnCount() - 1, t1.rowCount() - 1}));
@@ -181,7 +212,9 @@ int ExecuterLigneCommande(const std::vector<std::string>& arguments, std::ostrea
         // mode's filter keeps some of its rows.
         ModeComparaison sansFiltre = mode;
         sansFiltre.SortieTableau = "Complet";
-        TableauFinal final;
+        // t1 and t2 outlive the final table and stay as they are: it can
+        // refer to their cells instead of copying them.
+        TableauFinal final(TableauFinal::Textes::Vues);
         BarreProgression barre;
         ExecuterComparaison(sansFiltre, t1, t2, typeTri, o.afficheSupprime, final, barre);
         const Decompte d = Compter(final, mode.AncienNumLigne == "Oui" ? 2 : 0);
@@ -191,8 +224,10 @@ int ExecuterLigneCommande(const std::vector<std::string>& arguments, std::ostrea
             // As in the window: a failing filter keeps what it had.
         }
 
+        chrono.phase("compare");
         if (!o.sortie.empty()) {
             Ecrire(o.sortie, final, o.silencieux, err);
+            chrono.phase("write");
         } else if (!o.silencieux) {
             out << "final table: " << final.rowCount() << " rows x " << final.columnCount()
                 << " columns; " << d.ajoutees << " added, " << d.modifiees << " modified, "

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -68,8 +69,122 @@ bool JointsEgaux(const std::vector<std::string_view>& a, const std::vector<std::
     }
 }
 
-std::string DecimalDe(int n) {
-    return std::to_string(n);
+// The upper-cased keys of consecutive rows of one grid, built a few rows
+// ahead of the one asked for so that the index can fetch their slots early.
+// Reference texts are joined into reused buffers and folded there unless
+// they hold non-ASCII bytes.
+class ClesEnAvance {
+public:
+    ClesEnAvance(const TableSource& grille, int premiereLigne, int lignes,
+                 const std::vector<int>& references, const IndexReferences& index)
+        : grille_(grille),
+          premiere_(premiereLigne),
+          lignes_(lignes),
+          references_(references),
+          index_(index) {
+        for (int i = 0; i < std::min(lignes_, kAvance); ++i) {
+            Preparer(i);
+        }
+    }
+
+    struct Cle {
+        std::string_view texte;
+        std::size_t empreinte;
+    };
+    // The key of the next row; valid until the next call.
+    Cle Suivante() {
+        if (suivante_ > 0 && suivante_ - 1 + kAvance < lignes_) {
+            Preparer(suivante_ - 1 + kAvance);
+        }
+        const Tampon& t = tampons_[static_cast<std::size_t>(suivante_ % kAvance)];
+        ++suivante_;
+        return {t.cle, t.empreinte};
+    }
+
+private:
+    static constexpr int kAvance = 16;
+    struct Tampon {
+        std::string texte;
+        std::string majuscules;
+        std::string_view cle;  // into the grid, texte or majuscules
+        std::size_t empreinte = 0;
+    };
+
+    // Whether folding leaves the text as it is: ASCII without small letters.
+    static bool DejaMajuscule(std::string_view texte) {
+        for (const char ch : texte) {
+            const auto b = static_cast<unsigned char>(ch);
+            if (b >= 0x80 || (b >= 'a' && b <= 'z')) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void Preparer(int i) {
+        Tampon& t = tampons_[static_cast<std::size_t>(i % kAvance)];
+        bool fait = false;
+        if (references_.size() == 1) {
+            // One reference column: the cell itself is the key when folding
+            // would not change it (a view into the grid, valid while it is).
+            const std::string_view cellule = grille_.cell(references_.front(), premiere_ + i);
+            fait = DejaMajuscule(cellule);
+            if (fait) {
+                t.cle = cellule;
+            } else {
+                t.texte.assign(cellule);
+            }
+        } else {
+            t.texte.clear();
+            for (int colonne : references_) {
+                t.texte.append(grille_.cell(colonne, premiere_ + i));
+            }
+        }
+        if (!fait) {
+            if (MajusculesAsciiEnPlace(t.texte)) {
+                t.cle = t.texte;
+            } else {
+                t.majuscules = Majuscules(t.texte);
+                t.cle = t.majuscules;
+            }
+        }
+        t.empreinte = IndexReferences::Empreinte(t.cle);
+        index_.Annoncer(t.empreinte);
+    }
+
+    const TableSource& grille_;
+    int premiere_;
+    int lignes_;
+    const std::vector<int>& references_;
+    const IndexReferences& index_;
+    Tampon tampons_[kAvance];
+    int suivante_ = 0;
+};
+
+// A copy of a scope as a table of its own, the scope's first cell at [0, 0].
+std::shared_ptr<const Table> CopierPerimetre(const TableSource& grille, const Perimetre& p,
+                                             int largeur, int hauteur) {
+    const auto* table = dynamic_cast<const Table*>(&grille);
+    if (table != nullptr && p.PremiereLigne == 0 && p.PremiereColonne == 0 &&
+        largeur == table->columnCount() && hauteur == table->rowCount()) {
+        return std::make_shared<Table>(*table);
+    }
+    auto copie = std::make_shared<Table>(largeur, 0);
+    copie->reserveRows(hauteur);
+    std::vector<std::string_view> ligne(static_cast<std::size_t>(largeur));
+    for (int i = 0; i < hauteur; ++i) {
+        for (int j = 0; j < largeur; ++j) {
+            ligne[static_cast<std::size_t>(j)] =
+                grille.cell(p.PremiereColonne + j, p.PremiereLigne + i);
+        }
+        copie->appendRow(ligne);
+    }
+    return copie;
+}
+
+// A source that the final table refers to without owning it.
+std::shared_ptr<const TableSource> SansPossession(const TableSource& grille) {
+    return std::shared_ptr<const TableSource>(std::shared_ptr<const TableSource>(), &grille);
 }
 
 }  // namespace
@@ -107,6 +222,32 @@ void Comparateur::DeterminerPerimetres(const std::string& AncienNumLigne) {
 void Comparateur::PreparerTableauFinal() {
     final_.resize(0, 0);
     final_.resize(LargeurMax + Decalage, HauteurMax);
+    LierSources();
+}
+
+void Comparateur::LierSources() {
+    if (final_.modeTextes() == TableauFinal::Textes::Copies) {
+        auto ancien = CopierPerimetre(grille1_, Perimetre1, Largeur1, Hauteur1);
+        auto nouveau = CopierPerimetre(grille2_, Perimetre2, Largeur2, Hauteur2);
+        ancien_ = ancien.get();
+        nouveau_ = nouveau.get();
+        colonneAncien_ = ligneAncien_ = colonneNouveau_ = ligneNouveau_ = 0;
+        final_.lierSources(std::move(nouveau), -Decalage, std::move(ancien), -Decalage);
+        return;
+    }
+    ancien_ = &grille1_;
+    nouveau_ = &grille2_;
+    colonneAncien_ = Perimetre1.PremiereColonne;
+    ligneAncien_ = Perimetre1.PremiereLigne;
+    colonneNouveau_ = Perimetre2.PremiereColonne;
+    ligneNouveau_ = Perimetre2.PremiereLigne;
+    final_.lierSources(SansPossession(grille2_), colonneNouveau_ - Decalage,
+                       SansPossession(grille1_), colonneAncien_ - Decalage);
+}
+
+void Comparateur::LierLigne(int ligne, int ligne2, int ligne1) {
+    final_.definirLignesSources(ligne, ligne2 < 0 ? -1 : ligneNouveau_ + ligne2,
+                                ligne1 < 0 ? -1 : ligneAncien_ + ligne1);
 }
 
 void Comparateur::ClasserCellule(std::string_view ancien, std::string_view nouveau, int colonne,
@@ -126,6 +267,24 @@ void Comparateur::ClasserCellule(std::string_view ancien, std::string_view nouve
     }
 }
 
+void Comparateur::Classer(std::string_view ancien, std::string_view nouveau, int colonne,
+                          int ligne) {
+    using Source = TableauFinal::Source;
+    if (nouveau == ancien) {
+        final_.montrer(colonne, ligne, Source::Nouveau, CouleurCellule::Inchangee);
+    } else if (ancien.empty()) {
+        final_.montrer(colonne, ligne, Source::Nouveau, CouleurCellule::Ajoutee);
+    } else if (nouveau.empty()) {
+        // The new text is empty: the cell shows the old one, or nothing.
+        if (afficheSupprime_) {
+            final_.montrer(colonne, ligne, Source::Ancien);
+        }
+        final_.setCouleur(colonne, ligne, CouleurCellule::Effacee);
+    } else {
+        final_.montrer(colonne, ligne, Source::Nouveau, CouleurCellule::Modifiee);
+    }
+}
+
 void Comparateur::AvancerProgression() {
     ++compteur_;
     if (compteur_ >= kPasProgression) {
@@ -138,70 +297,69 @@ void Comparateur::TerminerProgression() {
     barre_.definirPosition(barre_.Max);
 }
 
-void Comparateur::CopierAncienTableau(bool avancer) {
-    ancienTableau_ = Table(Largeur1, 0);
-    ancienTableau_.reserveRows(Hauteur1);
-    std::vector<std::string_view> ligne(static_cast<std::size_t>(Largeur1));
-    for (int i = 0; i < Hauteur1; ++i) {
-        const int g = Perimetre1.PremiereLigne + i;
-        for (int j = 0; j < Largeur1; ++j) {
-            ligne[static_cast<std::size_t>(j)] = grille1_.cell(Perimetre1.PremiereColonne + j, g);
-        }
-        ancienTableau_.appendRow(ligne);
-        if (avancer) {
-            AvancerProgression();
-        }
-    }
-}
-
 void Comparateur::EcrireNumerosTableau2(int ligneFinale, int ligneGrille2) {
-    final_.setTexte(0, ligneFinale, DecimalDe(Perimetre1.PremiereLigne + ligneFinale + 1));
-    final_.setTexte(1, ligneFinale, DecimalDe(ligneGrille2 + 1));
+    char tampon[16];
+    const auto ecrire = [&](int colonne, int n) {
+        const auto fin = std::to_chars(tampon, tampon + sizeof tampon, n).ptr;
+        final_.setTexte(colonne, ligneFinale,
+                        std::string_view(tampon, static_cast<std::size_t>(fin - tampon)));
+    };
+    ecrire(0, Perimetre1.PremiereLigne + ligneFinale + 1);
+    ecrire(1, ligneGrille2 + 1);
     final_.setCouleur(0, ligneFinale, CouleurCellule::Inchangee);
     final_.setCouleur(1, ligneFinale, CouleurCellule::Inchangee);
 }
 
 void Comparateur::EcrireNumerosTableau1(int ligneFinale) {
-    final_.setTexte(0, ligneFinale, DecimalDe(Perimetre1.PremiereLigne + ligneFinale + 1));
+    char tampon[16];
+    const auto fin =
+        std::to_chars(tampon, tampon + sizeof tampon, Perimetre1.PremiereLigne + ligneFinale + 1)
+            .ptr;
+    final_.setTexte(0, ligneFinale,
+                    std::string_view(tampon, static_cast<std::size_t>(fin - tampon)));
     final_.setTexte(1, ligneFinale, {});
     final_.setCouleur(0, ligneFinale, CouleurCellule::Effacee);
     final_.setCouleur(1, ligneFinale, CouleurCellule::Effacee);
 }
 
 void Comparateur::ComparerTableauxIdentiques(const std::string& AncienNumLigne) {
+    using Source = TableauFinal::Source;
     DeterminerPerimetres(AncienNumLigne);
-    CopierAncienTableau(true);
+    // The bar moves once a row of table 1 while its scope is taken in.
+    for (int i = 0; i < Hauteur1; ++i) {
+        AvancerProgression();
+    }
     PreparerTableauFinal();
 
     for (int i = 0; i < Hauteur2; ++i) {
         const int g = Perimetre2.PremiereLigne + i;
+        LierLigne(i, i, i < Hauteur1 ? i : -1);
         if (Decalage == 2) {
             EcrireNumerosTableau2(i, g);
         }
         for (int j = 0; j < Largeur2; ++j) {
             const int c = j + Decalage;
-            const std::string_view nouveau = grille2_.cell(Perimetre2.PremiereColonne + j, g);
             if (i >= Hauteur1 || j >= Largeur1) {
-                final_.setTexte(c, i, nouveau);
-                final_.setCouleur(c, i, CouleurCellule::Ajoutee);
+                final_.montrer(c, i, Source::Nouveau, CouleurCellule::Ajoutee);
             } else {
-                ClasserCellule(ancienTableau_.cell(j, i), nouveau, c, i);
+                Classer(Ancien(j, i), Nouveau(j, i), c, i);
             }
         }
         for (int c = Largeur2 + Decalage; c < LargeurMax + Decalage; ++c) {
             final_.setCouleur(c, i, CouleurCellule::Effacee);
-            final_.setTexte(c, i,
-                            afficheSupprime_ && i < Hauteur1 ? ancienTableau_.cell(c - Decalage, i)
-                                                             : std::string_view{});
+            if (afficheSupprime_ && i < Hauteur1) {
+                final_.montrer(c, i, Source::Ancien);
+            }
         }
         AvancerProgression();
     }
 
     for (int i = Hauteur2; i < HauteurMax; ++i) {
+        LierLigne(i, -1, i);
         for (int j = 0; j < LargeurMax; ++j) {
-            final_.setTexte(
-                j + Decalage, i,
-                afficheSupprime_ && j < Largeur1 ? ancienTableau_.cell(j, i) : std::string_view{});
+            if (afficheSupprime_ && j < Largeur1) {
+                final_.montrer(j + Decalage, i, Source::Ancien);
+            }
             final_.setCouleur(j + Decalage, i, CouleurCellule::Effacee);
         }
         if (Decalage == 2) {
@@ -216,6 +374,7 @@ void Comparateur::ComparerTableauxIdentiques(const std::string& AncienNumLigne) 
 void Comparateur::ComparerParReferences(const std::string& AncienNumLigne, const std::string& Ref1,
                                         const std::string& Ref2, const std::string& Ref3,
                                         const std::string& Ref4, const std::string& Ref5) {
+    using Source = TableauFinal::Source;
     DeterminerPerimetres(AncienNumLigne);
 
     std::vector<int> references;
@@ -224,25 +383,17 @@ void Comparateur::ComparerParReferences(const std::string& AncienNumLigne, const
             references.push_back(*colonne);
         }
     }
-    // Keys are compared upper-cased.
-    std::string cle;
-    auto construireCle = [&](const TableSource& grille, int ligne) {
-        cle.clear();
-        for (int colonne : references) {
-            cle.append(grille.cell(colonne, ligne));
-        }
-        return Majuscules(cle);
-    };
-
-    // Table 1: copy its scope and index its rows by key; the last row of
+    // Table 1: index its rows by key (compared upper-cased); the last row of
     // table 1 with a key is the one its key leads to.
-    CopierAncienTableau(false);
     IndexReferences index(static_cast<std::size_t>(Hauteur1));
     std::vector<int> entreeDeLigne(static_cast<std::size_t>(Hauteur1));
-    for (int i = 0; i < Hauteur1; ++i) {
-        entreeDeLigne[static_cast<std::size_t>(i)] =
-            index.inserer(construireCle(grille1_, Perimetre1.PremiereLigne + i), i);
-        AvancerProgression();
+    {
+        ClesEnAvance cles(grille1_, Perimetre1.PremiereLigne, Hauteur1, references, index);
+        for (int i = 0; i < Hauteur1; ++i) {
+            const auto cle = cles.Suivante();
+            entreeDeLigne[static_cast<std::size_t>(i)] = index.inserer(cle.texte, cle.empreinte, i);
+            AvancerProgression();
+        }
     }
 
     PreparerTableauFinal();
@@ -252,42 +403,44 @@ void Comparateur::ComparerParReferences(const std::string& AncienNumLigne, const
     // partner's joined texts are empty.
     std::vector<std::string_view> textes2(static_cast<std::size_t>(Largeur2));
     std::vector<std::string_view> textes1(static_cast<std::size_t>(Largeur1));
+    ClesEnAvance cles2(grille2_, Perimetre2.PremiereLigne, Hauteur2, references, index);
     for (int i = 0; i < Hauteur2; ++i) {
         const int g = Perimetre2.PremiereLigne + i;
+        const auto cle = cles2.Suivante();
+        const int entree = index.trouver(cle.texte, cle.empreinte);
+        const int k = entree < 0 ? -1 : index.ligne(entree);
+        LierLigne(i, i, k);
         if (Decalage == 2) {
             EcrireNumerosTableau2(i, g);
         }
-        const int entree = index.trouver(construireCle(grille2_, g));
         for (int j = 0; j < Largeur2; ++j) {
-            textes2[static_cast<std::size_t>(j)] = grille2_.cell(Perimetre2.PremiereColonne + j, g);
+            textes2[static_cast<std::size_t>(j)] = Nouveau(j, i);
         }
-        const int k = entree < 0 ? -1 : index.ligne(entree);
         if (k >= 0) {
             for (int j = 0; j < Largeur1; ++j) {
-                textes1[static_cast<std::size_t>(j)] = ancienTableau_.cell(j, k);
+                textes1[static_cast<std::size_t>(j)] = Ancien(j, k);
             }
         }
         const bool ajoutee = k < 0 || LongueurJointe(textes1) == 0;
         const bool inchangee = !ajoutee && JointsEgaux(textes1, textes2);
         for (int j = 0; j < Largeur2; ++j) {
             const int c = j + Decalage;
-            const std::string_view nouveau = textes2[static_cast<std::size_t>(j)];
             if (ajoutee || inchangee || j >= Largeur1) {
                 // Cells past table 1's width are added, unless the whole row
                 // text matched.
-                final_.setTexte(c, i, nouveau);
-                final_.setCouleur(c, i,
-                                  inchangee ? CouleurCellule::Inchangee : CouleurCellule::Ajoutee);
+                final_.montrer(c, i, Source::Nouveau,
+                               inchangee ? CouleurCellule::Inchangee : CouleurCellule::Ajoutee);
             } else {
-                ClasserCellule(textes1[static_cast<std::size_t>(j)], nouveau, c, i);
+                Classer(textes1[static_cast<std::size_t>(j)], textes2[static_cast<std::size_t>(j)],
+                        c, i);
             }
         }
         if (!ajoutee && !inchangee && Largeur1 > Largeur2) {
             for (int c = Largeur2 + Decalage; c < LargeurMax + Decalage; ++c) {
                 final_.setCouleur(c, i, CouleurCellule::Effacee);
-                final_.setTexte(c, i,
-                                afficheSupprime_ ? textes1[static_cast<std::size_t>(c - Decalage)]
-                                                 : std::string_view{});
+                if (afficheSupprime_) {
+                    final_.montrer(c, i, Source::Ancien);
+                }
             }
         }
         if (entree >= 0) {
@@ -306,9 +459,9 @@ void Comparateur::ComparerParReferences(const std::string& AncienNumLigne, const
             if (t >= final_.rowCount()) {
                 final_.resize(final_.columnCount(), final_.rowCount() + kPasAjout);
             }
+            LierLigne(t, -1, i);
             for (int j = 0; j < Largeur1; ++j) {
-                final_.setTexte(j + Decalage, t, ancienTableau_.cell(j, i));
-                final_.setCouleur(j + Decalage, t, CouleurCellule::Effacee);
+                final_.montrer(j + Decalage, t, Source::Ancien, CouleurCellule::Effacee);
             }
             if (Decalage == 2) {
                 EcrireNumerosTableau1(t);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -27,7 +28,8 @@ public:
 // Compares table 1 (the Master File) with table 2 (the Amendment File) into a
 // final table. The inputs are read when a comparison starts and never
 // modified; the final table and the progress bar belong to the caller and
-// must outlive the comparator.
+// must outlive the comparator. The final table's cells refer to the inputs,
+// or to copies of their scopes when the final table asks for copies.
 class Comparateur {
 public:
     // typeTri: 0 compares the whole grids, any other value their selections.
@@ -48,7 +50,8 @@ public:
     // one by one.
     void DeterminerPerimetres(const std::string& AncienNumLigne);
     void PreparerTableauFinal();
-    // Writes the verdict of old against new into final cell (colonne, ligne).
+    // Writes the verdict of old against new into final cell (colonne, ligne),
+    // with a copy of the text shown.
     void ClasserCellule(std::string_view ancien, std::string_view nouveau, int colonne, int ligne);
     void AvancerProgression();
 
@@ -63,7 +66,20 @@ public:
     int Decalage = 0;
 
 private:
-    void CopierAncienTableau(bool avancer);
+    // The inputs' cells, by position in their scopes.
+    std::string_view Ancien(int colonne, int ligne) const {
+        return ancien_->cell(colonneAncien_ + colonne, ligneAncien_ + ligne);
+    }
+    std::string_view Nouveau(int colonne, int ligne) const {
+        return nouveau_->cell(colonneNouveau_ + colonne, ligneNouveau_ + ligne);
+    }
+    // Binds the final table to the inputs, or to copies of their scopes.
+    void LierSources();
+    // Final row `ligne` shows row `ligne2` of table 2's scope and row
+    // `ligne1` of table 1's (-1: none).
+    void LierLigne(int ligne, int ligne2, int ligne1);
+    // ClasserCellule for the cells that show the inputs' own texts.
+    void Classer(std::string_view ancien, std::string_view nouveau, int colonne, int ligne);
     void EcrireNumerosTableau2(int ligneFinale, int ligneGrille2);
     void EcrireNumerosTableau1(int ligneFinale);
     void TerminerProgression();
@@ -75,7 +91,14 @@ private:
     TableauFinal& final_;
     BarreProgression& barre_;
     int compteur_ = 0;
-    Table ancienTableau_{0, 0};  // private copy of table 1's scope
+    // What the comparison reads the scopes from: the inputs themselves, or
+    // the final table's copies of them (then at column and row 0).
+    const TableSource* ancien_ = nullptr;
+    const TableSource* nouveau_ = nullptr;
+    int colonneAncien_ = 0;
+    int ligneAncien_ = 0;
+    int colonneNouveau_ = 0;
+    int ligneNouveau_ = 0;
 };
 
 }  // namespace velmora

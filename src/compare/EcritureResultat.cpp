@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -48,12 +49,49 @@ std::size_t LongueurUtf8(std::string_view s, std::size_t i) {
     return len;
 }
 
-void EcrireChaineJson(std::ostream& out, std::string_view s) {
+// The writers' output: bytes gathered in one large buffer and handed to the
+// stream a few megabytes at a time, rather than one small insertion a token.
+class Tampon {
+public:
+    explicit Tampon(std::ostream& out) : out_(out) { texte_.reserve(kTaille + kTaille / 8); }
+    Tampon(const Tampon&) = delete;
+    Tampon& operator=(const Tampon&) = delete;
+
+    Tampon& operator<<(std::string_view s) {
+        texte_.append(s);
+        return *this;
+    }
+    Tampon& operator<<(char c) {
+        texte_.push_back(c);
+        return *this;
+    }
+    Tampon& operator<<(int n) {
+        char buf[16];
+        const auto fin = std::to_chars(buf, buf + sizeof buf, n).ptr;
+        texte_.append(buf, static_cast<std::size_t>(fin - buf));
+        return *this;
+    }
+    // Called between cells: hands the buffer over once it is large.
+    void peutVider() {
+        if (texte_.size() >= kTaille) {
+            vider();
+        }
+    }
+    void vider() {
+        out_.write(texte_.data(), static_cast<std::streamsize>(texte_.size()));
+        texte_.clear();
+    }
+
+private:
+    static constexpr std::size_t kTaille = std::size_t{4} << 20;
+    std::ostream& out_;
+    std::string texte_;
+};
+
+void EcrireChaineJson(Tampon& out, std::string_view s) {
     out << '"';
     std::size_t debut = 0;  // start of the run of bytes written as they are
-    auto vider = [&](std::size_t fin) {
-        out.write(s.data() + debut, static_cast<std::streamsize>(fin - debut));
-    };
+    auto vider = [&](std::size_t fin) { out << s.substr(debut, fin - debut); };
     for (std::size_t i = 0; i < s.size();) {
         const auto c = static_cast<unsigned char>(s[i]);
         if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
@@ -79,7 +117,7 @@ void EcrireChaineJson(std::ostream& out, std::string_view s) {
         } else {
             char buf[8];
             std::snprintf(buf, sizeof buf, "\\u%04x", c);
-            out << buf;
+            out << std::string_view(buf);
         }
         ++i;
         debut = i;
@@ -88,35 +126,49 @@ void EcrireChaineJson(std::ostream& out, std::string_view s) {
     out << '"';
 }
 
-void EcrireHtmlEchappe(std::ostream& out, std::string_view s) {
+void EcrireHtmlEchappe(Tampon& out, std::string_view s) {
+    std::size_t debut = 0;  // start of the run of bytes written as they are
+    auto vider = [&](std::size_t fin) { out << s.substr(debut, fin - debut); };
     for (std::size_t i = 0; i < s.size();) {
-        const std::size_t len = LongueurUtf8(s, i);
-        if (len == 0) {
-            out << "\xEF\xBF\xBD";
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c >= 0x80) {
+            const std::size_t len = LongueurUtf8(s, i);
+            if (len != 0) {
+                i += len;
+                continue;
+            }
+        }
+        const char* remplacement = nullptr;
+        switch (c) {
+            case '&':
+                remplacement = "&amp;";
+                break;
+            case '<':
+                remplacement = "&lt;";
+                break;
+            case '>':
+                remplacement = "&gt;";
+                break;
+            case '"':
+                remplacement = "&quot;";
+                break;
+            case '\n':
+                remplacement = "<br>";
+                break;
+            default:
+                // Bytes that are not valid UTF-8 are written as U+FFFD.
+                remplacement = c >= 0x80 ? "\xEF\xBF\xBD" : nullptr;
+        }
+        if (remplacement == nullptr) {
             ++i;
             continue;
         }
-        switch (s[i]) {
-            case '&':
-                out << "&amp;";
-                break;
-            case '<':
-                out << "&lt;";
-                break;
-            case '>':
-                out << "&gt;";
-                break;
-            case '"':
-                out << "&quot;";
-                break;
-            case '\n':
-                out << "<br>";
-                break;
-            default:
-                out.write(s.data() + i, static_cast<std::streamsize>(len));
-        }
-        i += len;
+        vider(i);
+        out << std::string_view(remplacement);
+        ++i;
+        debut = i;
     }
+    vider(s.size());
 }
 
 std::string Lettres(int colonne) {
@@ -127,25 +179,27 @@ std::string Lettres(int colonne) {
     return s;
 }
 
-const char* ClasseCss(CouleurCellule c) {
+// The opening tag of a cell with its tint's class.
+const char* OuvertureCellule(CouleurCellule c) {
     switch (c) {
         case CouleurCellule::Ajoutee:
-            return "t";
+            return "<td class=\"t\">";
         case CouleurCellule::Modifiee:
-            return "g";
+            return "<td class=\"g\">";
         case CouleurCellule::Effacee:
-            return "m";
+            return "<td class=\"m\">";
         case CouleurCellule::Inchangee:
-            return "u";
+            return "<td class=\"u\">";
         case CouleurCellule::Aucune:
             break;
     }
-    return nullptr;
+    return "<td>";
 }
 
 }  // namespace
 
-void EcrireJson(std::ostream& out, const TableauFinal& final) {
+void EcrireJson(std::ostream& flux, const TableauFinal& final) {
+    Tampon out(flux);
     out << "{\"columns\": " << final.columnCount() << ", \"rows\": " << final.rowCount()
         << ",\n \"cells\": [";
     for (int r = 0; r < final.rowCount(); ++r) {
@@ -157,6 +211,7 @@ void EcrireJson(std::ostream& out, const TableauFinal& final) {
             EcrireChaineJson(out, final.texte(c, r));
         }
         out << ']';
+        out.peutVider();
     }
     out << "],\n \"colours\": [";
     for (int r = 0; r < final.rowCount(); ++r) {
@@ -168,11 +223,14 @@ void EcrireJson(std::ostream& out, const TableauFinal& final) {
             out << '"' << NomCouleur(final.couleur(c, r)) << '"';
         }
         out << ']';
+        out.peutVider();
     }
     out << "]}\n";
+    out.vider();
 }
 
-void EcrireCsv(std::ostream& out, const TableauFinal& final) {
+void EcrireCsv(std::ostream& flux, const TableauFinal& final) {
+    Tampon out(flux);
     for (int r = 0; r < final.rowCount(); ++r) {
         for (int c = 0; c < final.columnCount(); ++c) {
             if (c != 0) {
@@ -184,19 +242,25 @@ void EcrireCsv(std::ostream& out, const TableauFinal& final) {
                 continue;
             }
             out << '"';
-            for (char ch : t) {
-                if (ch == '"') {
-                    out << '"';
+            for (std::size_t debut = 0;;) {
+                const std::size_t q = t.find('"', debut);
+                if (q == std::string_view::npos) {
+                    out << t.substr(debut);
+                    break;
                 }
-                out << ch;
+                out << t.substr(debut, q + 1 - debut) << '"';
+                debut = q + 1;
             }
             out << '"';
         }
         out << "\r\n";
+        out.peutVider();
     }
+    out.vider();
 }
 
-void EcrireHtml(std::ostream& out, const TableauFinal& final) {
+void EcrireHtml(std::ostream& flux, const TableauFinal& final) {
+    Tampon out(flux);
     out << R"(<!DOCTYPE html>
 <html lang="en"><head><meta charset="utf-8"><title>Velmora final table</title>
 <style>
@@ -216,20 +280,21 @@ td{border:1px solid #b8b8b8;padding:2px 6px;min-width:56px;height:16px;white-spa
     out << "<p>" << final.rowCount() << " rows &times; " << final.columnCount()
         << " columns</p>\n<table>\n<tr><th class=\"n\"></th>";
     for (int c = 0; c < final.columnCount(); ++c) {
-        out << "<th>" << Lettres(c) << "</th>";
+        out << "<th>" << std::string_view(Lettres(c)) << "</th>";
     }
     out << "</tr>\n";
     for (int r = 0; r < final.rowCount(); ++r) {
         out << "<tr><th class=\"n\">" << r + 1 << "</th>";
         for (int c = 0; c < final.columnCount(); ++c) {
-            const char* classe = ClasseCss(final.couleur(c, r));
-            out << (classe ? std::string("<td class=\"") + classe + "\">" : std::string("<td>"));
+            out << std::string_view(OuvertureCellule(final.couleur(c, r)));
             EcrireHtmlEchappe(out, final.texte(c, r));
             out << "</td>";
         }
         out << "</tr>\n";
+        out.peutVider();
     }
     out << "</table>\n</body></html>\n";
+    out.vider();
 }
 
 void EcrireFichierAtomique(const std::filesystem::path& chemin,

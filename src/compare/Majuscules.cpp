@@ -127,4 +127,20 @@ std::string Majuscules(std::string_view texte) {
     return out;
 }
 
+bool MajusculesAsciiEnPlace(std::string& texte) {
+    unsigned char ou = 0;
+    for (const char ch : texte) {
+        ou = static_cast<unsigned char>(ou | static_cast<unsigned char>(ch));
+    }
+    if (ou >= 0x80) {
+        return false;
+    }
+    for (char& ch : texte) {
+        if (ch >= 'a' && ch <= 'z') {
+            ch = static_cast<char>(ch - 0x20);
+        }
+    }
+    return true;
+}
+
 }  // namespace velmora

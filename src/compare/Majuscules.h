@@ -12,4 +12,8 @@ namespace velmora {
 // as they are, so the result is never shorter in information than the input.
 std::string Majuscules(std::string_view texte);
 
+// The same folding in place, for text that is plain ASCII (the usual key):
+// returns false, leaving the text as it was, when a byte is not ASCII.
+bool MajusculesAsciiEnPlace(std::string& texte);
+
 }  // namespace velmora

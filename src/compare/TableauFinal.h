@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
 #include <vector>
 
 #include "compare/CouleurCellule.h"
@@ -10,31 +13,69 @@ namespace velmora {
 
 // The final table: the texts (StringGridExcelFinal) and one verdict per cell
 // (CouleursCellules), always of the same size.
+//
+// A cell that shows a cell of an input refers to it instead of holding a
+// copy: one byte a cell (verdict and where its text lives) plus, a row, the
+// rows of table 1 and table 2 it shows. Texts built by the comparison (row
+// numbers) and texts given through setTexte are owned, one column at a time.
 class TableauFinal {
 public:
-    TableauFinal() : textes_(0, 0) {}
+    // How the inputs are held. Copies: the comparison copies the scopes it
+    // compares, so the final table stays valid whatever becomes of the
+    // inputs (the windows' grids). Vues: it refers to the inputs themselves,
+    // which must then outlive the final table unmodified (the command line).
+    enum class Textes : std::uint8_t { Copies, Vues };
+    // Which input a cell shows; see lierSources.
+    enum class Source : std::uint8_t { Nouveau, Ancien };
 
-    int columnCount() const { return textes_.columnCount(); }
-    int rowCount() const { return textes_.rowCount(); }
+    explicit TableauFinal(Textes textes = Textes::Copies) : textes_(textes) {}
 
-    const Table& textes() const { return textes_; }
-    std::string_view texte(int column, int row) const { return textes_.cell(column, row); }
-    void setTexte(int column, int row, std::string_view text) {
-        textes_.setCell(column, row, text);
+    Textes modeTextes() const { return textes_; }
+    int columnCount() const { return colonnes_; }
+    int rowCount() const { return lignes_; }
+
+    // The empty text outside the table. The view stays valid until the
+    // table is next modified (and, with Vues, while the inputs are).
+    std::string_view texte(int column, int row) const;
+    // Stores an owned copy of `text`.
+    void setTexte(int column, int row, std::string_view text);
+
+    // The inputs that cells shown through montrer() refer to: final column c
+    // shows column c + decalage of its source. The final table keeps a share
+    // of the sources (an empty owner for sources that live elsewhere).
+    void lierSources(std::shared_ptr<const TableSource> nouveau, int decalageNouveau,
+                     std::shared_ptr<const TableSource> ancien, int decalageAncien);
+    // The rows of the sources that row `row` shows (-1: none).
+    void definirLignesSources(int row, int ligneNouveau, int ligneAncien);
+    // Cell (column, row) shows the cell of `source` in the row set by
+    // definirLignesSources. Outside the table nothing happens.
+    void montrer(int column, int row, Source source) {
+        if (dedans(column, row)) {
+            definirOrigine(index(column, row), source == Source::Nouveau ? Nouveau : Ancien);
+        }
+    }
+    // montrer and setCouleur at once.
+    void montrer(int column, int row, Source source, CouleurCellule c) {
+        if (dedans(column, row)) {
+            cellules_[index(column, row)] = static_cast<std::uint8_t>(
+                static_cast<std::uint8_t>(c) |
+                ((source == Source::Nouveau ? Nouveau : Ancien) << kDecalageOrigine));
+        }
     }
 
     // Aucune outside the table.
     CouleurCellule couleur(int column, int row) const {
-        if (column < 0 || row < 0 || column >= columnCount() || row >= rowCount()) {
+        if (!dedans(column, row)) {
             return CouleurCellule::Aucune;
         }
-        return couleurs_[index(column, row)];
+        return static_cast<CouleurCellule>(cellules_[index(column, row)] & kMasqueCouleur);
     }
     void setCouleur(int column, int row, CouleurCellule c) {
-        if (column < 0 || row < 0 || column >= columnCount() || row >= rowCount()) {
+        if (!dedans(column, row)) {
             return;
         }
-        couleurs_[index(column, row)] = c;
+        std::uint8_t& b = cellules_[index(column, row)];
+        b = static_cast<std::uint8_t>((b & ~kMasqueCouleur) | static_cast<std::uint8_t>(c));
     }
 
     // Keeps what stays inside; new cells are empty with no verdict.
@@ -43,13 +84,48 @@ public:
     void keepRows(const std::vector<bool>& keep);
 
 private:
+    // One byte a cell: the verdict in the low bits, where the text lives
+    // above them.
+    static constexpr std::uint8_t kMasqueCouleur = 0x07;
+    static constexpr int kDecalageOrigine = 3;
+    enum Origine : std::uint8_t { Vide = 0, Nouveau = 1, Ancien = 2, Propre = 3 };
+
+    // An owned text: up to 12 bytes inside, longer ones in the arena.
+    static constexpr std::uint32_t kEnLigne = 12;
+    struct TextePropre {
+        std::uint32_t size = 0;
+        char data[kEnLigne] = {};  // the text itself, or its arena offset
+    };
+    struct LignesSources {
+        std::int32_t nouveau = -1;
+        std::int32_t ancien = -1;
+    };
+
+    bool dedans(int column, int row) const {
+        return column >= 0 && row >= 0 && column < colonnes_ && row < lignes_;
+    }
     std::size_t index(int column, int row) const {
-        return static_cast<std::size_t>(row) * static_cast<std::size_t>(columnCount()) +
+        return static_cast<std::size_t>(row) * static_cast<std::size_t>(colonnes_) +
                static_cast<std::size_t>(column);
     }
+    void definirOrigine(std::size_t i, Origine o) {
+        cellules_[i] =
+            static_cast<std::uint8_t>((cellules_[i] & kMasqueCouleur) | (o << kDecalageOrigine));
+    }
 
-    Table textes_;
-    std::vector<CouleurCellule> couleurs_;
+    Textes textes_;
+    int colonnes_ = 0;
+    int lignes_ = 0;
+    std::vector<std::uint8_t> cellules_;
+    std::vector<LignesSources> lignesSources_;
+    std::shared_ptr<const TableSource> sourceNouveau_;
+    std::shared_ptr<const TableSource> sourceAncien_;
+    int decalageNouveau_ = 0;
+    int decalageAncien_ = 0;
+    // One vector of rowCount() texts for each column that holds an owned
+    // text; empty for the others.
+    std::vector<std::vector<TextePropre>> propres_;
+    std::vector<char> arene_;
 };
 
 }  // namespace velmora

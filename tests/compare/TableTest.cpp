@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "compare/CouleurCellule.h"
 #include "compare/Majuscules.h"
@@ -63,6 +65,53 @@ TEST(TableauFinal, ResizeKeepsVerdictsAndKeepRowsFilters) {
     EXPECT_EQ(f.columnCount(), 3);
     EXPECT_EQ(f.texte(1, 0), "c");
     EXPECT_EQ(f.couleur(1, 0), CouleurCellule::Modifiee);
+}
+
+// Cells that show an input and owned texts side by side: each follows its
+// row through keepRows and resize, and writing one kind over the other
+// replaces it.
+TEST(TableauFinal, SourceCellsAndOwnedTextsFollowTheirRows) {
+    Table ancien(2, 3);
+    Table nouveau(3, 3);
+    for (int r = 0; r < 3; ++r) {
+        ancien.setCell(0, r, "old " + std::to_string(r));
+        nouveau.setCell(1, r, "new " + std::to_string(r) + ", a text past twelve bytes");
+    }
+    TableauFinal f(TableauFinal::Textes::Vues);
+    f.resize(3, 3);
+    // Final column c shows column c + 1 of table 2 and column c - 1 of table 1.
+    f.lierSources(std::shared_ptr<const TableSource>(std::shared_ptr<void>(), &nouveau), 1,
+                  std::shared_ptr<const TableSource>(std::shared_ptr<void>(), &ancien), -1);
+    for (int r = 0; r < 3; ++r) {
+        f.definirLignesSources(r, 2 - r, r);
+        f.montrer(0, r, TableauFinal::Source::Nouveau, CouleurCellule::Modifiee);
+        f.montrer(1, r, TableauFinal::Source::Ancien);
+        f.setTexte(2, r, "own " + std::to_string(r) + " long enough for the arena");
+    }
+    f.setTexte(1, 1, "replaced");
+    f.montrer(2, 2, TableauFinal::Source::Ancien);  // column 1 of table 1: empty
+    f.setTexte(0, 0, "");
+    f.keepRows({true, false, true});
+    ASSERT_EQ(f.rowCount(), 2);
+    const std::vector<std::vector<std::string>> attendu = {
+        {"", "old 0", "own 0 long enough for the arena"},
+        {"new 0, a text past twelve bytes", "old 2", ""},
+    };
+    for (int r = 0; r < 2; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_EQ(f.texte(c, r),
+                      attendu[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)])
+                << c << ',' << r;
+        }
+    }
+    EXPECT_EQ(f.couleur(0, 0), CouleurCellule::Modifiee);
+    f.resize(2, 3);
+    f.resize(3, 3);
+    EXPECT_EQ(f.texte(1, 1), "old 2");
+    EXPECT_EQ(f.texte(2, 0), "");
+    EXPECT_EQ(f.texte(0, 2), "");
+    f.setTexte(2, 2, "back");
+    EXPECT_EQ(f.texte(2, 2), "back");
 }
 
 TEST(CouleurCellule, NamesAndValuesRoundTrip) {
