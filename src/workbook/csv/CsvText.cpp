@@ -150,11 +150,49 @@ void refuseKnownBinary(const std::uint8_t* data, std::size_t size, const std::st
          "a program (ELF executable)"},
         {"{\\rtf", "an RTF document"},
     };
+    // The BOF record of a lone worksheet stream of Excel 2.x to 4.0.
+    if (size >= 4 && data[0] == 0x09 && data[1] <= 0x04 && data[1] % 2 == 0 && data[3] == 0) {
+        throw ErreurClasseur(label,
+                             "an Excel 2.x to 4.0 workbook (unsupported BIFF version); only "
+                             "Excel 5.0 to 2003 (.xls), .xlsx, .xlsm, .ods and CSV can be read");
+    }
     for (const Signature& s : kSignatures) {
         if (startsWith(data, size, s.magic)) {
             throw ErreurClasseur(label, std::string("not a workbook or a text table: it is ") +
                                             s.what);
         }
+    }
+}
+
+bool startsWithNoCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
+               return a == (b >= 'A' && b <= 'Z' ? static_cast<char>(b - 'A' + 'a') : b);
+           });
+}
+
+// Web pages and XML documents are text, but cutting them into CSV fields
+// would compare their markup line by line; a spreadsheet saved "as a web
+// page" or "as XML" under an .xls name is the usual way to meet them.
+void refuseMarkup(std::string_view text, const std::string& label) {
+    std::size_t i = 0;
+    while (i < text.size() && i < 4096 && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' ||
+                                            text[i] == '\n')) {
+        ++i;
+    }
+    const std::string_view head = text.substr(i, 4096);
+    if (startsWithNoCase(head, "<?xml")) {
+        if (head.find("urn:schemas-microsoft-com:office:spreadsheet") != std::string_view::npos) {
+            throw ErreurClasseur(label,
+                                 "an XML Spreadsheet 2003 workbook, which cannot be read; save "
+                                 "it as .xlsx, .ods or CSV");
+        }
+        throw ErreurClasseur(label, "an XML document, not a workbook or a text table");
+    }
+    if (startsWithNoCase(head, "<!doctype html") || startsWithNoCase(head, "<html")) {
+        throw ErreurClasseur(label,
+                             "an HTML page (a workbook saved as a web page?), which cannot be "
+                             "read; save it as .xlsx, .ods or CSV");
     }
 }
 
@@ -238,15 +276,16 @@ CsvText DecodeCsvText(const std::uint8_t* data, std::size_t size, const std::str
 
     refuseKnownBinary(data, size, label);
     refuseNulBytes(data, size, label);
+    if (bomUtf8) {
+        data += 3;
+        size -= 3;
+    }
+    refuseMarkup({reinterpret_cast<const char*>(data), size}, label);
     if (encodage == E::Windows1252) {
         auto copy = std::make_shared<std::string>(fromWindows1252(data, size));
         text.utf8 = *copy;
         text.copy = std::move(copy);
         return text;
-    }
-    if (bomUtf8) {
-        data += 3;
-        size -= 3;
     }
     if (FirstInvalidUtf8(data, size) == size) {
         text.utf8 = {reinterpret_cast<const char*>(data), size};

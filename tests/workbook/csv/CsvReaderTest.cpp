@@ -135,6 +135,12 @@ TEST(CsvReader, RefusesBinaryDataSayingWhatItFound) {
         {"pdf", "%PDF-1.4\n1 0 obj", "a PDF document"},
         {"gzip", "\x1F\x8B\x08", "a gzip-compressed file"},
         {"png", "\x89PNG\r\n\x1A\nxxxx", "a PNG image"},
+        {"html", "\xEF\xBB\xBF\r\n<!DOCTYPE HTML>\n<html>", "an HTML page"},
+        {"spreadsheetXml",
+         "<?xml version=\"1.0\"?>\n<Workbook "
+         "xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\">",
+         "an XML Spreadsheet 2003 workbook"},
+        {"otherXml", "<?xml version=\"1.0\"?><a/>", "an XML document"},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
