@@ -52,7 +52,8 @@ TEST(LireCsv, CopiesAndChangesKeepEveryText) {
         EXPECT_EQ(t.cell(1, 1), "a much longer text than twelve bytes");
         EXPECT_EQ(t.cell(2, 2), "");
     }
-    EXPECT_EQ(Contenu(copie), (Lignes{{"k", "v\"1"}, {"k2", "a much longer text than twelve bytes"}}));
+    EXPECT_EQ(Contenu(copie),
+              (Lignes{{"k", "v\"1"}, {"k2", "a much longer text than twelve bytes"}}));
     Table vide = LireCsv("a,b\n", "t.csv");
     vide.clearCells();
     EXPECT_EQ(Contenu(vide), (Lignes{{"", ""}}));
@@ -62,7 +63,8 @@ TEST(LireCsv, CopiesAndChangesKeepEveryText) {
 }
 
 TEST(LireFichierCsv, MissingFileAndFolderNameThePath) {
-    for (const std::string& chemin : {std::string("/nonexistent/x.csv"), std::string(TEST_DATA_DIR)}) {
+    for (const std::string& chemin :
+         {std::string("/nonexistent/x.csv"), std::string(TEST_DATA_DIR)}) {
         try {
             LireFichierCsv(chemin);
             ADD_FAILURE() << chemin;

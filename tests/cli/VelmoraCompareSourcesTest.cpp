@@ -45,9 +45,10 @@ protected:
     // A ZIP archive holding one empty member.
     std::string Zip(const std::string& membre) {
         const fs::path zip = dossier_ / "fait.zip";
-        const std::string commande = "/usr/bin/python3 -c 'import sys,zipfile;"
-                                     "zipfile.ZipFile(sys.argv[1],\"w\").writestr(sys.argv[2],\"\")' '" +
-                                     zip.string() + "' '" + membre + "'";
+        const std::string commande =
+            "/usr/bin/python3 -c 'import sys,zipfile;"
+            "zipfile.ZipFile(sys.argv[1],\"w\").writestr(sys.argv[2],\"\")' '" +
+            zip.string() + "' '" + membre + "'";
         EXPECT_EQ(std::system(commande.c_str()), 0);
         std::ifstream in(zip, std::ios::binary);
         std::string octets{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

@@ -177,7 +177,8 @@ private slots:
         const auto fichier = f.dossier.chemin() / "export.csv";
         {
             std::ofstream sortie(fichier, std::ios::binary);
-            sortie << "r\xE9" "f;libell\xE9\r\nA-1;\"vis; inox\"\r\n";
+            sortie << "r\xE9"
+                      "f;libell\xE9\r\nA-1;\"vis; inox\"\r\n";
             for (int r = 0; r < 30; ++r) {
                 sortie << ";\r\n";
             }
@@ -336,7 +337,8 @@ private slots:
         FenetreDeTest f;
         Importer(f, EcrireClasseur(f.dossier.chemin(), "une.xls", {7}));
         const auto faux = f.dossier.chemin() / "faux.xls";
-        std::ofstream(faux, std::ios::binary) << std::string("ceci n'est pas un classeur\0\x01", 28);
+        std::ofstream(faux, std::ios::binary)
+            << std::string("ceci n'est pas un classeur\0\x01", 28);
         Importer(f, faux);
         QCOMPARE(f.erreurs.size(), 1);
         QVERIFY2(f.erreurs[0].contains("faux.xls"), qPrintable(f.erreurs[0]));

@@ -33,7 +33,11 @@ class Cutter {
 public:
     Cutter(std::string_view text, char separator, const std::string& label, CsvRecords& out,
            std::string& arena)
-        : t_(text.data()), n_(text.size()), sep_(separator), label_(label), out_(out),
+        : t_(text.data()),
+          n_(text.size()),
+          sep_(separator),
+          label_(label),
+          out_(out),
           arena_(arena) {
         stop_.fill(false);
         stop_[static_cast<unsigned char>(sep_)] = true;
@@ -61,9 +65,12 @@ private:
             fields += (t_[i] == sep_ || t_[i] == '\n') ? 1u : 0u;
             records += t_[i] == '\n' ? 1u : 0u;
         }
-        const double scale = sample == 0 ? 0.0 : static_cast<double>(n_) / static_cast<double>(sample);
-        out_.fieldEnd16.reserve(static_cast<std::size_t>(static_cast<double>(fields) * scale * 1.02) + 16);
-        out_.recordStart.reserve(static_cast<std::size_t>(static_cast<double>(records) * scale * 1.02) + 4);
+        const double scale =
+            sample == 0 ? 0.0 : static_cast<double>(n_) / static_cast<double>(sample);
+        out_.fieldEnd16.reserve(
+            static_cast<std::size_t>(static_cast<double>(fields) * scale * 1.02) + 16);
+        out_.recordStart.reserve(
+            static_cast<std::size_t>(static_cast<double>(records) * scale * 1.02) + 4);
         out_.firstField.reserve(out_.recordStart.capacity() + 1);
     }
 
@@ -220,8 +227,7 @@ CsvRecords CsvReader::cut(const std::uint8_t* data, std::size_t size, const std:
     kept->converted = text.copy;
 
     CsvRecords records;
-    records.separator =
-        options.separateur != 0 ? options.separateur : GuessCsvSeparator(text.utf8);
+    records.separator = options.separateur != 0 ? options.separateur : GuessCsvSeparator(text.utf8);
     Cutter(text.utf8, records.separator, label, records, kept->arena).run();
     records.text = text.utf8.data();
     records.arena = kept->arena.data();

@@ -158,8 +158,8 @@ void refuseKnownBinary(const std::uint8_t* data, std::size_t size, const std::st
     }
     for (const Signature& s : kSignatures) {
         if (startsWith(data, size, s.magic)) {
-            throw ErreurClasseur(label, std::string("not a workbook or a text table: it is ") +
-                                            s.what);
+            throw ErreurClasseur(label,
+                                 std::string("not a workbook or a text table: it is ") + s.what);
         }
     }
 }
@@ -176,8 +176,8 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix) {
 // page" or "as XML" under an .xls name is the usual way to meet them.
 void refuseMarkup(std::string_view text, const std::string& label) {
     std::size_t i = 0;
-    while (i < text.size() && i < 4096 && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' ||
-                                            text[i] == '\n')) {
+    while (i < text.size() && i < 4096 &&
+           (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n')) {
         ++i;
     }
     const std::string_view head = text.substr(i, 4096);
@@ -209,11 +209,12 @@ void refuseNulBytes(const std::uint8_t* data, std::size_t size, const std::strin
     for (std::size_t i = 0; i < probe; ++i) {
         (i % 2 == 0 ? evenNul : oddNul) += data[i] == 0 ? 1u : 0u;
     }
-    const bool looksUtf16 = std::max(evenNul, oddNul) * 3 >= probe && std::min(evenNul, oddNul) == 0;
-    throw ErreurClasseur(label, "binary data, not a workbook or a text table (a NUL byte at offset " +
-                                    std::to_string(at) + ")" +
-                                    (looksUtf16 ? "; UTF-16 text without its byte-order mark?"
-                                                : ""));
+    const bool looksUtf16 =
+        std::max(evenNul, oddNul) * 3 >= probe && std::min(evenNul, oddNul) == 0;
+    throw ErreurClasseur(label,
+                         "binary data, not a workbook or a text table (a NUL byte at offset " +
+                             std::to_string(at) + ")" +
+                             (looksUtf16 ? "; UTF-16 text without its byte-order mark?" : ""));
 }
 
 }  // namespace

@@ -82,23 +82,27 @@ INSTANTIATE_TEST_SUITE_P(
         CasCsv{"BlanksAreKept", " a , b \n", {{" a ", " b "}}},
         CasCsv{"QuoteInsideUnquotedFieldIsText", "a\"b,c\n", {{"a\"b", "c"}}},
         CasCsv{"Utf8Untouched", "é,漢字\n", {{"é", "漢字"}}},
-        CasCsv{"SemicolonsWithDecimalCommas", "nom;prix\nvis;0,12\nécrou;0,05\n",
+        CasCsv{"SemicolonsWithDecimalCommas",
+               "nom;prix\nvis;0,12\nécrou;0,05\n",
                {{"nom", "prix"}, {"vis", "0,12"}, {"écrou", "0,05"}}},
         CasCsv{"SemicolonsWinTiesWithCommas", "1;2,5\n2;3,5\n", {{"1", "2,5"}, {"2", "3,5"}}},
         CasCsv{"Tabs", "a\tb,c d\n1\t2\n", {{"a", "b,c d"}, {"1", "2"}}},
-        CasCsv{"QuotedSeparatorsDoNotCount", "\"a;b\",c\n\"d;e\",f\n",
-               {{"a;b", "c"}, {"d;e", "f"}}},
+        CasCsv{
+            "QuotedSeparatorsDoNotCount", "\"a;b\",c\n\"d;e\",f\n", {{"a;b", "c"}, {"d;e", "f"}}},
         CasCsv{"ForcedSeparator", "a;b,c\n", {{"a;b", "c"}}, Separateur(',')},
         CasCsv{"ForcedPipe", "a|b\n", {{"a", "b"}}, Separateur('|')},
         CasCsv{"Windows1252WhenNotUtf8", "caf\xE9;\x80\x93\n", {{"café", "€“"}}},
         CasCsv{"Windows1252Forced", "\xC3\xA9\n", {{"Ã©"}}, Encodage(E::Windows1252)},
-        CasCsv{"Utf8ForcedReplacesBadBytes", "caf\xE9\n", {{"caf\xEF\xBF\xBD"}},
-               Encodage(E::Utf8)},
+        CasCsv{"Utf8ForcedReplacesBadBytes", "caf\xE9\n", {{"caf\xEF\xBF\xBD"}}, Encodage(E::Utf8)},
         CasCsv{"Utf16LittleEndianWithMark",
-               std::string("\xFF\xFE" "a\0\t\0\xE9\0\n\0=\xD8\x00\xDE\t\0\"\0x\0\"\0", 22),
+               std::string("\xFF\xFE"
+                           "a\0\t\0\xE9\0\n\0=\xD8\x00\xDE\t\0\"\0x\0\"\0",
+                           22),
                {{"a", "é"}, {"\xF0\x9F\x98\x80", "x"}}},
         CasCsv{"Utf16BigEndianWithMark", std::string("\xFE\xFF\0a\0;\0b", 8), {{"a", "b"}}},
-        CasCsv{"Utf16ForcedWithoutMark", std::string("a\0,\0b\0", 6), {{"a", "b"}},
+        CasCsv{"Utf16ForcedWithoutMark",
+               std::string("a\0,\0b\0", 6),
+               {{"a", "b"}},
                Encodage(E::Utf16)}),
     [](const auto& cas) { return std::string(cas.param.nom); });
 
@@ -159,15 +163,15 @@ TEST(CsvReader, RefusesBinaryDataSayingWhatItFound) {
 TEST(CsvReader, LongRecordsAndFields) {
     const std::string longue(70000, 'x');
     const std::string texte = "a,b\n" + longue + ",\"" + longue + "\"\"\"\nc,d\n";
-    EXPECT_EQ(Contenu(Couper(texte)),
-              (Lignes{{"a", "b"}, {longue, longue + "\""}, {"c", "d"}}));
+    EXPECT_EQ(Contenu(Couper(texte)), (Lignes{{"a", "b"}, {longue, longue + "\""}, {"c", "d"}}));
 }
 
 // Random tables written the way CSV writers do (quotes only where needed)
 // read back as they were, whatever the separator.
 TEST(CsvReader, RandomTablesRoundTrip) {
     std::mt19937 alea(7);
-    const std::vector<std::string> alphabet = {"a", "b", " ", ",", ";", "\t", "\"", "\r", "\n", "é", "€", "x"};
+    const std::vector<std::string> alphabet = {"a",  "b",  " ",  ",", ";", "\t",
+                                               "\"", "\r", "\n", "é", "€", "x"};
     for (const char sep : {',', ';', '\t'}) {
         for (int essai = 0; essai < 40; ++essai) {
             const std::size_t lignes = 1 + alea() % 30;
