@@ -11,6 +11,10 @@
 #include "workbook/FichierEnMemoire.h"
 #include "workbook/csv/CsvText.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace velmora {
 namespace {
 
@@ -78,23 +82,75 @@ private:
         throw ErreurClasseur(label_, "line " + std::to_string(line) + ": " + problem);
     }
 
-    void pushEnd(std::size_t relative) {
-        if (wide_) {
-            if (relative > std::numeric_limits<std::uint32_t>::max()) {
-                fail(line_, "a record longer than 4 GiB");
+    // The first separator or line-break byte at or after pos (n_ if none),
+    // found through a bit mask of the 64-byte block that holds pos.
+    std::size_t nextStop(std::size_t pos) {
+        for (;;) {
+            const std::size_t base = pos & ~std::size_t{63};
+            if (base != blockBase_) {
+                blockBase_ = base;
+                blockMask_ = stopMask(base);
             }
-            out_.fieldEnd32.push_back(static_cast<std::uint32_t>(relative));
+            const std::uint64_t mask = blockMask_ & (~std::uint64_t{0} << (pos - base));
+            if (mask != 0) {
+                return std::min(n_, base + static_cast<std::size_t>(__builtin_ctzll(mask)));
+            }
+            pos = base + 64;
+            if (pos >= n_) {
+                return n_;
+            }
+        }
+    }
+
+    // Bit i set when byte base + i is a separator or a line break.
+    std::uint64_t stopMask(std::size_t base) const {
+        std::uint64_t mask = 0;
+#if defined(__SSE2__)
+        if (base + 64 <= n_) {
+            const __m128i sep = _mm_set1_epi8(sep_);
+            const __m128i lf = _mm_set1_epi8('\n');
+            const __m128i cr = _mm_set1_epi8('\r');
+            for (int k = 0; k < 4; ++k) {
+                const __m128i v =
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(t_ + base + 16 * k));
+                const __m128i hit =
+                    _mm_or_si128(_mm_cmpeq_epi8(v, sep),
+                                 _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)));
+                mask |=
+                    static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(hit)))
+                    << (16 * k);
+            }
+            return mask;
+        }
+#endif
+        const std::size_t end = std::min(n_, base + 64);
+        for (std::size_t i = base; i < end; ++i) {
+            if (stop_[static_cast<unsigned char>(t_[i])]) {
+                mask |= std::uint64_t{1} << (i - base);
+            }
+        }
+        return mask;
+    }
+
+    void pushEnd(std::size_t relative) {
+        if (!wide_ && relative <= std::numeric_limits<std::uint16_t>::max()) {
+            out_.fieldEnd16.push_back(static_cast<std::uint16_t>(relative));
             return;
         }
-        if (relative > std::numeric_limits<std::uint16_t>::max()) {
+        pushWideEnd(relative);
+    }
+
+    [[gnu::noinline]] void pushWideEnd(std::size_t relative) {
+        if (!wide_) {
             // A record of 64 KiB or more: every end takes 32 bits from now on.
             out_.fieldEnd32.assign(out_.fieldEnd16.begin(), out_.fieldEnd16.end());
             out_.fieldEnd16 = {};
             wide_ = true;
-            pushEnd(relative);
-            return;
         }
-        out_.fieldEnd16.push_back(static_cast<std::uint16_t>(relative));
+        if (relative > std::numeric_limits<std::uint32_t>::max()) {
+            fail(line_, "a record longer than 4 GiB");
+        }
+        out_.fieldEnd32.push_back(static_cast<std::uint32_t>(relative));
     }
 
     std::size_t fieldsSoFar() const {
@@ -110,9 +166,7 @@ private:
             if (pos < n_ && t_[pos] == '"') {
                 pos = quoted(pos, doubledQuotes);
             } else {
-                while (pos < n_ && !stop_[static_cast<unsigned char>(t_[pos])]) {
-                    ++pos;
-                }
+                pos = nextStop(pos);
             }
             pushEnd(pos - start);
             if (pos >= n_) {
@@ -215,6 +269,8 @@ private:
     std::array<bool, 256> stop_{};
     bool wide_ = false;
     std::size_t line_ = 1;
+    std::size_t blockBase_ = ~std::size_t{0};
+    std::uint64_t blockMask_ = 0;
 };
 
 }  // namespace

@@ -6,6 +6,10 @@
 
 #include "workbook/ErreurClasseur.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace velmora {
 namespace {
 
@@ -196,12 +200,8 @@ void refuseMarkup(std::string_view text, const std::string& label) {
     }
 }
 
-void refuseNulBytes(const std::uint8_t* data, std::size_t size, const std::string& label) {
-    const void* nul = std::memchr(data, 0, size);
-    if (nul == nullptr) {
-        return;
-    }
-    const auto at = static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - data);
+void refuseNulByte(const std::uint8_t* data, std::size_t size, std::size_t at,
+                   const std::string& label) {
     // Text in UTF-16 without its mark shows a NUL in every other byte.
     std::size_t evenNul = 0;
     std::size_t oddNul = 0;
@@ -217,12 +217,61 @@ void refuseNulBytes(const std::uint8_t* data, std::size_t size, const std::strin
                              (looksUtf16 ? "; UTF-16 text without its byte-order mark?" : ""));
 }
 
+struct TextScan {
+    std::size_t firstNul;
+    std::size_t firstInvalidUtf8;
+};
+
+// One pass for both questions asked of every byte of 8-bit text.
+TextScan scanText(const std::uint8_t* data, std::size_t size) {
+    std::size_t i = 0;
+    while (i < size) {
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        while (i + 16 <= size) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+            if (_mm_movemask_epi8(_mm_or_si128(v, _mm_cmpeq_epi8(v, zero))) != 0) {
+                break;
+            }
+            i += 16;
+        }
+        if (i >= size) {
+            break;
+        }
+#endif
+        const std::uint8_t b = data[i];
+        if (b == 0) {
+            return {i, i + FirstInvalidUtf8(data + i, size - i)};
+        }
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        const std::size_t n = sequenceLength(data, size, i);
+        if (n == 0) {
+            const void* nul = std::memchr(data + i, 0, size - i);
+            return {nul == nullptr
+                        ? size
+                        : static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - data),
+                    i};
+        }
+        i += n;
+    }
+    return {size, size};
+}
+
 }  // namespace
 
 std::size_t FirstInvalidUtf8(const std::uint8_t* data, std::size_t size) {
     std::size_t i = 0;
     while (i < size) {
-        // Plain ASCII eight bytes at a time.
+        // Plain ASCII sixteen, then eight bytes at a time.
+#if defined(__SSE2__)
+        while (i + 16 <= size && _mm_movemask_epi8(_mm_loadu_si128(
+                                     reinterpret_cast<const __m128i*>(data + i))) == 0) {
+            i += 16;
+        }
+#endif
         while (i + 8 <= size) {
             std::uint64_t word;
             std::memcpy(&word, data + i, 8);
@@ -276,10 +325,13 @@ CsvText DecodeCsvText(const std::uint8_t* data, std::size_t size, const std::str
     }
 
     refuseKnownBinary(data, size, label);
-    refuseNulBytes(data, size, label);
     if (bomUtf8) {
         data += 3;
         size -= 3;
+    }
+    const TextScan scan = scanText(data, size);
+    if (scan.firstNul < size) {
+        refuseNulByte(data, size, scan.firstNul, label);
     }
     refuseMarkup({reinterpret_cast<const char*>(data), size}, label);
     if (encodage == E::Windows1252) {
@@ -288,7 +340,7 @@ CsvText DecodeCsvText(const std::uint8_t* data, std::size_t size, const std::str
         text.copy = std::move(copy);
         return text;
     }
-    if (FirstInvalidUtf8(data, size) == size) {
+    if (scan.firstInvalidUtf8 == size) {
         text.utf8 = {reinterpret_cast<const char*>(data), size};
         return text;
     }
