@@ -33,4 +33,18 @@ mkdir -p "$BUILD_DIR/findings"
 "$BUILD_DIR/bin/velmora_fuzz_reader" "$work" "$seeds" \
     -seed=1 -runs="$RUNS" -max_total_time="$SECONDS_TO_RUN" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
     -artifact_prefix="$BUILD_DIR/findings/" -print_final_stats=1 2>&1 | tail -n 40
-exit "${PIPESTATUS[0]}"
+reader_status=${PIPESTATUS[0]}
+
+# The CSV reader, on the same terms; a seed's first byte picks the options.
+cmake --build "$BUILD_DIR" --target velmora_fuzz_csv --parallel 2
+csv_seeds=$(mktemp -d)
+csv_work=$(mktemp -d)
+trap 'rm -rf "$seeds" "$work" "$csv_seeds" "$csv_work"' EXIT
+for f in examples/*.csv; do { printf '\x00'; cat "$f"; } >"$csv_seeds/$(basename "$f")"; done
+printf '\x00r\xe9f;"a ""b"""\r\n1;2,5\r\n' >"$csv_seeds/cp1252.csv"
+printf '\x00\xff\xfea\x00\t\x00b\x00\r\x00\n\x00' >"$csv_seeds/utf16.txt"
+"$BUILD_DIR/bin/velmora_fuzz_csv" "$csv_work" "$csv_seeds" \
+    -seed=1 -runs="$RUNS" -max_total_time="$SECONDS_TO_RUN" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
+    -artifact_prefix="$BUILD_DIR/findings/csv-" -print_final_stats=1 2>&1 | tail -n 20
+csv_status=${PIPESTATUS[0]}
+[ "$reader_status" -eq 0 ] && [ "$csv_status" -eq 0 ]
