@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -60,6 +62,52 @@ TEST(LireCsv, CopiesAndChangesKeepEveryText) {
     Table ajout = LireCsv("a,b\n", "t.csv");
     ajout.appendRow({"c", "d"});
     EXPECT_EQ(Contenu(ajout), (Lignes{{"a", "b"}, {"c", "d"}}));
+}
+
+// Random tables with quotes, separators, breaks and records past 64 KiB
+// read back cell for cell, before and after the table is changed.
+TEST(LireCsv, RandomTablesReadBackCellForCell) {
+    std::mt19937 alea(11);
+    const std::vector<std::string> morceaux = {"a", "é", ",", "\"", "\n", " ", "xyz"};
+    for (int essai = 0; essai < 30; ++essai) {
+        Lignes attendu(1 + alea() % 20);
+        std::string texte;
+        const std::size_t largeur = 1 + alea() % 5;
+        for (auto& ligne : attendu) {
+            const std::size_t champs = 1 + alea() % largeur;
+            for (std::size_t c = 0; c < champs; ++c) {
+                std::string champ;
+                const std::size_t n = alea() % 40 == 0 ? 20000 : alea() % 6;
+                for (std::size_t k = 0; k < n; ++k) {
+                    champ += morceaux[alea() % morceaux.size()];
+                }
+                ligne.push_back(champ);
+                texte += c == 0 ? "" : ",";
+                if (champ.find_first_of(",\"\n") != std::string::npos || champ.empty()) {
+                    texte += '"';
+                    for (char ch : champ) {
+                        texte += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+                    }
+                    texte += '"';
+                } else {
+                    texte += champ;
+                }
+            }
+            texte += "\r\n";
+        }
+        std::size_t colonnes = 1;
+        for (const auto& ligne : attendu) {
+            colonnes = std::max(colonnes, ligne.size());
+        }
+        for (auto& ligne : attendu) {
+            ligne.resize(colonnes);
+        }
+        Table t = LireCsv(texte, "t.csv", OptionsCsv{',', OptionsCsv::Encodage::Utf8});
+        EXPECT_EQ(Contenu(t), attendu);
+        t.setCell(0, 0, "changed");
+        attendu[0][0] = "changed";
+        EXPECT_EQ(Contenu(t), attendu);
+    }
 }
 
 TEST(LireFichierCsv, MissingFileAndFolderNameThePath) {
