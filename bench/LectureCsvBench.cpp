@@ -18,6 +18,7 @@
 #include <string>
 
 #include "cli/LectureCsv.h"
+#include "workbook/WorkbookReader.h"
 
 namespace {
 
@@ -146,8 +147,19 @@ void BM_LireUnCsv(benchmark::State& state) {
                             static_cast<std::int64_t>(fs::file_size(maitre)));
 }
 
+// The windows' road: the file read as a workbook of one sheet of texts.
+void BM_ClasseurCsv(benchmark::State& state) {
+    const std::string maitre =
+        Fichier(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), false).string();
+    for (auto _ : state) {
+        const auto classeur = velmora::WorkbookReader::readFile(maitre);
+        benchmark::DoNotOptimize(classeur->worksheets.front().data->cellCount());
+    }
+}
+
 }  // namespace
 
+BENCHMARK(BM_ClasseurCsv)->Args({65000, 52})->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LirePaireCsv)
     ->Args({10000, 20})
     ->Args({65000, 52})
