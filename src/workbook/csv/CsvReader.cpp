@@ -223,8 +223,8 @@ private:
         return pos;
     }
 
-    // Copies the record into the arena with its quoted fields unescaped, each
-    // field quoted there, and points the record at the copy.
+    // Copies the record into the arena with its quoted fields unescaped (and
+    // still quoted), and points the record at the copy.
     void unescape(std::size_t start, std::size_t firstField) {
         const std::size_t arenaStart = arena_.size();
         const std::size_t last = fieldsSoFar();

@@ -17,9 +17,10 @@ namespace velmora {
 // fieldEnd[firstField[r]] .. fieldEnd[firstField[r + 1] - 1]: field i spans
 // [s, e) of the run, with e its end and s one past the previous field's end
 // (0 for the first). A field whose first byte is a double quote is quoted: its
-// text is the bytes between the first and the last. Records whose quoted
-// fields hold doubled quotes are rewritten unescaped into the arena in the
-// same form, every field quoted, so the rule holds there too.
+// text is the bytes between the first and the last (an unquoted field never
+// starts with a quote). Records whose quoted fields hold doubled quotes are
+// rewritten into the arena in the same form, their quoted fields unescaped
+// but still between quotes, so the rule holds there too.
 struct CsvRecords {
     static constexpr std::uint64_t kInArena = std::uint64_t{1} << 63;
 
