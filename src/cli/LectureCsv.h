@@ -1,26 +1,24 @@
 #pragma once
 
-#include <filesystem>
-#include <stdexcept>
+#include <string>
 #include <string_view>
 
 #include "compare/Table.h"
+#include "workbook/csv/CsvReader.h"
 
 namespace velmora {
 
-// A CSV file that cannot be read; the message names the file and the place.
-class ErreurCsv : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+// The command line's reading of a CSV table: the whole text, as wide as its
+// longest record (shorter records read as padded with empty cells), with no
+// stop at empty rows. Empty text gives one empty cell. The table shows the
+// fields where the reader left them and keeps the text alive. Failures are
+// ErreurClasseur naming the file (`nom`) and the problem.
+Table LireCsv(std::string_view texte, const std::string& nom, const OptionsCsv& options = {});
 
-// Parses CSV text (comma-separated, RFC 4180 quoting, CRLF or LF, an optional
-// UTF-8 byte-order mark) into a table whose width is the longest record's;
-// shorter records are padded with empty cells. Empty text gives one empty
-// cell. `nom` names the source in error messages.
-Table LireCsv(std::string_view texte, const std::string& nom);
+// The same on a file, mapped into memory rather than copied.
+Table LireFichierCsv(const std::string& chemin, const OptionsCsv& options = {});
 
-// Reads and parses a CSV file.
-Table LireFichierCsv(const std::filesystem::path& chemin);
+// The table that shows the records.
+Table TableDepuisCsv(CsvRecords records, const std::string& nom);
 
 }  // namespace velmora

@@ -12,8 +12,12 @@ const char* const kAideLigneCommande = R"(Usage: velmora-compare [options] MASTE
 Compares the AMENDMENT table with the MASTER table and writes the final table,
 in which every added, modified or erased cell carries a verdict.
 
-MASTER and AMENDMENT are .xls workbooks (one worksheet each) or CSV files
-(UTF-8, comma-separated, RFC 4180 quoting; the width is the longest record's).
+MASTER and AMENDMENT are workbooks (.xls, .xlsx, .xlsm, .ods; one worksheet
+each) or CSV tables, in any mix; the format is read from the content, not the
+name. Workbooks go through the same import as the windows. A CSV table is read
+whole, as wide as its longest record: RFC 4180 quoting; the separator (comma,
+semicolon or tab) and the encoding (UTF-8 with or without BOM, UTF-16 with
+BOM, else Windows-1252) are found from the content unless given.
 
 Scope:
   --range1 RANGE      compare only this rectangle of MASTER, e.g. B3:D7 or C5
@@ -23,6 +27,9 @@ Scope:
   --sheet1 N          worksheet of MASTER, 1 to 10 (default 1)
   --sheet2 N          worksheet of AMENDMENT, 1 to 10 (default 1)
   --merged            give every cell of a merged area the area's value
+  --delimiter C       the separator of CSV inputs: one character, or tab
+  --encoding ENC      the encoding of CSV inputs: utf-8, utf-16 or
+                      windows-1252
 
 Comparison:
   --keys LETTERS      pair rows by up to five reference columns, e.g. A or C,A
@@ -212,6 +219,33 @@ OptionsLigneCommande AnalyserOptions(const std::vector<std::string>& arguments) 
             o.afficheSupprime = true;
         } else if (arg == "--sheet1" || arg == "--sheet2") {
             (arg == "--sheet1" ? o.feuille1 : o.feuille2) = Entier(arg, valeur(), 1, 10);
+        } else if (arg == "--delimiter") {
+            const std::string v = valeur();
+            if (v == "tab" || v == "\\t" || v == "\t") {
+                o.csv.separateur = '\t';
+            } else if (v.size() == 1 && v[0] != '"' && v[0] != '\n' && v[0] != '\r' &&
+                       static_cast<unsigned char>(v[0]) < 0x80) {
+                o.csv.separateur = v[0];
+            } else {
+                throw ErreurOptions("--delimiter: '" + v +
+                                    "' is not one ASCII character other than a quote or a line "
+                                    "break (or tab)");
+            }
+        } else if (arg == "--encoding") {
+            const std::string v = valeur();
+            std::string nom = v;
+            std::transform(nom.begin(), nom.end(), nom.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            if (nom == "utf-8" || nom == "utf8") {
+                o.csv.encodage = OptionsCsv::Encodage::Utf8;
+            } else if (nom == "utf-16" || nom == "utf16") {
+                o.csv.encodage = OptionsCsv::Encodage::Utf16;
+            } else if (nom == "windows-1252" || nom == "cp1252") {
+                o.csv.encodage = OptionsCsv::Encodage::Windows1252;
+            } else {
+                throw ErreurOptions("--encoding: '" + v +
+                                    "' is not one of utf-8, utf-16, windows-1252");
+            }
         } else if (arg == "--merged") {
             sansValeur();
             o.cellulesFusionnees = true;

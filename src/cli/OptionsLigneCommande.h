@@ -7,6 +7,7 @@
 
 #include "compare/Table.h"
 #include "modes/ModeComparaison.h"
+#include "workbook/csv/CsvReader.h"
 
 namespace velmora {
 
@@ -35,6 +36,7 @@ struct OptionsLigneCommande {
     int feuille1 = 1;                 // --sheet1, 1..10
     int feuille2 = 1;                 // --sheet2
     bool cellulesFusionnees = false;  // --merged
+    OptionsCsv csv;                   // --delimiter, --encoding
 };
 
 // Parses the arguments after the program name.

@@ -7,7 +7,10 @@
 #include <ctime>
 #include <exception>
 #include <filesystem>
+#include <future>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QLocale>
@@ -23,6 +26,10 @@
 #include "import/ReglagesRegionauxQt.h"
 #include "modes/MagasinModes.h"
 #include "modes/TDataModule1.h"
+#include "workbook/ErreurClasseur.h"
+#include "workbook/FichierEnMemoire.h"
+#include "workbook/WorkbookReader.h"
+#include "workbook/csv/CsvReader.h"
 
 namespace velmora {
 namespace {
@@ -40,31 +47,114 @@ std::string Extension(const std::string& chemin) {
     return ext;
 }
 
-// A workbook goes through the same import as the windows' grids, with the
-// user's regional settings; anything else is read as CSV. Cells whose value
-// cannot be written as text are reported on `err` unless `silencieux`.
-Table LireTable(const std::string& chemin, int feuille, bool fusionnees, bool silencieux,
-                std::ostream& err) {
+// One input read: its table and the cells that held error values.
+struct Entree {
+    Table table;
+    long long cellulesEnErreur = 0;
+    std::vector<std::string> premieresAdresses;  // of the first few
+};
+
+constexpr std::size_t kAdressesMontrees = 3;
+
+// A table read from text may be empty; a workbook never is.
+bool NomDeTableTexte(const std::string& chemin) {
+    const std::string ext = Extension(chemin);
+    return ext == ".csv" || ext == ".tsv" || ext == ".txt";
+}
+
+// The format is the content's, whatever the name says. A workbook goes
+// through the same import as the windows' grids, with the user's regional
+// settings; a CSV table is read whole, as wide as its longest record.
+Entree LireEntree(const std::string& chemin, int feuille, const char* optionFeuille,
+                  const OptionsLigneCommande& o, const ReglagesRegionaux& reglages) {
     if (!std::filesystem::exists(chemin)) {
         throw ErreurExecution(chemin + ": no such file");
     }
-    if (Extension(chemin) != ".xls") {
-        return LireFichierCsv(chemin);
+    auto fichier = std::make_shared<const FichierEnMemoire>(chemin);
+    if (fichier->size() == 0 && !NomDeTableTexte(chemin)) {
+        throw ErreurClasseur(chemin, "the file is empty");
     }
-    Table table;
+    Entree entree;
+    if (WorkbookReader::detect(fichier->data(), fichier->size(), chemin) == FormatClasseur::Csv) {
+        entree.table = TableDepuisCsv(
+            CsvReader::cut(fichier->data(), fichier->size(), chemin, o.csv, fichier), chemin);
+        if (feuille > 1) {
+            throw ErreurExecution(std::string(optionFeuille) + ": " + chemin +
+                                  " is a text table, which has one worksheet");
+        }
+        return entree;
+    }
+    fichier.reset();
     OptionsImport options;
-    options.cellulesFusionnees = fusionnees;
-    options.reglages = reglagesDepuisLocale(QLocale::system());
+    options.cellulesFusionnees = o.cellulesFusionnees;
+    options.reglages = reglages;
     options.numFeuilleImposee = feuille;
     RappelsImport rappels;
-    rappels.memoErreur = [&](const std::string& ligne) {
-        if (!silencieux) {
-            err << "velmora-compare: " << chemin << ": cell " << ligne
-                << " cannot be read as text; left empty\n";
+    rappels.memoErreur = [&entree](const std::string& ligne) {
+        ++entree.cellulesEnErreur;
+        if (entree.premieresAdresses.size() < kAdressesMontrees) {
+            entree.premieresAdresses.push_back(ligne.substr(0, ligne.find(':')));
         }
     };
-    ImporterFeuilleExcel(table, chemin, options, rappels);
-    return table;
+    ImporterFeuilleExcel(entree.table, chemin, options, rappels);
+    return entree;
+}
+
+std::string AvecSeparateurs(long long n) {
+    std::string chiffres = std::to_string(n);
+    for (auto i = static_cast<std::ptrdiff_t>(chiffres.size()) - 3; i > 0; i -= 3) {
+        chiffres.insert(static_cast<std::size_t>(i), ",");
+    }
+    return chiffres;
+}
+
+// One line for all the cells of a file that held error values.
+void SignalerCellulesEnErreur(const std::string& chemin, const Entree& entree, std::ostream& err) {
+    if (entree.cellulesEnErreur == 0) {
+        return;
+    }
+    err << "velmora-compare: " << chemin << ": ";
+    for (std::size_t i = 0; i < entree.premieresAdresses.size(); ++i) {
+        err << (i == 0 ? "" : ", ") << entree.premieresAdresses[i];
+    }
+    if (entree.cellulesEnErreur > static_cast<long long>(entree.premieresAdresses.size())) {
+        err << " …";
+    }
+    if (entree.cellulesEnErreur == 1) {
+        err << " (1 cell holding an error value, left empty)\n";
+    } else {
+        err << " (" << AvecSeparateurs(entree.cellulesEnErreur)
+            << " cells holding error values, left empty)\n";
+    }
+}
+
+// Reads MASTER and AMENDMENT at the same time, one on a thread of its own.
+// A failure of either is reported, MASTER's first.
+std::pair<Entree, Entree> LireEntrees(const OptionsLigneCommande& o) {
+    const ReglagesRegionaux reglages = reglagesDepuisLocale(QLocale::system());
+    auto amendement = std::async(std::launch::async, [&o, &reglages] {
+        return LireEntree(o.amendement, o.feuille2, "--sheet2", o, reglages);
+    });
+    std::pair<Entree, Entree> entrees;
+    std::exception_ptr erreurMaitre;
+    try {
+        entrees.first = LireEntree(o.maitre, o.feuille1, "--sheet1", o, reglages);
+    } catch (...) {
+        erreurMaitre = std::current_exception();
+    }
+    std::exception_ptr erreurAmendement;
+    try {
+        entrees.second = amendement.get();
+    } catch (...) {
+        erreurAmendement = std::current_exception();
+    }
+    if (erreurMaitre) {
+        std::rethrow_exception(erreurMaitre);
+    }
+    if (erreurAmendement) {
+        std::rethrow_exception(erreurAmendement);
+    }
+    return entrees;
 }
 
 // The modes of the program's store (beside it, or the user's copy of the
@@ -199,9 +289,14 @@ int ExecuterLigneCommande(const std::vector<std::string>& arguments, std::ostrea
         const ModeComparaison mode = o.titreMode ? ModeEnregistre(*o.titreMode) : o.mode;
 
         Chronometre chrono(err);
-        Table t1 = LireTable(o.maitre, o.feuille1, o.cellulesFusionnees, o.silencieux, err);
-        Table t2 = LireTable(o.amendement, o.feuille2, o.cellulesFusionnees, o.silencieux, err);
+        auto [entree1, entree2] = LireEntrees(o);
         chrono.phase("read");
+        if (!o.silencieux) {
+            SignalerCellulesEnErreur(o.maitre, entree1, err);
+            SignalerCellulesEnErreur(o.amendement, entree2, err);
+        }
+        Table& t1 = entree1.table;
+        Table& t2 = entree2.table;
         const int typeTri = (o.plage1 || o.plage2) ? 1 : 0;
         t1.setSelection(
             o.plage1.value_or(Selection{0, 0, t1.columnCount() - 1, t1.rowCount() - 1}));

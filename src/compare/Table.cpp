@@ -10,6 +10,65 @@ Table::Table(int columns, int rows) {
     resize(columns, rows);
 }
 
+Table::Table(TableViews views) {
+    if (views.rowStart.empty() || views.columns < 1 ||
+        views.rowStart.size() > static_cast<std::size_t>(INT32_MAX) ||
+        views.firstCell.size() != views.rowStart.size() + 1) {
+        resize(std::max(views.columns, 1), 1);
+        return;
+    }
+    columns_ = views.columns;
+    rows_ = static_cast<int>(views.rowStart.size());
+    views_ = std::move(views);
+    viewed_ = true;
+}
+
+std::string_view Table::viewedCell(int column, int row) const {
+    const auto r = static_cast<std::size_t>(row);
+    const std::uint64_t first = views_.firstCell[r];
+    const auto index = static_cast<std::uint64_t>(column);
+    if (index >= views_.firstCell[r + 1] - first) {
+        return {};
+    }
+    const auto i = static_cast<std::size_t>(first + index);
+    std::uint32_t s = 0;
+    std::uint32_t e = 0;
+    if (views_.cellEnd32.empty()) {
+        s = column == 0 ? 0u : views_.cellEnd16[i - 1] + 1u;
+        e = views_.cellEnd16[i];
+    } else {
+        s = column == 0 ? 0u : views_.cellEnd32[i - 1] + 1u;
+        e = views_.cellEnd32[i];
+    }
+    if (e <= s) {
+        return {};
+    }
+    const std::uint64_t start = views_.rowStart[r];
+    const char* run = (start & TableViews::kInArena) != 0
+                          ? views_.arena + (start & ~TableViews::kInArena)
+                          : views_.text + start;
+    if (run[s] == '"') {
+        return {run + s + 1, e - s - 2};
+    }
+    return {run + s, e - s};
+}
+
+void Table::materialize() {
+    if (!viewed_) {
+        return;
+    }
+    std::vector<Cell> cells(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_));
+    for (int r = 0; r < rows_; ++r) {
+        for (int c = 0; c < columns_; ++c) {
+            cells[static_cast<std::size_t>(r) * static_cast<std::size_t>(columns_) +
+                  static_cast<std::size_t>(c)] = make(viewedCell(c, r));
+        }
+    }
+    cells_ = std::move(cells);
+    viewed_ = false;
+    views_ = TableViews{};
+}
+
 Table::Cell Table::make(std::string_view text) {
     if (text.size() > UINT32_MAX) {
         throw std::length_error("cell text longer than 4 GiB");
@@ -41,6 +100,9 @@ std::string_view Table::cell(int column, int row) const {
     if (column < 0 || row < 0 || column >= columns_ || row >= rows_) {
         return {};
     }
+    if (viewed_) {
+        return viewedCell(column, row);
+    }
     return view(cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +
                        static_cast<std::size_t>(column)]);
 }
@@ -49,11 +111,13 @@ void Table::setCell(int column, int row, std::string_view text) {
     if (column < 0 || row < 0 || column >= columns_ || row >= rows_) {
         return;
     }
+    materialize();
     cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +
            static_cast<std::size_t>(column)] = make(text);
 }
 
 void Table::resize(int columns, int rows) {
+    materialize();
     columns = std::max(columns, 0);
     rows = std::max(rows, 0);
     const auto newCount = static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
@@ -75,18 +139,25 @@ void Table::resize(int columns, int rows) {
 }
 
 void Table::clearCells() {
+    if (viewed_) {
+        viewed_ = false;
+        views_ = TableViews{};
+        cells_.assign(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_), Cell{});
+    }
     std::fill(cells_.begin(), cells_.end(), Cell{});
     arena_.clear();
     arena_.shrink_to_fit();
 }
 
 void Table::reserveRows(int rows) {
+    materialize();
     if (rows > 0) {
         cells_.reserve(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns_));
     }
 }
 
 void Table::appendRow(const std::vector<std::string_view>& texts) {
+    materialize();
     const auto start = cells_.size();
     cells_.resize(start + static_cast<std::size_t>(columns_));
     ++rows_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -30,12 +31,40 @@ public:
     virtual Selection selection() const = 0;
 };
 
+// Rows of text cut by a parser and left where they are, for a Table to show
+// without copying them. Row r is a run of bytes at text + rowStart[r] (at
+// arena + (rowStart[r] & ~kInArena) when the top bit is set); its cells are
+// cellEnd[firstCell[r]] .. cellEnd[firstCell[r + 1] - 1]: cell i spans [s, e)
+// of the run, e its end and s one past the previous cell's end (0 for the
+// first); cells past a row's last are empty. A cell whose first byte is a
+// double quote shows the bytes between its first and its last. cellEnd16 is
+// used when cellEnd32 is empty.
+struct TableViews {
+    static constexpr std::uint64_t kInArena = std::uint64_t{1} << 63;
+
+    std::shared_ptr<const void> storage;  // keeps text and arena alive
+    const char* text = nullptr;
+    const char* arena = nullptr;
+    int columns = 1;
+    std::vector<std::uint64_t> rowStart;
+    std::vector<std::uint64_t> firstCell;  // one more entry than rows
+    std::vector<std::uint16_t> cellEnd16;
+    std::vector<std::uint32_t> cellEnd32;
+};
+
 // A grid of UTF-8 text cells, stored row by row. Short texts live inside the
 // cell record; longer ones in one byte arena, so a grid of tens of millions
 // of cells costs 16 bytes a cell plus its long texts.
+//
+// A table made from TableViews instead shows text held elsewhere, at 2 to 4
+// bytes a cell and 16 a row; it turns into the first form, copying its
+// texts, the first time it is changed.
 class Table final : public TableSource {
 public:
     explicit Table(int columns = 1, int rows = 1);
+    // Rows past the last of `views` do not exist: the table has exactly
+    // views.rowStart.size() rows (at least 1) and views.columns columns.
+    explicit Table(TableViews views);
 
     int columnCount() const override { return columns_; }
     int rowCount() const override { return rows_; }
@@ -65,12 +94,17 @@ private:
 
     Cell make(std::string_view text);
     std::string_view view(const Cell& c) const;
+    std::string_view viewedCell(int column, int row) const;
+    // Copies the viewed texts into cells_ and drops the views.
+    void materialize();
 
     int columns_ = 0;
     int rows_ = 0;
     std::vector<Cell> cells_;
     std::vector<char> arena_;
     Selection selection_;
+    bool viewed_ = false;
+    TableViews views_;
 };
 
 }  // namespace velmora

@@ -70,7 +70,7 @@ TFormMain::TFormMain() : QWidget(nullptr) {
     OpenDialogExcel->setObjectName("OpenDialogExcel");
     OpenDialogExcel->setFileMode(QFileDialog::ExistingFile);
     OpenDialogExcel->setAcceptMode(QFileDialog::AcceptOpen);
-    OpenDialogExcel->setNameFilter("Fichiers Excel (*.xls)");
+    OpenDialogExcel->setNameFilters(FiltresClasseurs(LangueCourante));
     OpenDialogExcel->setDefaultSuffix("xls");
     OpenDialogExcel->setOption(QFileDialog::ReadOnly, false);
     OpenDialogExcel->setOption(QFileDialog::DontUseNativeDialog, true);

@@ -228,6 +228,8 @@ private:
     void CliquerLettre(GrilleSaisie* grille, QLineEdit* zone, const QLabel* label, bool shift);
     void CliquerNumero(GrilleSaisie* grille, QLineEdit* zone, const QLabel* label, bool shift);
     void ImporterDepuisBouton(const QString& nomGrille);
+    // The file dialog's filters in a language: every readable format first.
+    static QStringList FiltresClasseurs(const QString& langue);
     void TraiterEvenementsImport();
     // Ends the program, or, during an import, once the import has unwound.
     void DemanderFin();

@@ -54,6 +54,20 @@ private:
 
 }  // namespace
 
+QStringList TFormMain::FiltresClasseurs(const QString& langue) {
+    const bool anglais = langue == "anglais";
+    return {
+        anglais ? "Workbooks and tables (*.xls *.xlsx *.xlsm *.ods *.csv)"
+                : "Classeurs et tableaux (*.xls *.xlsx *.xlsm *.ods *.csv)",
+        "Fichiers Excel (*.xls)",
+        anglais ? "Excel 2007 and later workbooks (*.xlsx *.xlsm)"
+                : "Classeurs Excel 2007 et suivants (*.xlsx *.xlsm)",
+        anglais ? "OpenDocument spreadsheets (*.ods)" : "Classeurs OpenDocument (*.ods)",
+        // The "Unicode text" export of spreadsheets is a tab-separated .txt.
+        anglais ? "Text tables (*.csv *.tsv *.txt)" : "Tableaux texte (*.csv *.tsv *.txt)",
+    };
+}
+
 void TFormMain::ImageTableauExcel1Click() {
     ImporterDepuisBouton("StringGridExcel1");
 }
@@ -79,6 +93,7 @@ void TFormMain::ImporterDepuisBouton(const QString& nomGrille) {
         CellulesFusionnees = question->ReponseOui;
     }
 
+    OpenDialogExcel->setNameFilters(FiltresClasseurs(LangueCourante));
     OpenDialogExcel->setResult(QDialog::Rejected);
     if (ExecuterDialogue) {
         ExecuterDialogue(OpenDialogExcel);

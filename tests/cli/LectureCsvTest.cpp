@@ -1,9 +1,15 @@
+// The command line's CSV tables: views into the read text, padded to the
+// longest record, and ordinary tables once changed.
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "cli/LectureCsv.h"
+#include "workbook/ErreurClasseur.h"
 
 namespace velmora {
 namespace {
@@ -20,63 +26,100 @@ Lignes Contenu(const Table& t) {
     return out;
 }
 
-struct CasCsv {
-    const char* nom;
-    std::string texte;
-    Lignes attendu;
-};
-
-class LireCsvCas : public ::testing::TestWithParam<CasCsv> {};
-
-TEST_P(LireCsvCas, Table) {
-    EXPECT_EQ(Contenu(LireCsv(GetParam().texte, "t.csv")), GetParam().attendu);
+TEST(LireCsv, ViewsShowTheFieldsPaddedToTheLongestRecord) {
+    const Table t = LireCsv("a\n\"b\"\"\",\"x,y\",\nlong text here,,z\n", "t.csv");
+    EXPECT_EQ(Contenu(t), (Lignes{{"a", "", ""}, {"b\"", "x,y", ""}, {"long text here", "", "z"}}));
+    EXPECT_EQ(t.cell(3, 0), "");
+    EXPECT_EQ(t.cell(0, 3), "");
+    EXPECT_EQ(t.cell(-1, 0), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cas, LireCsvCas,
-    ::testing::Values(CasCsv{"Empty", "", {{""}}}, CasCsv{"OnlyBom", "\xEF\xBB\xBF", {{""}}},
-                      CasCsv{"BomIsNotPartOfTheFirstCell",
-                             "\xEF\xBB\xBF"
-                             "a,b\n",
-                             {{"a", "b"}}},
-                      CasCsv{"LfAndNoFinalBreak", "a,b\nc,d", {{"a", "b"}, {"c", "d"}}},
-                      CasCsv{"Crlf", "a,b\r\nc,d\r\n", {{"a", "b"}, {"c", "d"}}},
-                      CasCsv{
-                          "ShortRecordsArePadded", "a\nb,c,d\n", {{"a", "", ""}, {"b", "c", "d"}}},
-                      CasCsv{"BlankLineIsAnEmptyRecord", "a\n\nb\n", {{"a"}, {""}, {"b"}}},
-                      CasCsv{"TrailingCommaGivesAnEmptyCell", "a,\n", {{"a", ""}}},
-                      CasCsv{"TrailingCommaAtTheEnd", "a,", {{"a", ""}}},
-                      CasCsv{"QuotedCommaQuoteAndBreak",
-                             "\"x,y\",\"say \"\"hi\"\"\",\"l1\r\nl2\"\n",
-                             {{"x,y", "say \"hi\"", "l1\r\nl2"}}},
-                      CasCsv{"QuotedEmpty", "\"\",a", {{"", "a"}}},
-                      CasCsv{"BlanksAreKept", " a , b \n", {{" a ", " b "}}},
-                      CasCsv{"QuoteInsideUnquotedFieldIsText", "a\"b,c\n", {{"a\"b", "c"}}},
-                      CasCsv{"Utf8Untouched", "é,漢字\n", {{"é", "漢字"}}}),
-    [](const auto& cas) { return std::string(cas.param.nom); });
-
-TEST(LireCsv, MalformedQuotingNamesTheFileAndLine) {
-    struct Cas {
-        std::string texte;
-        std::string message;
-    };
-    const Cas cas[] = {
-        {"a\n\"open,b\nc\n", "t.csv: line 2: quoted field is not closed"},
-        {"a\n\"x\"y,b\n", "t.csv: line 2: unexpected character after a closing quote"},
-    };
-    for (const auto& c : cas) {
-        try {
-            LireCsv(c.texte, "t.csv");
-            ADD_FAILURE() << c.texte;
-        } catch (const ErreurCsv& e) {
-            EXPECT_EQ(std::string(e.what()), c.message);
-        }
+TEST(LireCsv, EmptyTextIsOneEmptyCell) {
+    for (const char* texte : {"", "\xEF\xBB\xBF"}) {
+        EXPECT_EQ(Contenu(LireCsv(texte, "t.csv")), (Lignes{{""}}));
     }
 }
 
-TEST(LireFichierCsv, MissingFileAndFolderAreErrors) {
-    EXPECT_THROW(LireFichierCsv("/nonexistent/x.csv"), ErreurCsv);
-    EXPECT_THROW(LireFichierCsv(TEST_DATA_DIR), ErreurCsv);
+// A copy outlives the original and its text; changing a table copies its
+// texts first, so the other cells and the other copy stay as they were.
+TEST(LireCsv, CopiesAndChangesKeepEveryText) {
+    Table copie(1, 1);
+    {
+        Table t = LireCsv("k;\"v\"\"1\"\nk2;a much longer text than twelve bytes\n", "t.csv");
+        copie = t;
+        t.setCell(1, 0, "changed");
+        EXPECT_EQ(Contenu(t),
+                  (Lignes{{"k", "changed"}, {"k2", "a much longer text than twelve bytes"}}));
+        t.resize(3, 3);
+        EXPECT_EQ(t.cell(1, 1), "a much longer text than twelve bytes");
+        EXPECT_EQ(t.cell(2, 2), "");
+    }
+    EXPECT_EQ(Contenu(copie),
+              (Lignes{{"k", "v\"1"}, {"k2", "a much longer text than twelve bytes"}}));
+    Table vide = LireCsv("a,b\n", "t.csv");
+    vide.clearCells();
+    EXPECT_EQ(Contenu(vide), (Lignes{{"", ""}}));
+    Table ajout = LireCsv("a,b\n", "t.csv");
+    ajout.appendRow({"c", "d"});
+    EXPECT_EQ(Contenu(ajout), (Lignes{{"a", "b"}, {"c", "d"}}));
+}
+
+// Random tables with quotes, separators, breaks and records past 64 KiB
+// read back cell for cell, before and after the table is changed.
+TEST(LireCsv, RandomTablesReadBackCellForCell) {
+    std::mt19937 alea(11);
+    const std::vector<std::string> morceaux = {"a", "é", ",", "\"", "\n", " ", "xyz"};
+    for (int essai = 0; essai < 30; ++essai) {
+        Lignes attendu(1 + alea() % 20);
+        std::string texte;
+        const std::size_t largeur = 1 + alea() % 5;
+        for (auto& ligne : attendu) {
+            const std::size_t champs = 1 + alea() % largeur;
+            for (std::size_t c = 0; c < champs; ++c) {
+                std::string champ;
+                const std::size_t n = alea() % 40 == 0 ? 20000 : alea() % 6;
+                for (std::size_t k = 0; k < n; ++k) {
+                    champ += morceaux[alea() % morceaux.size()];
+                }
+                ligne.push_back(champ);
+                texte += c == 0 ? "" : ",";
+                if (champ.find_first_of(",\"\n") != std::string::npos || champ.empty()) {
+                    texte += '"';
+                    for (char ch : champ) {
+                        texte += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+                    }
+                    texte += '"';
+                } else {
+                    texte += champ;
+                }
+            }
+            texte += "\r\n";
+        }
+        std::size_t colonnes = 1;
+        for (const auto& ligne : attendu) {
+            colonnes = std::max(colonnes, ligne.size());
+        }
+        for (auto& ligne : attendu) {
+            ligne.resize(colonnes);
+        }
+        Table t = LireCsv(texte, "t.csv", OptionsCsv{',', OptionsCsv::Encodage::Utf8});
+        EXPECT_EQ(Contenu(t), attendu);
+        t.setCell(0, 0, "changed");
+        attendu[0][0] = "changed";
+        EXPECT_EQ(Contenu(t), attendu);
+    }
+}
+
+TEST(LireFichierCsv, MissingFileAndFolderNameThePath) {
+    for (const std::string& chemin :
+         {std::string("/nonexistent/x.csv"), std::string(TEST_DATA_DIR)}) {
+        try {
+            LireFichierCsv(chemin);
+            ADD_FAILURE() << chemin;
+        } catch (const ErreurClasseur& e) {
+            EXPECT_EQ(e.fichier(), chemin);
+        }
+    }
 }
 
 }  // namespace

@@ -103,6 +103,12 @@ TEST(AnalyserOptions, ErrorsNameTheOption) {
         {{"--mode", "T", "--row-numbers", "a", "b"}, "--mode: cannot be combined"},
         {{"--list-modes", "a"}, "--list-modes: takes no file"},
         {{"-o", "", "a", "b"}, "-o: the file name is empty"},
+        {{"--delimiter", ",,", "a", "b"}, "--delimiter: ',,' is not one ASCII character"},
+        {{"--delimiter", "\"", "a", "b"}, "--delimiter: '\"' is not one ASCII character"},
+        {{"--delimiter", "§", "a", "b"}, "--delimiter: '§'"},
+        {{"--delimiter"}, "--delimiter: a value is missing"},
+        {{"--encoding", "latin1", "a", "b"}, "--encoding: 'latin1' is not one of utf-8, utf-16"},
+        {{"--encoding=", "a", "b"}, "--encoding: '' is not one of"},
     };
     for (const auto& c : cas) {
         try {
@@ -111,6 +117,32 @@ TEST(AnalyserOptions, ErrorsNameTheOption) {
         } catch (const ErreurOptions& e) {
             EXPECT_EQ(std::string(e.what()).rfind(c.debut, 0), 0u) << e.what();
         }
+    }
+}
+
+TEST(AnalyserOptions, CsvDelimiterAndEncoding) {
+    using E = OptionsCsv::Encodage;
+    struct Cas {
+        std::vector<std::string> arguments;
+        char separateur;
+        E encodage;
+    };
+    const Cas cas[] = {
+        {{}, 0, E::Auto},
+        {{"--delimiter", ";"}, ';', E::Auto},
+        {{"--delimiter=|"}, '|', E::Auto},
+        {{"--delimiter", "tab"}, '\t', E::Auto},
+        {{"--delimiter", "\t"}, '\t', E::Auto},
+        {{"--encoding", "UTF-8"}, 0, E::Utf8},
+        {{"--encoding", "utf-16"}, 0, E::Utf16},
+        {{"--encoding=windows-1252", "--delimiter", ","}, ',', E::Windows1252},
+    };
+    for (const Cas& c : cas) {
+        std::vector<std::string> arguments = c.arguments;
+        arguments.insert(arguments.end(), {"a", "b"});
+        const auto o = AnalyserOptions(arguments);
+        EXPECT_EQ(o.csv.separateur, c.separateur) << arguments.front();
+        EXPECT_EQ(o.csv.encodage, c.encodage) << arguments.front();
     }
 }
 

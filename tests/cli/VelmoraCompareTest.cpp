@@ -150,10 +150,43 @@ TEST_F(VelmoraCompare, ErrorsExitTwoWithOneLineNamingTheCause) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dossier_), fs::directory_iterator()), 3);
 }
 
+// The same table as comma-separated UTF-8, semicolon-separated
+// Windows-1252, and the tab-separated UTF-16 "Unicode text" export: equal
+// unless a forced separator or encoding reads one of them otherwise.
+TEST_F(VelmoraCompare, CsvSeparatorsAndEncodingsAreFoundOrForced) {
+    const std::string utf8 = Fichier("utf8.csv", "k,v\n1,été\n2,\"a,b\"\n");
+    const std::string cp1252 = Fichier("cp1252.csv", "k;v\r\n1;\xE9t\xE9\r\n2;a,b\r\n");
+    std::string utf16 = "\xFF\xFE";
+    for (const char16_t u : std::u16string(u"k\tv\r\n1\tété\r\n2\ta,b\r\n")) {
+        utf16 += static_cast<char>(u & 0xFF);
+        utf16 += static_cast<char>(u >> 8);
+    }
+    const std::string unicode = Fichier("unicode.txt", utf16);
+    struct Cas {
+        std::vector<std::string> arguments;
+        int statut;
+    };
+    const Cas cas[] = {
+        {{utf8, cp1252}, 0},
+        {{cp1252, unicode}, 0},
+        {{"--encoding", "utf-16", utf8, unicode}, 1},  // the UTF-8 bytes read as UTF-16
+        {{"--delimiter", ";", utf8, cp1252}, 1},
+        {{"--delimiter", ",", cp1252, utf8}, 1},
+        {{"--encoding", "utf-8", utf8, cp1252}, 1},
+        {{"--encoding", "windows-1252", utf8, cp1252}, 1},
+    };
+    for (const Cas& c : cas) {
+        std::vector<std::string> arguments = c.arguments;
+        arguments.insert(arguments.begin(), {"--keys", "A"});
+        EXPECT_EQ(Executer(arguments), c.statut) << arguments[2] << err_.str();
+    }
+}
+
 TEST_F(VelmoraCompare, HelpDocumentsTheContract) {
     EXPECT_EQ(Executer({"--help"}), 0);
-    for (const char* mot : {"--range1", "--range2", "--keys", "--rows", "--row-numbers",
-                            "--keep-erased", "--output", "--quiet", "Exit status"}) {
+    for (const char* mot :
+         {"--range1", "--range2", "--keys", "--rows", "--row-numbers", "--keep-erased", "--output",
+          "--quiet", "--delimiter", "--encoding", ".xlsx", ".ods", "Exit status"}) {
         EXPECT_NE(out_.str().find(mot), std::string::npos) << mot;
     }
 }

@@ -98,7 +98,8 @@ private slots:
         QVERIFY(f.grille1().horizontalHeader()->isHidden());
         QVERIFY(f.grille1().verticalHeader()->isHidden());
         QCOMPARE(f.grille1().editTriggers(), QAbstractItemView::NoEditTriggers);
-        QCOMPARE(f.fenetre().OpenDialogExcel->nameFilters(), QStringList{"Fichiers Excel (*.xls)"});
+        QCOMPARE(f.fenetre().OpenDialogExcel->nameFilters().value(1),
+                 QString("Fichiers Excel (*.xls)"));
         QCOMPARE(f.fenetre().OpenDialogExcel->defaultSuffix(), QString("xls"));
     }
 
@@ -127,6 +128,69 @@ private slots:
         QCOMPARE(f.dialoguesMontres, 2);
         QCOMPARE(f.question.LbAlert->text(), texte);
         QCOMPARE(f.fenetre().CellulesFusionnees, oui);
+    }
+
+    // The dialog offers every readable format first, then the .xls entry
+    // unchanged, then one entry a format, in the window's language.
+    void filtresDuDialogue_data() {
+        QTest::addColumn<QByteArray>("langue");
+        QTest::addColumn<QStringList>("filtres");
+        QTest::newRow("french") << QByteArray("francais")
+                                << QStringList{
+                                       "Classeurs et tableaux (*.xls *.xlsx *.xlsm *.ods *.csv)",
+                                       "Fichiers Excel (*.xls)",
+                                       "Classeurs Excel 2007 et suivants (*.xlsx *.xlsm)",
+                                       "Classeurs OpenDocument (*.ods)",
+                                       "Tableaux texte (*.csv *.tsv *.txt)"};
+        QTest::newRow("english") << QByteArray("anglais")
+                                 << QStringList{
+                                        "Workbooks and tables (*.xls *.xlsx *.xlsm *.ods *.csv)",
+                                        "Fichiers Excel (*.xls)",
+                                        "Excel 2007 and later workbooks (*.xlsx *.xlsm)",
+                                        "OpenDocument spreadsheets (*.ods)",
+                                        "Text tables (*.csv *.tsv *.txt)"};
+    }
+    void filtresDuDialogue() {
+        QFETCH(QByteArray, langue);
+        QFETCH(QStringList, filtres);
+        FenetreDeTest f(langue);
+        QStringList vus;
+        QString filtreChoisi;
+        RepondreQuestion(f, false);
+        f.reponses.push_back([&](QDialog* d) {
+            auto* dialogue = static_cast<QFileDialog*>(d);
+            vus = dialogue->nameFilters();
+            filtreChoisi = dialogue->selectedNameFilter();
+            d->setResult(QDialog::Rejected);
+        });
+        f.fenetre().ImageTableauExcel1Click();
+        QCOMPARE(vus, filtres);
+        QCOMPARE(filtreChoisi, filtres.front());
+        QCOMPARE(f.fenetre().OpenDialogExcel->defaultSuffix(), QString("xls"));
+    }
+
+    // A CSV table goes through the workbook layer and the import's rules:
+    // separator and encoding found, the width from the first 30 rows, the
+    // stop after 15 empty rows.
+    void tableauCsv() {
+        FenetreDeTest f;
+        const auto fichier = f.dossier.chemin() / "export.csv";
+        {
+            std::ofstream sortie(fichier, std::ios::binary);
+            sortie << "r\xE9"
+                      "f;libell\xE9\r\nA-1;\"vis; inox\"\r\n";
+            for (int r = 0; r < 30; ++r) {
+                sortie << ";\r\n";
+            }
+            sortie << "after;the gap;and a third column\r\n";
+        }
+        Importer(f, fichier);
+        QCOMPARE(f.erreurs.size(), 0);
+        const TableSource& grille = f.fenetre().SourceGrille1();
+        QCOMPARE(grille.columnCount(), 2);
+        QCOMPARE(grille.rowCount(), 2);
+        QCOMPARE(QString::fromStdString(std::string(grille.cell(0, 0))), QString("réf"));
+        QCOMPARE(QString::fromStdString(std::string(grille.cell(1, 1))), QString("vis; inox"));
     }
 
     void classeurDeTroisFeuilles_data() {
@@ -273,7 +337,8 @@ private slots:
         FenetreDeTest f;
         Importer(f, EcrireClasseur(f.dossier.chemin(), "une.xls", {7}));
         const auto faux = f.dossier.chemin() / "faux.xls";
-        std::ofstream(faux) << "ceci n'est pas un classeur";
+        std::ofstream(faux, std::ios::binary)
+            << std::string("ceci n'est pas un classeur\0\x01", 28);
         Importer(f, faux);
         QCOMPARE(f.erreurs.size(), 1);
         QVERIFY2(f.erreurs[0].contains("faux.xls"), qPrintable(f.erreurs[0]));

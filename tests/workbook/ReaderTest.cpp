@@ -170,11 +170,13 @@ TEST(Reader, RefusesBadFilesClearly) {
         {"missing", XlsFixtures::path("absent.xls"), "does not exist"},
         {"folder", XlsFixtures::folder(), "folder"},
         {"empty", writeFile("empty.xls", {}), "empty"},
-        {"xlsx", writeFile("zip.xls", {'P', 'K', 3, 4, 20, 0, 0, 0}), ".xlsx"},
+        {"cut zip", writeFile("zip.xls", {'P', 'K', 3, 4, 20, 0, 0, 0}), "ZIP"},
         {"html", writeFile("page.xls", {' ', '<', 'h', 't', 'm', 'l', '>'}), "HTML"},
         {"biff4", writeFile("biff4.xls", {0x09, 0x04, 0x06, 0x00, 0, 0, 0x10, 0, 0, 0}),
-         "BIFF version"},
-        {"text", writeFile("text.xls", {'h', 'e', 'l', 'l', 'o'}), "not an OLE2"},
+         "unsupported BIFF version"},
+        {"nul bytes", writeFile("binary.xls", {'a', 'b', 0, 0, 0xFF, 3}), "binary data"},
+        {"pdf", writeFile("doc.xls", {'%', 'P', 'D', 'F', '-', '1', '.', '7', '\n'}),
+         "a PDF document"},
         {"truncated",
          writeFile("cut.xls", std::vector<std::uint8_t>(good.begin(), good.begin() + 1536)),
          "corrupt"},
@@ -191,6 +193,29 @@ TEST(Reader, RefusesBadFilesClearly) {
             EXPECT_NE(std::string(e.what()).find(c.path), std::string::npos) << e.what();
             EXPECT_NE(e.probleme().find(c.problem), std::string::npos) << e.what();
         }
+    }
+}
+
+// Other text, whatever its name, is a table of one worksheet.
+TEST(Reader, TextUnderAWorkbookNameReadsAsATable) {
+    struct Case {
+        const char* label;
+        std::string path;
+        const char* a1;
+        const char* b1;
+    };
+    const Case cases[] = {
+        {"text", writeFile("text.xls", {'h', 'e', 'l', 'l', 'o'}), "hello", ""},
+        {"semicolons", writeFile("export.xlsx", {'a', ';', 'b', '\r', '\n'}), "a", "b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const auto book = WorkbookReader::readFile(c.path);
+        ASSERT_EQ(book->worksheets.size(), 1u);
+        const SheetData& sheet = *book->worksheets[0].data;
+        EXPECT_EQ(sheet.value(0, 0, book->strings, false).texte, c.a1);
+        EXPECT_EQ(sheet.value(0, 1, book->strings, false).texte, c.b1);
+        EXPECT_EQ(sheet.value(1, 0, book->strings, false).type, TypeValeur::Vide);
     }
 }
 

@@ -1,13 +1,329 @@
 #include "workbook/csv/CsvReader.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <string_view>
+
 #include "workbook/ErreurClasseur.h"
+#include "workbook/FichierEnMemoire.h"
+#include "workbook/csv/CsvText.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace velmora {
+namespace {
 
-std::shared_ptr<const WorkbookData> CsvReader::readMemory(const std::uint8_t*, std::size_t,
+// Columns a worksheet may have in the newest workbook format; fields past it
+// are left out of the workbook the windows import (which reads A to AZ).
+constexpr std::size_t kWorkbookColumns = 16384;
+
+// What a CSV read keeps alive: the mapped file or the converted text, and the
+// arena of unescaped records.
+struct Storage {
+    std::shared_ptr<const void> source;
+    std::shared_ptr<const std::string> converted;
+    std::string arena;
+};
+
+// Cuts UTF-8 CSV text into records. Fields are recorded by their end; only
+// records whose quoted fields hold doubled quotes are copied (unescaped) into
+// the arena.
+class Cutter {
+public:
+    Cutter(std::string_view text, char separator, const std::string& label, CsvRecords& out,
+           std::string& arena)
+        : t_(text.data()),
+          n_(text.size()),
+          sep_(separator),
+          label_(label),
+          out_(out),
+          arena_(arena) {
+        stop_.fill(false);
+        stop_[static_cast<unsigned char>(sep_)] = true;
+        stop_['\n'] = true;
+        stop_['\r'] = true;
+    }
+
+    void run() {
+        reserve();
+        out_.firstField.push_back(0);
+        std::size_t pos = 0;
+        while (pos < n_) {
+            pos = record(pos);
+        }
+    }
+
+private:
+    // Room for the fields and records guessed from the first 64 KiB, so that
+    // a large file is not copied over and over while the vectors grow.
+    void reserve() {
+        const std::size_t sample = std::min<std::size_t>(n_, 64 * 1024);
+        std::size_t fields = 1;
+        std::size_t records = 1;
+        for (std::size_t i = 0; i < sample; ++i) {
+            fields += (t_[i] == sep_ || t_[i] == '\n') ? 1u : 0u;
+            records += t_[i] == '\n' ? 1u : 0u;
+        }
+        const double scale =
+            sample == 0 ? 0.0 : static_cast<double>(n_) / static_cast<double>(sample);
+        out_.fieldEnd16.reserve(
+            static_cast<std::size_t>(static_cast<double>(fields) * scale * 1.02) + 16);
+        out_.recordStart.reserve(
+            static_cast<std::size_t>(static_cast<double>(records) * scale * 1.02) + 4);
+        out_.firstField.reserve(out_.recordStart.capacity() + 1);
+    }
+
+    [[noreturn]] void fail(std::size_t line, const std::string& problem) const {
+        throw ErreurClasseur(label_, "line " + std::to_string(line) + ": " + problem);
+    }
+
+    // The first separator or line-break byte at or after pos (n_ if none),
+    // found through a bit mask of the 64-byte block that holds pos.
+    std::size_t nextStop(std::size_t pos) {
+        for (;;) {
+            const std::size_t base = pos & ~std::size_t{63};
+            if (base != blockBase_) {
+                blockBase_ = base;
+                blockMask_ = stopMask(base);
+            }
+            const std::uint64_t mask = blockMask_ & (~std::uint64_t{0} << (pos - base));
+            if (mask != 0) {
+                return std::min(n_, base + static_cast<std::size_t>(__builtin_ctzll(mask)));
+            }
+            pos = base + 64;
+            if (pos >= n_) {
+                return n_;
+            }
+        }
+    }
+
+    // Bit i set when byte base + i is a separator or a line break.
+    std::uint64_t stopMask(std::size_t base) const {
+        std::uint64_t mask = 0;
+#if defined(__SSE2__)
+        if (base + 64 <= n_) {
+            const __m128i sep = _mm_set1_epi8(sep_);
+            const __m128i lf = _mm_set1_epi8('\n');
+            const __m128i cr = _mm_set1_epi8('\r');
+            for (int k = 0; k < 4; ++k) {
+                const __m128i v =
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(t_ + base + 16 * k));
+                const __m128i hit =
+                    _mm_or_si128(_mm_cmpeq_epi8(v, sep),
+                                 _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)));
+                mask |=
+                    static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(hit)))
+                    << (16 * k);
+            }
+            return mask;
+        }
+#endif
+        const std::size_t end = std::min(n_, base + 64);
+        for (std::size_t i = base; i < end; ++i) {
+            if (stop_[static_cast<unsigned char>(t_[i])]) {
+                mask |= std::uint64_t{1} << (i - base);
+            }
+        }
+        return mask;
+    }
+
+    void pushEnd(std::size_t relative) {
+        if (!wide_ && relative <= std::numeric_limits<std::uint16_t>::max()) {
+            out_.fieldEnd16.push_back(static_cast<std::uint16_t>(relative));
+            return;
+        }
+        pushWideEnd(relative);
+    }
+
+    [[gnu::noinline]] void pushWideEnd(std::size_t relative) {
+        if (!wide_) {
+            // A record of 64 KiB or more: every end takes 32 bits from now on.
+            out_.fieldEnd32.assign(out_.fieldEnd16.begin(), out_.fieldEnd16.end());
+            out_.fieldEnd16 = {};
+            wide_ = true;
+        }
+        if (relative > std::numeric_limits<std::uint32_t>::max()) {
+            fail(line_, "a record longer than 4 GiB");
+        }
+        out_.fieldEnd32.push_back(static_cast<std::uint32_t>(relative));
+    }
+
+    std::size_t fieldsSoFar() const {
+        return wide_ ? out_.fieldEnd32.size() : out_.fieldEnd16.size();
+    }
+
+    // Cuts the record starting at pos; returns where the next one starts.
+    std::size_t record(std::size_t pos) {
+        const std::size_t start = pos;
+        const std::size_t firstField = fieldsSoFar();
+        bool doubledQuotes = false;
+        for (;;) {
+            if (pos < n_ && t_[pos] == '"') {
+                pos = quoted(pos, doubledQuotes);
+            } else {
+                pos = nextStop(pos);
+            }
+            pushEnd(pos - start);
+            if (pos >= n_) {
+                break;
+            }
+            if (t_[pos] == sep_) {
+                ++pos;
+                if (pos >= n_) {
+                    pushEnd(pos - start);  // a separator at the very end: one more empty field
+                    break;
+                }
+                continue;
+            }
+            if (t_[pos] == '\r' && pos + 1 < n_ && t_[pos + 1] == '\n') {
+                ++pos;
+            }
+            ++pos;
+            break;
+        }
+        ++line_;
+        out_.recordStart.push_back(start);
+        out_.firstField.push_back(fieldsSoFar());
+        out_.width = std::max(out_.width, fieldsSoFar() - firstField);
+        if (doubledQuotes) {
+            unescape(start, firstField);
+        }
+        return pos;
+    }
+
+    // Skips the quoted field opening at pos; returns the position after its
+    // closing quote.
+    std::size_t quoted(std::size_t pos, bool& doubledQuotes) {
+        const std::size_t opening = pos;
+        const std::size_t firstLine = line_;
+        std::size_t q = pos + 1;
+        for (;;) {
+            const void* found = q < n_ ? std::memchr(t_ + q, '"', n_ - q) : nullptr;
+            if (found == nullptr) {
+                fail(firstLine, "quoted field is not closed");
+            }
+            q = static_cast<std::size_t>(static_cast<const char*>(found) - t_);
+            if (q + 1 < n_ && t_[q + 1] == '"') {
+                doubledQuotes = true;
+                q += 2;
+                continue;
+            }
+            break;
+        }
+        line_ += static_cast<std::size_t>(std::count(t_ + opening + 1, t_ + q, '\n'));
+        pos = q + 1;
+        if (pos < n_ && t_[pos] != sep_ && t_[pos] != '\n' && t_[pos] != '\r') {
+            fail(line_, "unexpected character after a closing quote");
+        }
+        return pos;
+    }
+
+    // Copies the record into the arena with its quoted fields unescaped (and
+    // still quoted), and points the record at the copy.
+    void unescape(std::size_t start, std::size_t firstField) {
+        const std::size_t arenaStart = arena_.size();
+        const std::size_t last = fieldsSoFar();
+        std::size_t s = 0;
+        for (std::size_t i = firstField; i < last; ++i) {
+            const std::size_t e = wide_ ? out_.fieldEnd32[i] : out_.fieldEnd16[i];
+            if (i > firstField) {
+                arena_.push_back(sep_);
+            }
+            const char* raw = t_ + start + s;
+            const std::size_t len = e - s;
+            if (len > 0 && raw[0] == '"') {
+                arena_.push_back('"');
+                for (std::size_t k = 1; k + 1 < len; ++k) {
+                    arena_.push_back(raw[k]);
+                    if (raw[k] == '"') {
+                        ++k;  // the second quote of a pair
+                    }
+                }
+                arena_.push_back('"');
+            } else {
+                arena_.append(raw, len);
+            }
+            // Unescaping only shortens, so the new end fits where the old one did.
+            const std::size_t end = arena_.size() - arenaStart;
+            if (wide_) {
+                out_.fieldEnd32[i] = static_cast<std::uint32_t>(end);
+            } else {
+                out_.fieldEnd16[i] = static_cast<std::uint16_t>(end);
+            }
+            s = e + 1;
+        }
+        out_.recordStart.back() = CsvRecords::kInArena | arenaStart;
+    }
+
+    const char* t_;
+    std::size_t n_;
+    char sep_;
+    const std::string& label_;
+    CsvRecords& out_;
+    std::string& arena_;
+    std::array<bool, 256> stop_{};
+    bool wide_ = false;
+    std::size_t line_ = 1;
+    std::size_t blockBase_ = ~std::size_t{0};
+    std::uint64_t blockMask_ = 0;
+};
+
+}  // namespace
+
+CsvRecords CsvReader::cut(const std::uint8_t* data, std::size_t size, const std::string& label,
+                          const OptionsCsv& options, std::shared_ptr<const void> storage) {
+    auto kept = std::make_shared<Storage>();
+    kept->source = std::move(storage);
+    const CsvText text = DecodeCsvText(data, size, label, options.encodage);
+    kept->converted = text.copy;
+
+    CsvRecords records;
+    records.separator = options.separateur != 0 ? options.separateur : GuessCsvSeparator(text.utf8);
+    Cutter(text.utf8, records.separator, label, records, kept->arena).run();
+    records.text = text.utf8.data();
+    records.arena = kept->arena.data();
+    records.storage = std::move(kept);
+    return records;
+}
+
+CsvRecords CsvReader::cutFile(const std::string& path, const OptionsCsv& options) {
+    auto file = std::make_shared<const FichierEnMemoire>(path);
+    return cut(file->data(), file->size(), path, options, file);
+}
+
+std::shared_ptr<const WorkbookData> CsvReader::readMemory(const std::uint8_t* data,
+                                                          std::size_t size,
                                                           const std::string& label,
-                                                          const OptionsCsv&) {
-    throw ErreurClasseur(label, "this format cannot be read yet");
+                                                          const OptionsCsv& options) {
+    if (size == 0) {
+        throw ErreurClasseur(label, "the file is empty");
+    }
+    const CsvRecords records = cut(data, size, label, options);
+    if (records.size() > std::numeric_limits<std::uint32_t>::max()) {
+        throw ErreurClasseur(label, "more rows than a worksheet can hold");
+    }
+    auto book = std::make_shared<WorkbookData>();
+    book->fileName = label;
+    auto sheet = std::make_shared<SheetData>();
+    for (std::size_t r = 0; r < records.size(); ++r) {
+        const std::size_t fields = std::min(records.fieldCount(r), kWorkbookColumns);
+        for (std::size_t c = 0; c < fields; ++c) {
+            const std::string_view text = records.field(r, c);
+            if (!text.empty()) {
+                sheet->addText(static_cast<std::uint32_t>(r), static_cast<std::uint16_t>(c),
+                               book->strings.add(text));
+            }
+        }
+    }
+    sheet->finish();
+    std::string name = std::filesystem::path(label).stem().string();
+    book->worksheets.push_back({name.empty() ? "Sheet1" : name, false, std::move(sheet)});
+    return book;
 }
 
 }  // namespace velmora

@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "workbook/ErreurClasseur.h"
+#include "workbook/csv/CsvReader.h"
+
+namespace velmora {
+namespace {
+
+using Lignes = std::vector<std::vector<std::string>>;
+
+// The records padded to the width, as the command line's table shows them.
+Lignes Contenu(const CsvRecords& records) {
+    Lignes out(records.size());
+    for (std::size_t r = 0; r < records.size(); ++r) {
+        for (std::size_t c = 0; c < records.width; ++c) {
+            out[r].emplace_back(records.field(r, c));
+        }
+    }
+    return out;
+}
+
+CsvRecords Couper(const std::string& texte, const OptionsCsv& options = {}) {
+    return CsvReader::cut(reinterpret_cast<const std::uint8_t*>(texte.data()), texte.size(),
+                          "t.csv", options);
+}
+
+OptionsCsv Separateur(char c) {
+    OptionsCsv o;
+    o.separateur = c;
+    return o;
+}
+
+OptionsCsv Encodage(OptionsCsv::Encodage e) {
+    OptionsCsv o;
+    o.encodage = e;
+    return o;
+}
+
+struct CasCsv {
+    const char* nom;
+    std::string texte;
+    Lignes attendu;
+    OptionsCsv options = {};
+};
+
+class CouperCas : public ::testing::TestWithParam<CasCsv> {};
+
+TEST_P(CouperCas, Records) {
+    EXPECT_EQ(Contenu(Couper(GetParam().texte, GetParam().options)), GetParam().attendu);
+}
+
+using E = OptionsCsv::Encodage;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, CouperCas,
+    ::testing::Values(
+        CasCsv{"Empty", "", {}}, CasCsv{"OnlyBom", "\xEF\xBB\xBF", {}},
+        CasCsv{"BomIsNotPartOfTheFirstCell",
+               "\xEF\xBB\xBF"
+               "a,b\n",
+               {{"a", "b"}}},
+        CasCsv{"LfAndNoFinalBreak", "a,b\nc,d", {{"a", "b"}, {"c", "d"}}},
+        CasCsv{"Crlf", "a,b\r\nc,d\r\n", {{"a", "b"}, {"c", "d"}}},
+        CasCsv{"LoneCr", "a,b\rc,d\r", {{"a", "b"}, {"c", "d"}}},
+        CasCsv{"ShortRecordsArePadded", "a\nb,c,d\n", {{"a", "", ""}, {"b", "c", "d"}}},
+        CasCsv{"BlankLineIsAnEmptyRecord", "a\n\nb\n", {{"a"}, {""}, {"b"}}},
+        CasCsv{"TrailingCommaGivesAnEmptyCell", "a,\n", {{"a", ""}}},
+        CasCsv{"TrailingCommaAtTheEnd", "a,", {{"a", ""}}},
+        CasCsv{"QuotedCommaQuoteAndBreak",
+               "\"x,y\",\"say \"\"hi\"\"\",\"l1\r\nl2\"\n",
+               {{"x,y", "say \"hi\"", "l1\r\nl2"}}},
+        CasCsv{"DoubledQuotesBesideUnquotedFields",
+               "k,\"\"\"q\"\"\",plain,\"\",\"a\"\"\"\nk2,x,\"y\",z,w\n",
+               {{"k", "\"q\"", "plain", "", "a\""}, {"k2", "x", "y", "z", "w"}}},
+        CasCsv{"QuotedEmpty", "\"\",a", {{"", "a"}}},
+        CasCsv{"BlanksAreKept", " a , b \n", {{" a ", " b "}}},
+        CasCsv{"QuoteInsideUnquotedFieldIsText", "a\"b,c\n", {{"a\"b", "c"}}},
+        CasCsv{"Utf8Untouched", "é,漢字\n", {{"é", "漢字"}}},
+        CasCsv{"SemicolonsWithDecimalCommas",
+               "nom;prix\nvis;0,12\nécrou;0,05\n",
+               {{"nom", "prix"}, {"vis", "0,12"}, {"écrou", "0,05"}}},
+        CasCsv{"SemicolonsWinTiesWithCommas", "1;2,5\n2;3,5\n", {{"1", "2,5"}, {"2", "3,5"}}},
+        CasCsv{"Tabs", "a\tb,c d\n1\t2\n", {{"a", "b,c d"}, {"1", "2"}}},
+        CasCsv{
+            "QuotedSeparatorsDoNotCount", "\"a;b\",c\n\"d;e\",f\n", {{"a;b", "c"}, {"d;e", "f"}}},
+        CasCsv{"ForcedSeparator", "a;b,c\n", {{"a;b", "c"}}, Separateur(',')},
+        CasCsv{"ForcedPipe", "a|b\n", {{"a", "b"}}, Separateur('|')},
+        CasCsv{"Windows1252WhenNotUtf8", "caf\xE9;\x80\x93\n", {{"café", "€“"}}},
+        CasCsv{"Windows1252Forced", "\xC3\xA9\n", {{"Ã©"}}, Encodage(E::Windows1252)},
+        CasCsv{"Utf8ForcedReplacesBadBytes", "caf\xE9\n", {{"caf\xEF\xBF\xBD"}}, Encodage(E::Utf8)},
+        CasCsv{"Utf16LittleEndianWithMark",
+               std::string("\xFF\xFE"
+                           "a\0\t\0\xE9\0\n\0=\xD8\x00\xDE\t\0\"\0x\0\"\0",
+                           22),
+               {{"a", "é"}, {"\xF0\x9F\x98\x80", "x"}}},
+        CasCsv{"Utf16BigEndianWithMark", std::string("\xFE\xFF\0a\0;\0b", 8), {{"a", "b"}}},
+        CasCsv{"Utf16ForcedWithoutMark",
+               std::string("a\0,\0b\0", 6),
+               {{"a", "b"}},
+               Encodage(E::Utf16)}),
+    [](const auto& cas) { return std::string(cas.param.nom); });
+
+TEST(CsvReader, MalformedQuotingNamesTheFileAndLine) {
+    struct Cas {
+        std::string texte;
+        std::string message;
+    };
+    const Cas cas[] = {
+        {"a\n\"open,b\nc\n", "t.csv: line 2: quoted field is not closed"},
+        {"a\n\"x\"y,b\n", "t.csv: line 2: unexpected character after a closing quote"},
+        {"\"two\nlines\"x\n", "t.csv: line 2: unexpected character after a closing quote"},
+        {"a;b\n\"unterminated \"\" quote;c\n", "t.csv: line 2: quoted field is not closed"},
+    };
+    for (const auto& c : cas) {
+        try {
+            Couper(c.texte);
+            ADD_FAILURE() << c.texte;
+        } catch (const ErreurClasseur& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+    }
+}
+
+TEST(CsvReader, RefusesBinaryDataSayingWhatItFound) {
+    struct Cas {
+        const char* nom;
+        std::string octets;
+        std::string probleme;
+    };
+    const Cas cas[] = {
+        {"nul", std::string("ab,c\n\0\x01\x02", 8), "binary data"},
+        {"utf16WithoutMark", std::string("a\0b\0\n\0", 6), "UTF-16 text without its byte-order"},
+        {"pdf", "%PDF-1.4\n1 0 obj", "a PDF document"},
+        {"gzip", "\x1F\x8B\x08", "a gzip-compressed file"},
+        {"png", "\x89PNG\r\n\x1A\nxxxx", "a PNG image"},
+        {"html", "\xEF\xBB\xBF\r\n<!DOCTYPE HTML>\n<html>", "an HTML page"},
+        {"spreadsheetXml",
+         "<?xml version=\"1.0\"?>\n<Workbook "
+         "xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\">",
+         "an XML Spreadsheet 2003 workbook"},
+        {"otherXml", "<?xml version=\"1.0\"?><a/>", "an XML document"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        try {
+            Couper(c.octets);
+            ADD_FAILURE() << "read";
+        } catch (const ErreurClasseur& e) {
+            EXPECT_EQ(e.fichier(), "t.csv");
+            EXPECT_NE(e.probleme().find(c.probleme), std::string::npos) << e.what();
+        }
+    }
+}
+
+// Records of 64 KiB and more switch the table of field ends to 32 bits; the
+// fields before and after the switch still read right.
+TEST(CsvReader, LongRecordsAndFields) {
+    const std::string longue(70000, 'x');
+    const std::string texte = "a,b\n" + longue + ",\"" + longue + "\"\"\"\nc,d\n";
+    EXPECT_EQ(Contenu(Couper(texte)), (Lignes{{"a", "b"}, {longue, longue + "\""}, {"c", "d"}}));
+}
+
+// Random tables written the way CSV writers do (quotes only where needed)
+// read back as they were, whatever the separator.
+TEST(CsvReader, RandomTablesRoundTrip) {
+    std::mt19937 alea(7);
+    const std::vector<std::string> alphabet = {"a",  "b",  " ",  ",", ";", "\t",
+                                               "\"", "\r", "\n", "é", "€", "x"};
+    for (const char sep : {',', ';', '\t'}) {
+        for (int essai = 0; essai < 40; ++essai) {
+            const std::size_t lignes = 1 + alea() % 30;
+            const std::size_t colonnes = 2 + alea() % 6;
+            Lignes table(lignes);
+            std::string texte;
+            for (auto& ligne : table) {
+                for (std::size_t c = 0; c < colonnes; ++c) {
+                    std::string champ;
+                    const std::size_t n = alea() % 5 == 0 ? 300 : alea() % 8;
+                    for (std::size_t k = 0; k < n; ++k) {
+                        champ += alphabet[alea() % alphabet.size()];
+                    }
+                    ligne.push_back(champ);
+                    const bool quote =
+                        champ.find_first_of(std::string("\"\r\n") + sep) != std::string::npos;
+                    if (c > 0) {
+                        texte += sep;
+                    }
+                    if (quote) {
+                        texte += '"';
+                        for (char ch : champ) {
+                            texte += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+                        }
+                        texte += '"';
+                    } else {
+                        texte += champ;
+                    }
+                }
+                texte += alea() % 2 == 0 ? "\r\n" : "\n";
+            }
+            SCOPED_TRACE(texte);
+            EXPECT_EQ(Contenu(Couper(texte, Separateur(sep))), table);
+        }
+    }
+}
+
+TEST(CsvReader, WorkbookOfOneSheetOfTexts) {
+    const std::string texte = "nom;qté\n\"a;b\";3,5\n;\n\nz\n";
+    const auto book = CsvReader::readMemory(reinterpret_cast<const std::uint8_t*>(texte.data()),
+                                            texte.size(), "/tmp/stock.csv", {});
+    ASSERT_EQ(book->worksheets.size(), 1u);
+    EXPECT_EQ(book->worksheets[0].name, "stock");
+    const SheetData& sheet = *book->worksheets[0].data;
+    auto texteDe = [&](std::uint32_t r, std::uint32_t c) {
+        const Valeur v = sheet.value(r, c, book->strings, book->date1904);
+        return v.type == TypeValeur::Vide ? std::string("<empty>") : v.texte;
+    };
+    EXPECT_EQ(texteDe(0, 1), "qté");
+    EXPECT_EQ(texteDe(1, 0), "a;b");
+    EXPECT_EQ(texteDe(1, 1), "3,5");
+    EXPECT_EQ(texteDe(2, 0), "<empty>");
+    EXPECT_EQ(texteDe(4, 0), "z");
+    EXPECT_EQ(sheet.cellCount(), 5u);
+}
+
+TEST(CsvReader, EmptyFileIsRefusedAsAWorkbook) {
+    const std::uint8_t rien = 0;
+    try {
+        CsvReader::readMemory(&rien, 0, "vide.csv", {});
+        ADD_FAILURE() << "read";
+    } catch (const ErreurClasseur& e) {
+        EXPECT_EQ(std::string(e.what()), "vide.csv: the file is empty");
+    }
+}
+
+TEST(CsvReader, FilesAreMappedAndMissingOnesNamed) {
+    const auto chemin = std::filesystem::temp_directory_path() / "velmora-csv-reader-test.csv";
+    std::ofstream(chemin, std::ios::binary) << "a;\"b\"\"\"\n";
+    CsvRecords records = CsvReader::cutFile(chemin.string(), {});
+    std::filesystem::remove(chemin);
+    EXPECT_EQ(Contenu(records), (Lignes{{"a", "b\""}}));
+    EXPECT_THROW(CsvReader::cutFile("/nonexistent/x.csv", {}), ErreurClasseur);
+    EXPECT_THROW(CsvReader::cutFile(TEST_DATA_DIR, {}), ErreurClasseur);
+}
+
+}  // namespace
+}  // namespace velmora
