@@ -77,7 +77,10 @@ void SheetData::finish() {
         }
     }
     cells_.resize(out);
-    cells_.shrink_to_fit();
+    // A close reservation is kept rather than copied into a tight one.
+    if (cells_.capacity() - cells_.size() > cells_.size() / 8) {
+        cells_.shrink_to_fit();
+    }
 
     rowStart_.clear();
     if (!cells_.empty()) {
