@@ -26,6 +26,8 @@ class StringPool {
 public:
     StringPool() { offsets_.push_back(0); }
     std::uint32_t add(std::string_view text);
+    // Room for this many more texts and bytes, for a reader that knows them.
+    void reserve(std::size_t texts, std::size_t bytes);
     std::string_view get(std::uint32_t id) const;
     std::size_t size() const { return offsets_.size() - 1; }
     std::size_t bytes() const { return bytes_.capacity() + offsets_.capacity() * 8; }

@@ -207,6 +207,9 @@ void Parser::readSst(const Record& r) {
     }
     // Each text takes at least 3 bytes, whatever the count claims.
     sst_.reserve(std::min<std::size_t>(unique, bytes / 3));
+    // Latin-1 texts grow when a character passes 0x7F, UTF-16 ones shrink:
+    // the record's size is a fair guess of the UTF-8 bytes.
+    book_.strings.reserve(sst_.capacity(), bytes);
     PartCursor c(r.parts, 8);
     std::string text;
     for (std::uint32_t i = 0; i < unique && !c.atEnd(); ++i) {
