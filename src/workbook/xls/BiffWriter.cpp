@@ -12,7 +12,6 @@ namespace velmora {
 namespace {
 
 constexpr std::size_t kMaxRecordData = 8224;
-constexpr std::uint32_t kNone = UINT32_MAX;
 constexpr std::uint16_t kDefaultCellXf = 15;
 constexpr std::uint16_t kFirstFillXf = 16;
 
@@ -220,22 +219,21 @@ BiffWriter::BiffWriter(const std::vector<WriterSheet>& sheets, const SharedStrin
 
     // The SST lists the texts in the order the cells use them, each once;
     // texts no cell uses any more are left out.
-    sstIndex_.assign(strings_.size(), kNone);
+    std::vector<std::uint32_t> used;
     for (const WriterSheet& sheet : sheets_) {
         for (const auto& row : sheet.rows) {
             for (const WriterCell& cell : row) {
-                if (cell.text == 0) {
-                    continue;
-                }
-                ++sstReferences_;
-                std::uint32_t& index = sstIndex_[cell.text - 1];
-                if (index == kNone) {
-                    index = static_cast<std::uint32_t>(sstOrder_.size());
-                    sstOrder_.push_back(cell.text - 1);
+                if (cell.text != 0) {
+                    used.push_back(cell.text - 1);
                 }
             }
         }
     }
+    if (used.size() > UINT32_MAX) {
+        throw std::runtime_error("more than 4 billion text cells");
+    }
+    sstReferences_ = static_cast<std::uint32_t>(used.size());
+    SstOrder(strings_, used, sstOrder_, sstIndex_);
 }
 
 void BiffWriter::write(ByteSink& out) const {

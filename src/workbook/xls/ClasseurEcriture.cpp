@@ -118,7 +118,7 @@ void ClasseurEcriture::setCellText(int sheet, int row, int column, std::string_v
             ++truncatedTexts_;
         }
     }
-    cell.text = strings_.intern(text) + 1;
+    cell.text = strings_.add(text) + 1;
 }
 
 std::string_view ClasseurEcriture::cellText(int sheet, int row, int column) const {

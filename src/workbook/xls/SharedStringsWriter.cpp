@@ -27,57 +27,76 @@ std::uint32_t Hash(std::string_view text) {
     return static_cast<std::uint32_t>(h);
 }
 
-constexpr std::uint64_t kIdMask = 0xFFFFFFFFull;
+constexpr std::uint32_t kNone = UINT32_MAX;
+constexpr std::uint64_t kLow = 0xFFFFFFFFull;
+// How many texts ahead the slot of a text is fetched into the cache.
+constexpr std::size_t kAhead = 16;
 
 }  // namespace
 
-std::uint32_t SharedStringsWriter::intern(std::string_view text) {
-    if ((size() + 1) * 2 > slots_.size()) {
-        grow();
+std::uint32_t SharedStringsWriter::add(std::string_view text) {
+    if (size() >= kNone - 1) {
+        throw std::length_error("more than 4 billion cell texts");
     }
-    const std::uint32_t hash = Hash(text);
-    const std::uint64_t tag = std::uint64_t{hash} << 32;
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-        const std::uint64_t entry = slots_[slot];
-        if (entry == 0) {
-            if (size() >= kIdMask - 1) {
-                throw std::length_error("more than 4 billion distinct cell texts");
-            }
-            const auto newId = static_cast<std::uint32_t>(size());
-            arena_.insert(arena_.end(), text.begin(), text.end());
-            offsets_.push_back(arena_.size());
-            slots_[slot] = tag | (std::uint64_t{newId} + 1);
-            return newId;
-        }
-        if ((entry & ~kIdMask) == tag) {
-            const auto id = static_cast<std::uint32_t>((entry & kIdMask) - 1);
-            if (this->text(id) == text) {
-                return id;
-            }
-        }
-    }
+    arena_.insert(arena_.end(), text.begin(), text.end());
+    offsets_.push_back(arena_.size());
+    return static_cast<std::uint32_t>(size() - 1);
 }
 
-void SharedStringsWriter::grow() {
-    // Past 2^32 slots the hash has no more bits to spread them.
-    if (slots_.size() >= (std::size_t{1} << 32)) {
-        throw std::length_error("more than 2 billion distinct cell texts");
+void SstOrder(const SharedStringsWriter& strings, const std::vector<std::uint32_t>& used,
+              std::vector<std::uint32_t>& order, std::vector<std::uint32_t>& index) {
+    order.clear();
+    index.assign(strings.size(), kNone);
+    // Open addressing at most half full. A slot holds 0 when free, else the
+    // place in `order` + 1 in its low half and the text's hash in its high
+    // half, so probes rarely touch the texts. Slot indexes use the hash's 32
+    // bits, which bounds the table, not the texts: 2^32 slots.
+    std::size_t capacity = 1024;
+    while (capacity < used.size() * 2 && capacity < (std::size_t{1} << 32)) {
+        capacity *= 2;
     }
-    const std::size_t capacity = slots_.empty() ? 1024 : slots_.size() * 2;
-    std::vector<std::uint64_t> next(capacity, 0);
+    std::vector<std::uint64_t> slots(capacity, 0);
     const std::size_t mask = capacity - 1;
-    for (const std::uint64_t entry : slots_) {
-        if (entry == 0) {
+    std::uint32_t ahead[kAhead];
+    const auto prepare = [&](std::size_t i) {
+        const std::uint32_t h = Hash(strings.text(used[i]));
+        ahead[i % kAhead] = h;
+        __builtin_prefetch(&slots[h & mask]);
+    };
+    for (std::size_t i = 0; i < used.size() && i < kAhead; ++i) {
+        prepare(i);
+    }
+    for (std::size_t i = 0; i < used.size(); ++i) {
+        const std::uint32_t hash = ahead[i % kAhead];
+        if (i + kAhead < used.size()) {
+            prepare(i + kAhead);
+        }
+        const std::uint32_t id = used[i];
+        if (index[id] != kNone) {
             continue;
         }
-        std::size_t slot = (entry >> 32) & mask;
-        while (next[slot] != 0) {
-            slot = (slot + 1) & mask;
+        const std::string_view text = strings.text(id);
+        const std::uint64_t tag = std::uint64_t{hash} << 32;
+        for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+            const std::uint64_t entry = slots[slot];
+            if (entry == 0) {
+                if (order.size() >= capacity / 2) {
+                    throw std::length_error("more than 2 billion distinct cell texts");
+                }
+                index[id] = static_cast<std::uint32_t>(order.size());
+                order.push_back(id);
+                slots[slot] = tag | order.size();
+                break;
+            }
+            if ((entry & ~kLow) == tag) {
+                const auto place = static_cast<std::uint32_t>((entry & kLow) - 1);
+                if (strings.text(order[place]) == text) {
+                    index[id] = place;
+                    break;
+                }
+            }
         }
-        next[slot] = entry;
     }
-    slots_ = std::move(next);
 }
 
 }  // namespace velmora
