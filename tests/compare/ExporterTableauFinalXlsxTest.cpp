@@ -230,13 +230,18 @@ TEST(EcrireTableauFinalXlsx, LibreOfficeOpensTheWorkbook) {
         GTEST_SKIP() << "LibreOffice (soffice) is not installed";
     }
     DossierTemporaire dossier;
-    TableauFinal t = Tableau(3, 2);
+    TableauFinal t = Tableau(3, 3);
     t.setTexte(0, 0, "Référence");
     t.setTexte(1, 0, "表格");
     t.setTexte(2, 0, "a;b");
     t.setTexte(0, 1, "ajoutée");
     t.setCouleur(0, 1, CouleurCellule::Ajoutee);
     t.setTexte(2, 1, "25/12/2007");
+    // Control characters travel as _xHHHH_ escapes: a literal escape must
+    // come back as it was, not as the character it names.
+    t.setTexte(0, 2, "a\x01b");
+    t.setTexte(1, 2, "_x0041_");
+    t.setTexte(2, 2, "  x  ");
     EcrireTableauFinalXlsx(t, dossier / "r.xlsx");
 
     // A profile of its own, so a LibreOffice the user has open is not
@@ -251,7 +256,9 @@ TEST(EcrireTableauFinalXlsx, LibreOfficeOpensTheWorkbook) {
     while (!csv.empty() && (csv.back() == '\n' || csv.back() == '\r')) {
         csv.pop_back();
     }
-    EXPECT_EQ(csv, "\"Référence\";\"表格\";\"a;b\"\n\"ajoutée\";;\"25/12/2007\"");
+    EXPECT_EQ(csv,
+              "\"Référence\";\"表格\";\"a;b\"\n\"ajoutée\";;\"25/12/2007\"\n"
+              "\"a\x01b\";\"_x0041_\";\"  x  \"");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <xlsxwriter.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +33,21 @@ void CheckSheetName(std::string_view name) {
     if (name.find_first_of(":\\/?*[]") != std::string_view::npos) {
         throw std::invalid_argument(quoted + " holds one of : \\ / ? * [ ]");
     }
+}
+
+// "_x" then four hex digits and "_": how the format escapes a character in
+// a text (the library writes control characters so), which a reader would
+// decode if such a text were written as it stands.
+bool EscapeAt(std::string_view text, std::size_t pos) {
+    if (pos + 7 > text.size() || text[pos] != '_' || text[pos + 1] != 'x' || text[pos + 6] != '_') {
+        return false;
+    }
+    for (std::size_t i = pos + 2; i < pos + 6; ++i) {
+        if (!std::isxdigit(static_cast<unsigned char>(text[i]))) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool PlainAscii(std::string_view text) {
@@ -155,10 +171,12 @@ void XlsxWriter::setCell(int row, int column, std::string_view text,
         }
         return;
     }
-    if (text.size() <= kMaxTextUnits && PlainAscii(text)) {
+    if (text.size() <= kMaxTextUnits && PlainAscii(text) &&
+        text.find("_x") == std::string_view::npos) {
         buffer_.assign(text);
     } else {
-        // Valid UTF-8 without NUL, as the XML needs, cut at the cell limit.
+        // Valid UTF-8 without NUL, as the XML needs, cut at the cell limit;
+        // a literal escape sequence gets its "_" escaped ("_x005F_").
         buffer_.clear();
         std::size_t units = 0;
         for (std::size_t pos = 0; pos < text.size();) {
@@ -173,6 +191,9 @@ void XlsxWriter::setCell(int row, int column, std::string_view text,
                 break;
             }
             units += width;
+            if (EscapeAt(text, pos)) {
+                buffer_ += "_x005F";
+            }
             if (c == 0xFFFD) {
                 buffer_ += "\xEF\xBF\xBD";
             } else {

@@ -25,7 +25,9 @@ namespace velmora {
 // Texts are UTF-8; bytes that are not valid UTF-8, and NUL, are written as
 // U+FFFD. A text longer than kMaxTextUnits UTF-16 units (the most a cell
 // holds) is cut to its first kMaxTextUnits units, never inside a character;
-// truncatedTexts() counts such cells.
+// truncatedTexts() counts such cells. Control characters go out escaped as
+// _xHHHH_ (the library's doing, which spreadsheet applications decode), so a
+// literal "_xHHHH_" in a text is escaped too, as "_x005F_xHHHH_".
 class XlsxWriter {
 public:
     static constexpr int kMaxRows = 1048576;
