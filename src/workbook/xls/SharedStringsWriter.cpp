@@ -1,5 +1,8 @@
 #include "workbook/xls/SharedStringsWriter.h"
 
+#include <sys/mman.h>
+
+#include <cstdint>
 #include <stdexcept>
 
 namespace velmora {
@@ -26,6 +29,46 @@ std::uint32_t Hash(std::string_view text) {
     h ^= h >> 33;
     return static_cast<std::uint32_t>(h);
 }
+
+// Zeroed memory for the slot table, in 2 MiB pages where the system allows:
+// the lookups land on random slots, and with 4 KiB pages nearly each one
+// also misses the TLB (a page walk, costly under virtualisation).
+class SlotTable {
+public:
+    explicit SlotTable(std::size_t count) : bytes_(count * sizeof(std::uint64_t)) {
+        constexpr std::size_t kHuge = std::size_t{2} << 20;
+        if (bytes_ >= kHuge) {
+            bytes_ = (bytes_ + kHuge - 1) / kHuge * kHuge;
+            void* p = ::mmap(nullptr, bytes_ + kHuge, PROT_READ | PROT_WRITE,
+                             MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (p != MAP_FAILED) {
+                mapping_ = p;
+                auto start = reinterpret_cast<std::uintptr_t>(p);
+                start = (start + kHuge - 1) / kHuge * kHuge;
+                ::madvise(reinterpret_cast<void*>(start), bytes_, MADV_HUGEPAGE);
+                slots_ = reinterpret_cast<std::uint64_t*>(start);
+                return;
+            }
+        }
+        fallback_.assign(count, 0);
+        slots_ = fallback_.data();
+    }
+    ~SlotTable() {
+        if (mapping_ != nullptr) {
+            ::munmap(mapping_, bytes_ + (std::size_t{2} << 20));
+        }
+    }
+    SlotTable(const SlotTable&) = delete;
+    SlotTable& operator=(const SlotTable&) = delete;
+
+    std::uint64_t& operator[](std::size_t i) { return slots_[i]; }
+
+private:
+    std::size_t bytes_;
+    void* mapping_ = nullptr;
+    std::uint64_t* slots_ = nullptr;
+    std::vector<std::uint64_t> fallback_;
+};
 
 constexpr std::uint32_t kNone = UINT32_MAX;
 constexpr std::uint64_t kLow = 0xFFFFFFFFull;
@@ -55,7 +98,7 @@ void SstOrder(const SharedStringsWriter& strings, const std::vector<std::uint32_
     while (capacity < used.size() * 2 && capacity < (std::size_t{1} << 32)) {
         capacity *= 2;
     }
-    std::vector<std::uint64_t> slots(capacity, 0);
+    SlotTable slots(capacity);
     const std::size_t mask = capacity - 1;
     std::uint32_t ahead[kAhead];
     const auto prepare = [&](std::size_t i) {
