@@ -157,8 +157,12 @@ void Lecture::lireLignes() {
     }
     // The rows are walked as stored, cell by cell in column order, instead
     // of asking for each grid cell: cells past the width are stepped over.
-    grille_.reserveRows(static_cast<int>(std::min<std::uint32_t>(donnees.rowCount(), 1U << 24) +
-                                         kLignesVidesFinales));
+    // The grid is reserved for the stored rows, up to a bound: a stray cell
+    // far below the data (past 15 empty rows) is never read, and the grid
+    // still grows past the bound when the data goes on.
+    constexpr std::uint32_t kLignesReservees = 1U << 17;
+    grille_.reserveRows(
+        static_cast<int>(std::min(donnees.rowCount(), kLignesReservees) + kLignesVidesFinales));
     std::string texte;
     int lignesVides = 0;
     int compteur = 0;
