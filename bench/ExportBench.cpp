@@ -38,6 +38,24 @@ void BM_ExporterTableauFinal(benchmark::State& state) {
 }
 BENCHMARK(BM_ExporterTableauFinal)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The same final table written as .xlsx (libxlsxwriter, constant-memory
+// mode) by the command line's -o result.xlsx. Target: under 1.5 s a run.
+void BM_EcrireTableauFinalXlsx(benchmark::State& state) {
+    const velmora::TableauFinal tableau = velmora::bench::TableauFinalDeBanc(52, 65536, 0.03);
+    const auto dossier = std::filesystem::temp_directory_path() /
+                         ("velmora-bench-xlsx-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dossier);
+    for (auto _ : state) {
+        const auto bilan = velmora::EcrireTableauFinalXlsx(tableau, dossier / "r.xlsx");
+        benchmark::DoNotOptimize(bilan);
+    }
+    state.counters["file_MB"] =
+        static_cast<double>(std::filesystem::file_size(dossier / "r.xlsx")) / (1024.0 * 1024.0);
+    state.counters["peak_rss_MB"] = PicMemoireMo();
+    std::filesystem::remove_all(dossier);
+}
+BENCHMARK(BM_EcrireTableauFinalXlsx)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // Builds (once) the workbook the reader's benchmarks can load.
 void BM_GrandClasseurEnCache(benchmark::State& state) {
     for (auto _ : state) {

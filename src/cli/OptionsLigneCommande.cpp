@@ -45,7 +45,8 @@ Comparison:
 
 Output:
   -o, --output FILE   write the final table; the format follows the extension:
-                      .xls (workbook with fills), .json, .csv (texts), .html
+                      .xls or .xlsx (workbook with fills), .json, .csv
+                      (texts), .html
   -q, --quiet         print nothing
   -h, --help          show this help
 

@@ -213,8 +213,9 @@ Decompte Compter(const TableauFinal& final, int premiereColonne) {
 void Ecrire(const std::string& chemin, const TableauFinal& final, bool silencieux,
             std::ostream& err) {
     const std::string ext = Extension(chemin);
-    if (ext == ".xls") {
-        const BilanExport bilan = EcrireTableauFinal(final, chemin);
+    if (ext == ".xls" || ext == ".xlsx") {
+        const BilanExport bilan = ext == ".xls" ? EcrireTableauFinal(final, chemin)
+                                                : EcrireTableauFinalXlsx(final, chemin);
         if (!bilan.complet() && !silencieux) {
             std::string message = MessageExportTermine(bilan, "anglais");
             for (auto& c : message) {
@@ -231,13 +232,15 @@ void Ecrire(const std::string& chemin, const TableauFinal& final, bool silencieu
     } else if (ext == ".html" || ext == ".htm") {
         EcrireFichierAtomique(chemin, [&](std::ostream& o) { EcrireHtml(o, final); });
     } else {
-        throw ErreurExecution(chemin + ": unknown output format (use .xls, .json, .csv or .html)");
+        throw ErreurExecution(chemin +
+                              ": unknown output format (use .xls, .xlsx, .json, .csv or .html)");
     }
 }
 
 bool FormatConnu(const std::string& chemin) {
     const std::string ext = Extension(chemin);
-    return ext == ".xls" || ext == ".json" || ext == ".csv" || ext == ".html" || ext == ".htm";
+    return ext == ".xls" || ext == ".xlsx" || ext == ".json" || ext == ".csv" || ext == ".html" ||
+           ext == ".htm";
 }
 
 // With VELMORA_TIMINGS set, each phase's wall time, and the processor time of
@@ -284,7 +287,7 @@ int ExecuterLigneCommande(const std::vector<std::string>& arguments, std::ostrea
         }
         if (!o.sortie.empty() && !FormatConnu(o.sortie)) {
             throw ErreurOptions("-o: " + o.sortie +
-                                ": unknown output format (use .xls, .json, .csv or .html)");
+                                ": unknown output format (use .xls, .xlsx, .json, .csv or .html)");
         }
         const ModeComparaison mode = o.titreMode ? ModeEnregistre(*o.titreMode) : o.mode;
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "compare/ServeurClasseur.h"
+#include "workbook/xlsx/XlsxWriter.h"
 
 namespace velmora {
 namespace {
@@ -109,6 +110,52 @@ BilanExport EcrireTableauFinal(const TableauFinal& tableau, const std::filesyste
     return bilan;
 }
 
+BilanExport EcrireTableauFinalXlsx(const TableauFinal& tableau, const std::filesystem::path& cible,
+                                   const std::function<void(int)>& progression) {
+    BilanExport bilan;
+    bilan.maxLignes = XlsxWriter::kMaxRows;
+    bilan.maxColonnes = XlsxWriter::kMaxColumns;
+    const int lignes = tableau.rowCount();
+    const int colonnes = tableau.columnCount();
+    const int lignesEcrites = std::min(lignes, XlsxWriter::kMaxRows);
+    const int colonnesEcrites = std::min(colonnes, XlsxWriter::kMaxColumns);
+    bilan.lignesOmises = lignes - lignesEcrites;
+    bilan.colonnesOmises = colonnes - colonnesEcrites;
+    XlsxWriter classeur(cible, kNomFeuilleExport);
+    const auto remplissage = [&](int i, int j) -> std::optional<std::uint32_t> {
+        const CouleurCellule couleur = tableau.couleur(i, j);
+        if (couleur == CouleurCellule::Aucune || couleur == CouleurCellule::Inchangee) {
+            return std::nullopt;
+        }
+        const std::uint32_t bgr = *ValeurCouleur(couleur);
+        return ((bgr & 0xFFu) << 16) | (bgr & 0xFF00u) | ((bgr >> 16) & 0xFFu);
+    };
+    for (int j = 0; j < lignes; ++j) {
+        if (progression) {
+            progression(j + 1);
+        }
+        if (j >= lignesEcrites) {
+            continue;
+        }
+        for (int i = 0; i < colonnesEcrites; ++i) {
+            std::string_view texte = tableau.texte(i, j);
+            if (i == 0 && j == 0 && texte.empty()) {
+                texte = " ";  // A1 is never left empty, as in the .xls export
+            }
+            classeur.setCell(j, i, texte, remplissage(i, j));
+        }
+    }
+    if (lignesEcrites == 0 || colonnesEcrites == 0) {
+        classeur.setCell(0, 0, " ", std::nullopt);
+    }
+    if (progression) {
+        progression(0);
+    }
+    bilan.textesTronques = classeur.truncatedTexts();
+    classeur.commit();
+    return bilan;
+}
+
 bool CibleModifiable(const std::filesystem::path& cible) {
     std::error_code erreur;
     if (std::filesystem::exists(cible, erreur) || erreur) {
@@ -153,10 +200,14 @@ std::string MessageExportTermine(const BilanExport& bilan, std::string_view lang
             texte += std::to_string(n);
         }
     };
+    const std::string maxLignes = std::to_string(bilan.maxLignes);
+    const std::string maxColonnes = std::to_string(bilan.maxColonnes);
     ligne(static_cast<std::size_t>(bilan.lignesOmises),
-          "Lignes au-delà de 65536 non exportées : ", "Rows beyond 65536 not exported: ");
+          ("Lignes au-delà de " + maxLignes + " non exportées : ").c_str(),
+          ("Rows beyond " + maxLignes + " not exported: ").c_str());
     ligne(static_cast<std::size_t>(bilan.colonnesOmises),
-          "Colonnes au-delà de 256 non exportées : ", "Columns beyond 256 not exported: ");
+          ("Colonnes au-delà de " + maxColonnes + " non exportées : ").c_str(),
+          ("Columns beyond " + maxColonnes + " not exported: ").c_str());
     ligne(bilan.textesTronques,
           "Textes tronqués à 32767 caractères : ", "Texts truncated to 32767 characters: ");
     ligne(bilan.cellulesEnEchec, "Cellules non écrites : ", "Cells not written: ");

@@ -32,11 +32,14 @@ struct CrochetsExport {
 
 // What could not go into the workbook as it was.
 struct BilanExport {
-    int lignesOmises = 0;               // rows past the 65,536 of a worksheet
-    int colonnesOmises = 0;             // columns past the 256 of a worksheet
+    int lignesOmises = 0;               // rows past the format's limit
+    int colonnesOmises = 0;             // columns past the format's limit
     std::size_t textesTronques = 0;     // texts cut to 32,767 characters
     std::size_t cellulesEnEchec = 0;    // cells whose text or fill failed
     std::string remplissageInterrompu;  // why filling stopped early, empty if it did not
+    // The format's limits, for the completion message: .xls by default.
+    int maxLignes = 65536;
+    int maxColonnes = 256;
 
     bool complet() const {
         return lignesOmises == 0 && colonnesOmises == 0 && textesTronques == 0 &&
@@ -56,6 +59,15 @@ enum class IssueExport { Terminee, AccesRefuse };
 // as it was.
 BilanExport EcrireTableauFinal(const TableauFinal& tableau, const std::filesystem::path& cible,
                                const std::function<void(int)>& progression = {});
+
+// The same final table written as an .xlsx workbook (streamed, so memory
+// does not grow with the table): the same sheet name, texts, fills and blank
+// in A1 as EcrireTableauFinal, up to the format's 1,048,576 rows and 16,384
+// columns; rows and columns past them are counted in the bilan and left out.
+// The file is written beside `cible` and renamed over it; a failure throws
+// std::runtime_error naming the file and leaves any previous file as it was.
+BilanExport EcrireTableauFinalXlsx(const TableauFinal& tableau, const std::filesystem::path& cible,
+                                   const std::function<void(int)>& progression = {});
 
 // Whether `cible` can be replaced, checked without changing it: an existing
 // file must open for writing (opened to append, so nothing is truncated) and

@@ -2,7 +2,8 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstdint>
+#include <cstring>
 
 namespace velmora {
 
@@ -27,10 +28,15 @@ void civilFromDays(long long z, int& y, int& m, int& d) {
     y = static_cast<int>(yy + (m <= 2 ? 1 : 0));
 }
 
+// A non-negative value in decimal, left-padded with zeros to `width` digits.
 void appendNumber(std::string& out, int value, int width) {
     char buf[16];
-    std::snprintf(buf, sizeof buf, "%0*d", width, value);
-    out += buf;
+    const auto end = std::to_chars(buf, buf + sizeof buf, value).ptr;
+    const auto n = static_cast<int>(end - buf);
+    if (n < width) {
+        out.append(static_cast<std::size_t>(width - n), '0');
+    }
+    out.append(buf, end);
 }
 
 // The name at `numero` (from 1) of `noms`, or the number itself when the
@@ -44,9 +50,9 @@ void appendName(std::string& out, const std::vector<std::string>& noms, int nume
     }
 }
 
-std::string formatMoment(const Moment& t, const std::string& pattern,
-                         const ReglagesRegionaux& reglages) {
-    std::string out;
+void formatMoment(std::string& out, const Moment& t, const std::string& pattern,
+                  const ReglagesRegionaux& reglages) {
+    const std::size_t debut = out.size();
     for (std::size_t i = 0; i < pattern.size();) {
         const char c = pattern[i];
         if (c == '\'') {
@@ -118,84 +124,163 @@ std::string formatMoment(const Moment& t, const std::string& pattern,
         i += n;
     }
     // Dropping a time zone can leave a trailing blank.
-    while (!out.empty() && out.back() == ' ') {
+    while (out.size() > debut && out.back() == ' ') {
         out.pop_back();
     }
-    return out;
 }
 
 }  // namespace
 
-std::string texteNombre(double nombre, std::string_view separateurDecimal) {
+void ajouterTexteNombre(std::string& out, double nombre, std::string_view separateurDecimal) {
     if (std::isnan(nombre)) {
-        return "NAN";
+        out += "NAN";
+        return;
     }
     if (std::isinf(nombre)) {
-        return nombre < 0 ? "-INF" : "INF";
+        out += nombre < 0 ? "-INF" : "INF";
+        return;
     }
     if (nombre == 0) {
-        return "0";
-    }
-    if (std::fabs(nombre) < 1e15 && nombre == std::trunc(nombre)) {
-        // Whole numbers, the common case, need no rounding.
-        char buf[24];
-        const auto end = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(nombre)).ptr;
-        return std::string(buf, end);
+        out += '0';
+        return;
     }
     char buf[40];
+    if (std::fabs(nombre) < 1e15 && nombre == std::trunc(nombre)) {
+        // Whole numbers, the common case, need no rounding.
+        out.append(buf, std::to_chars(buf, buf + sizeof buf, static_cast<long long>(nombre)).ptr);
+        return;
+    }
     // -d.dddddddddddddde+XX: 15 significant digits, correctly rounded.
     const auto fin =
         std::to_chars(buf, buf + sizeof buf, nombre, std::chars_format::scientific, 14).ptr;
     const bool negatif = buf[0] == '-';
     const char* p = buf + (negatif ? 1 : 0);
-    std::string chiffres;
-    chiffres += p[0];
-    chiffres.append(p + 2, 14);
+    char chiffres[15];
+    chiffres[0] = p[0];
+    std::memcpy(chiffres + 1, p + 2, 14);
     int exposant = 0;
     std::from_chars(p + 18, fin, exposant);
     if (p[17] == '-') {
         exposant = -exposant;
     }
-    while (chiffres.size() > 1 && chiffres.back() == '0') {
-        chiffres.pop_back();
+    int n = 15;
+    while (n > 1 && chiffres[n - 1] == '0') {
+        --n;
     }
-    std::string out = negatif ? "-" : "";
-    const int n = static_cast<int>(chiffres.size());
+    const std::string_view tous(chiffres, static_cast<std::size_t>(n));
+    if (negatif) {
+        out += '-';
+    }
     if (exposant >= -5 && exposant < 15) {
         if (exposant >= 0) {
             const int entiers = exposant + 1;
             if (n <= entiers) {
-                out += chiffres;
+                out += tous;
                 out.append(static_cast<std::size_t>(entiers - n), '0');
             } else {
-                out.append(chiffres, 0, static_cast<std::size_t>(entiers));
+                out += tous.substr(0, static_cast<std::size_t>(entiers));
                 out += separateurDecimal;
-                out.append(chiffres, static_cast<std::size_t>(entiers));
+                out += tous.substr(static_cast<std::size_t>(entiers));
             }
         } else {
             out += '0';
             out += separateurDecimal;
             out.append(static_cast<std::size_t>(-exposant - 1), '0');
-            out += chiffres;
+            out += tous;
         }
     } else {
-        out += chiffres[0];
+        out += tous[0];
         if (n > 1) {
             out += separateurDecimal;
-            out.append(chiffres, 1);
+            out += tous.substr(1);
         }
         out += 'E';
-        out += std::to_string(exposant);
+        out.append(buf, std::to_chars(buf, buf + sizeof buf, exposant).ptr);
     }
+}
+
+std::string texteNombre(double nombre, std::string_view separateurDecimal) {
+    std::string out;
+    ajouterTexteNombre(out, nombre, separateurDecimal);
     return out;
 }
 
-std::string texteDate(double serie, bool date1904, const ReglagesRegionaux& reglages) {
+void ajouterTexteMonnaie(std::string& out, double montant, std::string_view separateurDecimal) {
+    // Past 1e15 the amount has no room for decimals in a double, and the
+    // ten-thousandths no longer fit 64 bits: the general form is kept.
+    if (!std::isfinite(montant) || std::fabs(montant) >= 1e15) {
+        ajouterTexteNombre(out, montant, separateurDecimal);
+        return;
+    }
+    // The decimal the double stands for, as its shortest text that reads
+    // back to the same double: d.ddde±x with no trailing zeros.
+    char buf[40];
+    const auto fin =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(montant), std::chars_format::scientific).ptr;
+    const std::string_view texte(buf, static_cast<std::size_t>(fin - buf));
+    const std::size_t e = texte.find('e');
+    char chiffres[24];
+    int n = 0;
+    for (std::size_t i = 0; i < e; ++i) {
+        if (texte[i] != '.') {
+            chiffres[n++] = texte[i];
+        }
+    }
+    int exposant = 0;
+    std::from_chars(buf + e + (texte[e + 1] == '+' ? 2 : 1), fin, exposant);
+    // Ten-thousandths: the first `tete` digits are whole ten-thousandths,
+    // the others the part that rounds.
+    const int tete = exposant + 1 + 4;
+    std::uint64_t dixMilliemes = 0;
+    for (int i = 0; i < std::min(tete, n); ++i) {
+        dixMilliemes = dixMilliemes * 10 + static_cast<std::uint64_t>(chiffres[i] - '0');
+    }
+    for (int i = n; i < tete; ++i) {
+        dixMilliemes *= 10;
+    }
+    if (tete >= 0 && tete < n) {
+        // Half to even: above a half rounds up, exactly a half (a lone 5,
+        // the text having no trailing zeros) goes to the even neighbour.
+        const char premier = chiffres[tete];
+        const bool moitie = premier == '5' && tete + 1 == n;
+        if (premier > '5' || (premier == '5' && !moitie) || (moitie && dixMilliemes % 2 == 1)) {
+            ++dixMilliemes;
+        }
+    }
+    if (dixMilliemes == 0) {
+        out += '0';
+        return;
+    }
+    if (montant < 0) {
+        out += '-';
+    }
+    out.append(buf, std::to_chars(buf, buf + sizeof buf, dixMilliemes / 10000).ptr);
+    auto decimales = static_cast<int>(dixMilliemes % 10000);
+    if (decimales != 0) {
+        int chiffresDecimaux = 4;
+        while (decimales % 10 == 0) {
+            decimales /= 10;
+            --chiffresDecimaux;
+        }
+        out += separateurDecimal;
+        appendNumber(out, decimales, chiffresDecimaux);
+    }
+}
+
+std::string texteMonnaie(double montant, std::string_view separateurDecimal) {
+    std::string out;
+    ajouterTexteMonnaie(out, montant, separateurDecimal);
+    return out;
+}
+
+void ajouterTexteDate(std::string& out, double serie, bool date1904,
+                      const ReglagesRegionaux& reglages) {
     // Whole seconds, rounded to the nearest.
     const double secondes = std::round(serie * 86400.0);
     constexpr double kMaxSerie = 2958466.0;  // 10000-01-01 in the 1900 system
     if (!std::isfinite(secondes) || secondes < 0 || secondes >= kMaxSerie * 86400.0) {
-        return texteNombre(serie, reglages.separateurDecimal);
+        ajouterTexteNombre(out, serie, reglages.separateurDecimal);
+        return;
     }
     const auto total = static_cast<long long>(secondes);
     long long jours = total / 86400;
@@ -215,13 +300,19 @@ std::string texteDate(double serie, bool date1904, const ReglagesRegionaux& regl
     // 1970-01-01 was a Thursday.
     t.jourSemaine = static_cast<int>(((depuis1970 % 7) + 7 + 3) % 7) + 1;
     if (heureSeule) {
-        return formatMoment(t, reglages.formatHeure, reglages);
+        formatMoment(out, t, reglages.formatHeure, reglages);
+        return;
     }
-    std::string out = formatMoment(t, reglages.formatDateCourte, reglages);
+    formatMoment(out, t, reglages.formatDateCourte, reglages);
     if (reste != 0) {
         out += ' ';
-        out += formatMoment(t, reglages.formatHeure, reglages);
+        formatMoment(out, t, reglages.formatHeure, reglages);
     }
+}
+
+std::string texteDate(double serie, bool date1904, const ReglagesRegionaux& reglages) {
+    std::string out;
+    ajouterTexteDate(out, serie, date1904, reglages);
     return out;
 }
 
@@ -235,12 +326,8 @@ std::string texteDeValeur(const Valeur& valeur, const ReglagesRegionaux& reglage
             return texteNombre(valeur.nombre, reglages.separateurDecimal);
         case TypeValeur::Date:
             return texteDate(valeur.nombre, valeur.date1904, reglages);
-        case TypeValeur::Monnaie: {
-            // A currency amount keeps four decimals.
-            const double montant = std::round(valeur.nombre * 10000.0) / 10000.0;
-            return texteNombre(std::isfinite(montant) ? montant : valeur.nombre,
-                               reglages.separateurDecimal);
-        }
+        case TypeValeur::Monnaie:
+            return texteMonnaie(valeur.nombre, reglages.separateurDecimal);
         case TypeValeur::Booleen:
             return valeur.booleen ? reglages.texteVrai : reglages.texteFaux;
         case TypeValeur::Erreur:

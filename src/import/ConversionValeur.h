@@ -25,10 +25,24 @@ std::string texteDeValeur(const Valeur& valeur, const ReglagesRegionaux& reglage
 // 0.00001, otherwise d<sep>dddE<exponent> (1E20, 1,5E-7).
 std::string texteNombre(double nombre, std::string_view separateurDecimal);
 
+// A currency amount rounded to four decimals, half to even, as the
+// spreadsheet's currency type does: the decimal rounded is the one the
+// double stands for (its shortest exact text, so 16707327.29925 gives
+// 16707327<sep>2992), written without trailing zeros and without a
+// thousands separator. Amounts of 1e15 and more take the general form.
+std::string texteMonnaie(double montant, std::string_view separateurDecimal);
+
 // A date serial (days; time of day as the fraction) as the short date, then a
 // blank and the time when the time of day is not midnight; a serial below 1
 // (a time alone) gives the time only. Serials outside the years 1900 to 9999
 // are written as numbers.
 std::string texteDate(double serie, bool date1904, const ReglagesRegionaux& reglages);
+
+// The same texts appended to `out`, for callers converting many cells into
+// one reused buffer.
+void ajouterTexteNombre(std::string& out, double nombre, std::string_view separateurDecimal);
+void ajouterTexteMonnaie(std::string& out, double montant, std::string_view separateurDecimal);
+void ajouterTexteDate(std::string& out, double serie, bool date1904,
+                      const ReglagesRegionaux& reglages);
 
 }  // namespace velmora

@@ -1,6 +1,8 @@
 #include "import/ImporterFeuilleExcel.h"
 
+#include <algorithm>
 #include <bitset>
+#include <string_view>
 
 #include "import/ConversionValeur.h"
 #include "import/LettresColonnes.h"
@@ -54,6 +56,10 @@ public:
     void lireLignes();
 
 private:
+    // The text of one stored cell, as lire() gives it: a view into the
+    // workbook's texts or into texte_. False for an error value (logged).
+    bool texteCellule(const SheetData::Cell& cellule, int c, int r, std::string_view& vue);
+
     // The text of cell (c, r), both from 1. Returns false (and logs the cell
     // once) when its value has no text.
     bool lire(int c, int r, std::string& texte);
@@ -66,6 +72,7 @@ private:
     ResultatImport& resultat_;
     // Unreadable cells of the probed rows already logged by the width pass.
     std::bitset<kColonnesMax * kLignesSondees> notees_;
+    std::string texte_;  // reused for every converted value
 };
 
 void Lecture::noter(int c, int r, const std::string& valeur) {
@@ -114,8 +121,48 @@ void Lecture::mesurerLargeur() {
     grille_.resize(std::max(largeur, 1), 1);
 }
 
+bool Lecture::texteCellule(const SheetData::Cell& cellule, int c, int r, std::string_view& vue) {
+    const ReglagesRegionaux& reglages = options_.reglages;
+    texte_.clear();
+    switch (cellule.kind) {
+        case SheetData::Kind::Text:
+            vue = feuille_.classeur().strings.get(cellule.stringId());
+            return true;
+        case SheetData::Kind::Number:
+            ajouterTexteNombre(texte_, cellule.number(), reglages.separateurDecimal);
+            break;
+        case SheetData::Kind::Date:
+            ajouterTexteDate(texte_, cellule.number(), feuille_.classeur().date1904, reglages);
+            break;
+        case SheetData::Kind::Currency:
+            ajouterTexteMonnaie(texte_, cellule.number(), reglages.separateurDecimal);
+            break;
+        case SheetData::Kind::Boolean:
+            vue = cellule.small != 0 ? reglages.texteVrai : reglages.texteFaux;
+            return true;
+        case SheetData::Kind::Error:
+            vue = {};
+            noter(c, r, Valeur::texteErreur(cellule.small));
+            return false;
+    }
+    vue = texte_;
+    return true;
+}
+
 void Lecture::lireLignes() {
     const int largeur = resultat_.largeurFeuille;
+    const SheetData& donnees = feuille_.donnees();
+    if (!donnees.problem.empty()) {
+        feuille_.Cells(1, 1);  // throws the sheet's fault, as every cell would
+    }
+    // The rows are walked as stored, cell by cell in column order, instead
+    // of asking for each grid cell: cells past the width are stepped over.
+    // The grid is reserved for the stored rows, up to a bound: a stray cell
+    // far below the data (past 15 empty rows) is never read, and the grid
+    // still grows past the bound when the data goes on.
+    constexpr std::uint32_t kLignesReservees = 1U << 17;
+    grille_.reserveRows(
+        static_cast<int>(std::min(donnees.rowCount(), kLignesReservees) + kLignesVidesFinales));
     std::string texte;
     int lignesVides = 0;
     int compteur = 0;
@@ -130,24 +177,37 @@ void Lecture::lireLignes() {
         }
         grille_.resize(std::max(largeur, 1), r);
         bool vide = true;
+        const auto cellules = donnees.rowCells(static_cast<std::uint32_t>(r - 1));
+        auto suivante = cellules.begin();
         for (int c = 1; c <= largeur; ++c) {
-            if (!lire(c, r, texte)) {
-                vide = false;  // the value is there, only its text is missing
-                continue;
+            std::string_view vue;
+            if (suivante != cellules.end() && suivante->column == c - 1) {
+                const SheetData::Cell& cellule = *suivante++;
+                if (!texteCellule(cellule, c, r, vue)) {
+                    vide = false;  // the value is there, only its text is missing
+                    continue;
+                }
             }
-            if (options_.cellulesFusionnees && texte.empty() && feuille_.Cells(r, c).MergeCells()) {
+            if (options_.cellulesFusionnees && vue.empty() &&
+                donnees.isMerged(static_cast<std::uint32_t>(r - 1),
+                                 static_cast<std::uint32_t>(c - 1))) {
                 // Above before left: the value runs down each column of the
                 // area and along its first row.
-                if (r > 1 && feuille_.Cells(r - 1, c).MergeCells()) {
+                texte.clear();
+                if (r > 1 && donnees.isMerged(static_cast<std::uint32_t>(r - 2),
+                                              static_cast<std::uint32_t>(c - 1))) {
                     texte = grille_.cell(c - 1, r - 2);
                 }
-                if (texte.empty() && c > 1 && feuille_.Cells(r, c - 1).MergeCells()) {
+                if (texte.empty() && c > 1 &&
+                    donnees.isMerged(static_cast<std::uint32_t>(r - 1),
+                                     static_cast<std::uint32_t>(c - 2))) {
                     texte = grille_.cell(c - 2, r - 1);
                 }
+                vue = texte;
             }
-            if (!texte.empty()) {
+            if (!vue.empty()) {
                 vide = false;
-                grille_.setCell(c - 1, r - 1, texte);
+                grille_.setCell(c - 1, r - 1, vue);
             }
         }
         lignesVides = vide ? lignesVides + 1 : 0;

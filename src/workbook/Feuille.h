@@ -24,6 +24,11 @@ public:
 
     const std::string& Name() const { return sheet_->name; }
 
+    // The parsed cells behind Range and Cells, for callers that walk whole
+    // rows instead of asking cell by cell; check problem() first.
+    const SheetData& donnees() const { return *sheet_->data; }
+    const WorkbookData& classeur() const { return *book_; }
+
     // Column and row (1-based) of an address; false when it is malformed.
     static bool parseAddress(std::string_view address, int& column, int& row);
 

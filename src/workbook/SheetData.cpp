@@ -21,6 +21,11 @@ std::uint32_t StringPool::add(std::string_view text) {
     return static_cast<std::uint32_t>(offsets_.size() - 2);
 }
 
+void StringPool::reserve(std::size_t texts, std::size_t bytes) {
+    offsets_.reserve(offsets_.size() + texts);
+    bytes_.reserve(bytes_.size() + bytes);
+}
+
 std::string_view StringPool::get(std::uint32_t id) const {
     if (id + 1 >= offsets_.size()) {
         return {};
@@ -63,32 +68,51 @@ void SheetData::finish() {
     const auto before = [](const Cell& a, const Cell& b) {
         return a.row != b.row ? a.row < b.row : a.column < b.column;
     };
-    if (!std::is_sorted(cells_.begin(), cells_.end(), before)) {
-        std::stable_sort(cells_.begin(), cells_.end(), before);
-    }
-    // Keep the last record written for a cell.
-    std::size_t out = 0;
-    for (std::size_t i = 0; i < cells_.size(); ++i) {
-        if (out > 0 && cells_[out - 1].row == cells_[i].row &&
-            cells_[out - 1].column == cells_[i].column) {
-            cells_[out - 1] = cells_[i];
-        } else {
-            cells_[out++] = cells_[i];
+    // Readers mostly add cells in order and once each: one pass finds out.
+    bool sorted = true;
+    bool repeated = false;
+    for (std::size_t i = 1; i < cells_.size() && sorted; ++i) {
+        if (before(cells_[i], cells_[i - 1])) {
+            sorted = false;
+        } else if (!before(cells_[i - 1], cells_[i])) {
+            repeated = true;
         }
     }
-    cells_.resize(out);
-    cells_.shrink_to_fit();
+    if (!sorted) {
+        std::stable_sort(cells_.begin(), cells_.end(), before);
+        repeated = true;
+    }
+    if (repeated) {
+        // Keep the last record written for a cell.
+        std::size_t out = 0;
+        for (std::size_t i = 0; i < cells_.size(); ++i) {
+            if (out > 0 && cells_[out - 1].row == cells_[i].row &&
+                cells_[out - 1].column == cells_[i].column) {
+                cells_[out - 1] = cells_[i];
+            } else {
+                cells_[out++] = cells_[i];
+            }
+        }
+        cells_.resize(out);
+    }
+    // A close reservation is kept rather than copied into a tight one.
+    if (cells_.capacity() - cells_.size() > cells_.size() / 8) {
+        cells_.shrink_to_fit();
+    }
 
     rowStart_.clear();
     if (!cells_.empty()) {
         const std::uint32_t rows = cells_.back().row + 1;
-        rowStart_.assign(static_cast<std::size_t>(rows) + 1, 0);
-        std::size_t i = 0;
-        for (std::uint32_t r = 0; r <= rows; ++r) {
-            while (i < cells_.size() && cells_[i].row < r) {
-                ++i;
+        rowStart_.resize(static_cast<std::size_t>(rows) + 1);
+        // Row r starts at the first cell of a row >= r.
+        std::uint32_t r = 0;
+        for (std::size_t i = 0; i < cells_.size(); ++i) {
+            while (r <= cells_[i].row) {
+                rowStart_[r++] = static_cast<std::uint32_t>(i);
             }
-            rowStart_[r] = static_cast<std::uint32_t>(i);
+        }
+        while (r <= rows) {
+            rowStart_[r++] = static_cast<std::uint32_t>(cells_.size());
         }
     }
     buildMergeMap();

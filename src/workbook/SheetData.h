@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +26,8 @@ class StringPool {
 public:
     StringPool() { offsets_.push_back(0); }
     std::uint32_t add(std::string_view text);
+    // Room for this many more texts and bytes, for a reader that knows them.
+    void reserve(std::size_t texts, std::size_t bytes);
     std::string_view get(std::uint32_t id) const;
     std::size_t size() const { return offsets_.size() - 1; }
     std::size_t bytes() const { return bytes_.capacity() + offsets_.capacity() * 8; }
@@ -39,6 +43,23 @@ class SheetData {
 public:
     enum class Kind : std::uint8_t { Text, Number, Date, Currency, Boolean, Error };
 
+    // One stored cell, as walked row by row by rowCells().
+    struct Cell {
+        std::uint32_t row;
+        std::uint16_t column;
+        Kind kind;
+        std::uint8_t small;     // Boolean value or error code
+        std::uint64_t payload;  // double bits, or the string id
+
+        double number() const {
+            double d;
+            std::memcpy(&d, &payload, sizeof d);
+            return d;
+        }
+        std::uint32_t stringId() const { return static_cast<std::uint32_t>(payload); }
+    };
+    static_assert(sizeof(Cell) == 16);
+
     // Set when the worksheet's records could not be read (the cells before
     // the fault are kept); the automation layer refuses such a sheet.
     std::string problem;
@@ -49,6 +70,9 @@ public:
     void addBoolean(std::uint32_t row, std::uint16_t column, bool value);
     void addError(std::uint32_t row, std::uint16_t column, std::uint8_t code);
     void addMergedArea(const MergedArea& area);
+    // Room for this many cells, for a reader that knows the count up front;
+    // a guess above the count costs only untouched address space.
+    void reserve(std::size_t cells) { cells_.reserve(cells); }
     // Sorts the cells (a later record for the same cell wins) and indexes rows.
     void finish();
 
@@ -56,20 +80,22 @@ public:
     Valeur value(std::uint32_t row, std::uint32_t column, const StringPool& strings,
                  bool date1904) const;
     bool isMerged(std::uint32_t row, std::uint32_t column) const;
+    // The cells of one row (0-based) in column order; empty past the last row.
+    std::span<const Cell> rowCells(std::uint32_t row) const {
+        if (row + 1 >= rowStart_.size()) {
+            return {};
+        }
+        return {cells_.data() + rowStart_[row], cells_.data() + rowStart_[row + 1]};
+    }
+    // One past the last row holding a cell.
+    std::uint32_t rowCount() const {
+        return rowStart_.empty() ? 0 : static_cast<std::uint32_t>(rowStart_.size() - 1);
+    }
     const std::vector<MergedArea>& mergedAreas() const { return merged_; }
     std::size_t cellCount() const { return cells_.size(); }
     std::size_t memoryBytes() const;
 
 private:
-    struct Cell {
-        std::uint32_t row;
-        std::uint16_t column;
-        Kind kind;
-        std::uint8_t small;     // Boolean value or error code
-        std::uint64_t payload;  // double bits, or the string id
-    };
-    static_assert(sizeof(Cell) == 16);
-
     void add(std::uint32_t row, std::uint16_t column, Kind kind, std::uint8_t small,
              std::uint64_t payload);
     const Cell* find(std::uint32_t row, std::uint32_t column) const;

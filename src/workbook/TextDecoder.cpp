@@ -109,8 +109,18 @@ void TextDecoder::setCodePage(int codePage) {
 
 void TextDecoder::appendLatin1(std::string& out, const std::uint8_t* bytes, std::size_t count) {
     out.reserve(out.size() + count);
-    for (std::size_t i = 0; i < count; ++i) {
-        appendCodePoint(out, bytes[i]);
+    for (std::size_t i = 0; i < count;) {
+        // Runs of ASCII, most of the text, are their own UTF-8.
+        std::size_t ascii = i;
+        while (ascii < count && bytes[ascii] < 0x80) {
+            ++ascii;
+        }
+        out.append(reinterpret_cast<const char*>(bytes + i), ascii - i);
+        if (ascii < count) {
+            appendCodePoint(out, bytes[ascii]);
+            ++ascii;
+        }
+        i = ascii;
     }
 }
 

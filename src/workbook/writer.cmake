@@ -1,9 +1,10 @@
 # Writing workbooks: .xls (BIFF8 records in an OLE2 compound file written
-# through libgsf).
+# through libgsf) and .xlsx (through libxlsxwriter).
 if(NOT TARGET PkgConfig::GSF)
     pkg_check_modules(GSF REQUIRED IMPORTED_TARGET libgsf-1)
 endif()
 
 velmora_core_library(velmora_workbook_writer)
 include(${CMAKE_CURRENT_LIST_DIR}/xls/writer.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/xlsx/writer.cmake)
 target_link_libraries(velmora_workbook_writer PRIVATE PkgConfig::GSF)

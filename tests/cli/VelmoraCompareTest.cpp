@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cli/VelmoraCompare.h"
+#include "workbook/LectureXlrd.h"
 
 namespace velmora {
 namespace {
@@ -119,6 +120,21 @@ TEST_F(VelmoraCompare, CsvAndHtmlOutputs) {
     EXPECT_NE(page.find("Cell erased"), std::string::npos);
     EXPECT_EQ(Executer({"-o", html, a, b}), 1);
     EXPECT_NE(Lire(html).find("&lt;b&gt;"), std::string::npos);
+}
+
+// The extension picks the workbook format, in any case; openpyxl reads the
+// .xlsx with the modified cell's grey fill.
+TEST_F(VelmoraCompare, XlsxOutput) {
+    const std::string a = Fichier("a.csv", "clé,1\n");
+    const std::string b = Fichier("b.csv", "clé,2\n");
+    const std::string xlsx = (dossier_ / "r.XLSX").string();
+    EXPECT_EQ(Executer({"--keys", "A", "-o", xlsx, a, b}), 1);
+    EXPECT_EQ(err_.str(), "");
+    const auto f = test::LireAvecOpenpyxl(xlsx).at(0);
+    EXPECT_EQ(f.nom, "Résultat Compare");
+    EXPECT_EQ(f.cellule(0, 0).texte, "clé");
+    EXPECT_EQ(f.cellule(0, 1).texte, "2");
+    EXPECT_EQ(f.cellule(0, 1).remplissage, "808080");
 }
 
 TEST_F(VelmoraCompare, ErrorsExitTwoWithOneLineNamingTheCause) {

@@ -1,6 +1,7 @@
 velmora_gtest(velmora_export_test
     ${CMAKE_CURRENT_LIST_DIR}/FormaterDatePourClasseurTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ExporterTableauFinalTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/EnregistrerSousTest.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/EnregistrerSousTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ExporterTableauFinalXlsxTest.cpp)
 target_link_libraries(velmora_export_test PRIVATE velmora_export)
 target_include_directories(velmora_export_test PRIVATE ${PROJECT_SOURCE_DIR}/tests)

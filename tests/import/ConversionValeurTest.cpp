@@ -41,6 +41,46 @@ TEST(TexteNombre, FollowsTheGeneralForm) {
     EXPECT_EQ(texteNombre(std::numeric_limits<double>::infinity(), ","), "INF");
 }
 
+struct CasMonnaie {
+    const char* nom;
+    double montant;
+    const char* texte;  // with "," as the separator
+};
+
+class TexteMonnaie : public ::testing::TestWithParam<CasMonnaie> {};
+
+// Four decimals, half to even, decided on the decimal the double stands for
+// (its shortest exact text), not on the binary value: 16707327.29925 is
+// stored a hair above ...2992.5 ten-thousandths yet rounds down, as the
+// spreadsheet's currency type rounds it.
+TEST_P(TexteMonnaie, RoundsToFourDecimalsHalfToEven) {
+    EXPECT_EQ(texteMonnaie(GetParam().montant, ","), GetParam().texte) << GetParam().montant;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, TexteMonnaie,
+    ::testing::Values(CasMonnaie{"HalfAfterEvenDigitStays", 16707327.29925, "16707327,2992"},
+                      CasMonnaie{"HalfAfterOddDigitRoundsUp", 16707327.29935, "16707327,2994"},
+                      CasMonnaie{"AboveHalfRoundsUp", 1234.56789, "1234,5679"},
+                      CasMonnaie{"BelowHalfRoundsDown", 1234.56781, "1234,5678"},
+                      CasMonnaie{"HalfJustPastTheFourthDecimal", 1.000051, "1,0001"},
+                      CasMonnaie{"SmallHalfToEvenZero", 0.00005, "0"},
+                      CasMonnaie{"SmallHalfToEvenTwo", 0.00015, "0,0002"},
+                      CasMonnaie{"SmallHalfToEvenTwoFromAbove", 0.00025, "0,0002"},
+                      CasMonnaie{"CarryIntoTheUnits", 9.99995, "10"},
+                      CasMonnaie{"NegativeHalfToEven", -1.23445, "-1,2344"},
+                      CasMonnaie{"NegativeHalfUp", -1.23455, "-1,2346"},
+                      CasMonnaie{"NegativeRoundingToZeroHasNoSign", -0.00004, "0"},
+                      CasMonnaie{"TinyAmount", 1e-12, "0"},
+                      CasMonnaie{"TrailingZerosDropped", 2.5, "2,5"},
+                      CasMonnaie{"TenthsOfTenThousandths", 0.05, "0,05"},
+                      CasMonnaie{"BinaryNoise", 0.1 + 0.2, "0,3"}, CasMonnaie{"Whole", 100, "100"},
+                      CasMonnaie{"Zero", 0, "0"},
+                      CasMonnaie{"SixteenSignificantDigits", 123456789012.3456,
+                                 "123456789012,3456"},
+                      CasMonnaie{"PastTheCurrencyRange", 1e20, "1E20"}),
+    [](const ::testing::TestParamInfo<CasMonnaie>& ligne) { return ligne.param.nom; });
+
 TEST(TexteDate, UsesTheShortDateAndTheTimeWhenNotMidnight) {
     ReglagesRegionaux fr;  // dd/MM/yyyy HH:mm:ss
     ReglagesRegionaux us;
@@ -114,6 +154,8 @@ TEST(TexteDeValeur, ConvertsEveryKindAndFailsOnErrors) {
     v.type = TypeValeur::Monnaie;
     v.nombre = 1234.56789;
     EXPECT_EQ(texteDeValeur(v, fr), "1234,5679");  // four decimals
+    v.nombre = 16707327.29925;
+    EXPECT_EQ(texteDeValeur(v, fr), "16707327,2992");
     v.type = TypeValeur::Booleen;
     v.booleen = true;
     EXPECT_EQ(texteDeValeur(v, fr), "True");

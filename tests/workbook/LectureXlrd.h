@@ -1,8 +1,8 @@
 #pragma once
 
-// Reads a workbook back through xlrd (Debian's python3-xlrd) with the
-// script lire_classeur.py beside this file, so the tests check our files
-// with a reader that is not ours.
+// Reads a workbook back through xlrd (Debian's python3-xlrd) or openpyxl
+// (python3-openpyxl) with the scripts beside this file, so the tests check
+// our files with a reader that is not ours.
 
 #include <cstdio>
 #include <filesystem>
@@ -42,12 +42,15 @@ inline std::string DepuisHex(const std::string& hex) {
     return out;
 }
 
-// `options` are passed to the script as they are (e.g. "--resume",
-// "--cellule 0 65535 1"). Throws std::runtime_error with xlrd's message
-// when it refuses the file.
-inline std::vector<FeuilleLue> LireAvecXlrd(const std::filesystem::path& fichier,
-                                            const std::string& options = "") {
-    const std::string script = std::string(SOURCE_DIR) + "/tests/workbook/lire_classeur.py";
+// Runs one of the dump scripts beside this file (lire_classeur.py for .xls
+// through xlrd, lire_xlsx.py for .xlsx through openpyxl; both print the
+// same lines) and parses what it prints. `options` are passed to the script
+// as they are (e.g. "--resume", "--cellule 0 65535 1"). Throws
+// std::runtime_error with the reader's message when it refuses the file.
+inline std::vector<FeuilleLue> LireAvecScript(const std::string& nomScript,
+                                              const std::filesystem::path& fichier,
+                                              const std::string& options) {
+    const std::string script = std::string(SOURCE_DIR) + "/tests/workbook/" + nomScript;
     const std::string commande =
         "/usr/bin/python3 '" + script + "' '" + fichier.string() + "' " + options + " 2>&1";
     std::FILE* pipe = ::popen(commande.c_str(), "r");
@@ -61,7 +64,7 @@ inline std::vector<FeuilleLue> LireAvecXlrd(const std::filesystem::path& fichier
         sortie.append(buffer, n);
     }
     if (::pclose(pipe) != 0) {
-        throw std::runtime_error("xlrd refused " + fichier.string() + ": " + sortie);
+        throw std::runtime_error(nomScript + " refused " + fichier.string() + ": " + sortie);
     }
     std::vector<FeuilleLue> feuilles;
     std::istringstream lignes(sortie);
@@ -84,6 +87,17 @@ inline std::vector<FeuilleLue> LireAvecXlrd(const std::filesystem::path& fichier
         }
     }
     return feuilles;
+}
+
+inline std::vector<FeuilleLue> LireAvecXlrd(const std::filesystem::path& fichier,
+                                            const std::string& options = "") {
+    return LireAvecScript("lire_classeur.py", fichier, options);
+}
+
+// openpyxl's reading of an .xlsx; cell types follow xlrd's (1 text, 6 blank).
+inline std::vector<FeuilleLue> LireAvecOpenpyxl(const std::filesystem::path& fichier,
+                                                const std::string& options = "") {
+    return LireAvecScript("lire_xlsx.py", fichier, options);
 }
 
 }  // namespace velmora::test

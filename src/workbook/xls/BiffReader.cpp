@@ -39,6 +39,7 @@ enum : std::uint16_t {
     kLabelSst = 0x00FD,
     kRstring = 0x00D6,
     kMergedCells = 0x00E5,
+    kDimensions = 0x0200,
 };
 
 // Embedded charts nest BOF/EOF pairs inside a worksheet; deeper nesting
@@ -89,6 +90,8 @@ private:
     void readGlobals(std::vector<std::pair<std::uint32_t, WorkbookData::Worksheet>>& sheets);
     std::shared_ptr<SheetData> readSheet(std::size_t offset, const std::string& name);
     void readCell(const Record& r, SheetData& sheet);
+    // Sizes the sheet's cells from its DIMENSIONS record at `position`.
+    void reserveCells(const Record& r, std::size_t position, SheetData& sheet) const;
 
     // BIFF8 text: character count already read, then flags and characters,
     // continuing over parts. False when the data ends first (out keeps what was read).
@@ -204,6 +207,9 @@ void Parser::readSst(const Record& r) {
     }
     // Each text takes at least 3 bytes, whatever the count claims.
     sst_.reserve(std::min<std::size_t>(unique, bytes / 3));
+    // Latin-1 texts grow when a character passes 0x7F, UTF-16 ones shrink:
+    // the record's size is a fair guess of the UTF-8 bytes.
+    book_.strings.reserve(sst_.capacity(), bytes);
     PartCursor c(r.parts, 8);
     std::string text;
     for (std::uint32_t i = 0; i < unique && !c.atEnd(); ++i) {
@@ -433,6 +439,23 @@ void Parser::readCell(const Record& r, SheetData& sheet) {
     }
 }
 
+void Parser::reserveCells(const Record& r, std::size_t position, SheetData& sheet) const {
+    const std::uint8_t* d = r.data();
+    std::uint64_t rows = 0;
+    std::uint64_t columns = 0;
+    if (r.size() >= 14) {  // BIFF8: 32-bit rows
+        rows = u32(d + 4) > u32(d) ? u32(d + 4) - u32(d) : 0;
+        columns = u16(d + 10) > u16(d + 8) ? u16(d + 10) - u16(d + 8) : 0;
+    } else if (r.size() >= 10) {
+        rows = u16(d + 2) > u16(d) ? u16(d + 2) - u16(d) : 0;
+        columns = u16(d + 6) > u16(d + 4) ? u16(d + 6) - u16(d + 4) : 0;
+    }
+    // The used range may be claimed by a damaged file: a cell takes at
+    // least 6 bytes of the records that follow (one entry of a MULRK).
+    const std::uint64_t atMost = (size_ - position) / 6;
+    sheet.reserve(static_cast<std::size_t>(std::min(rows * columns, atMost)));
+}
+
 std::shared_ptr<SheetData> Parser::readSheet(std::size_t offset, const std::string& name) {
     auto sheet = std::make_shared<SheetData>();
     pendingText_.reset();
@@ -463,6 +486,9 @@ std::shared_ptr<SheetData> Parser::readSheet(std::size_t offset, const std::stri
                     break;
                 }
             } else if (depth == 1) {
+                if (r.type == kDimensions && sheet->cellCount() == 0) {
+                    reserveCells(r, rs.position(), *sheet);
+                }
                 readCell(r, *sheet);
             }
         }

@@ -12,7 +12,6 @@ namespace velmora {
 namespace {
 
 constexpr std::size_t kMaxRecordData = 8224;
-constexpr std::uint32_t kNone = UINT32_MAX;
 constexpr std::uint16_t kDefaultCellXf = 15;
 constexpr std::uint16_t kFirstFillXf = 16;
 
@@ -220,22 +219,21 @@ BiffWriter::BiffWriter(const std::vector<WriterSheet>& sheets, const SharedStrin
 
     // The SST lists the texts in the order the cells use them, each once;
     // texts no cell uses any more are left out.
-    sstIndex_.assign(strings_.size(), kNone);
+    std::vector<std::uint32_t> used;
     for (const WriterSheet& sheet : sheets_) {
         for (const auto& row : sheet.rows) {
             for (const WriterCell& cell : row) {
-                if (cell.text == 0) {
-                    continue;
-                }
-                ++sstReferences_;
-                std::uint32_t& index = sstIndex_[cell.text - 1];
-                if (index == kNone) {
-                    index = static_cast<std::uint32_t>(sstOrder_.size());
-                    sstOrder_.push_back(cell.text - 1);
+                if (cell.text != 0) {
+                    used.push_back(cell.text - 1);
                 }
             }
         }
     }
+    if (used.size() > UINT32_MAX) {
+        throw std::runtime_error("more than 4 billion text cells");
+    }
+    sstReferences_ = static_cast<std::uint32_t>(used.size());
+    SstOrder(strings_, used, sstOrder_, sstIndex_);
 }
 
 void BiffWriter::write(ByteSink& out) const {
@@ -390,13 +388,21 @@ void BiffWriter::buildGlobals(std::vector<std::uint8_t>& globals,
         b.u32(static_cast<std::uint32_t>(sstOrder_.size()));
         globals.insert(globals.end(), b.data().begin(), b.data().end());
     }
+    std::u16string units;
     for (std::size_t n = 0; n < sstOrder_.size(); ++n) {
-        const std::u16string units = Utf8ToUtf16(strings_.text(sstOrder_[n]));
-        if (units.size() > 0xFFFF) {
+        const std::string_view text = strings_.text(sstOrder_[n]);
+        // Plain ASCII, most cell texts, is its own compressed form.
+        const bool ascii = std::all_of(text.begin(), text.end(),
+                                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        if (!ascii) {
+            units = Utf8ToUtf16(text);
+        }
+        const std::size_t length = ascii ? text.size() : units.size();
+        if (length > 0xFFFF) {
             throw std::runtime_error("cell text longer than 65,535 characters");
         }
         const bool wide =
-            std::any_of(units.begin(), units.end(), [](char16_t c) { return c > 0xFF; });
+            !ascii && std::any_of(units.begin(), units.end(), [](char16_t c) { return c > 0xFF; });
         const std::size_t unitSize = wide ? 2 : 1;
         if (room() < 3 + unitSize) {
             end();
@@ -406,11 +412,11 @@ void BiffWriter::buildGlobals(std::vector<std::uint8_t>& globals,
             buckets.push_back({static_cast<std::uint32_t>(globals.size()),
                                static_cast<std::uint16_t>(globals.size() - recordStart)});
         }
-        globals.push_back(static_cast<std::uint8_t>(units.size()));
-        globals.push_back(static_cast<std::uint8_t>(units.size() >> 8));
+        globals.push_back(static_cast<std::uint8_t>(length));
+        globals.push_back(static_cast<std::uint8_t>(length >> 8));
         globals.push_back(wide ? 1 : 0);
         std::size_t done = 0;
-        while (done < units.size()) {
+        while (done < length) {
             std::size_t fits = room() / unitSize;
             if (fits == 0) {
                 end();
@@ -418,11 +424,16 @@ void BiffWriter::buildGlobals(std::vector<std::uint8_t>& globals,
                 globals.push_back(wide ? 1 : 0);
                 fits = room() / unitSize;
             }
-            const std::size_t count = std::min(fits, units.size() - done);
-            for (std::size_t k = done; k < done + count; ++k) {
-                globals.push_back(static_cast<std::uint8_t>(units[k]));
-                if (wide) {
-                    globals.push_back(static_cast<std::uint8_t>(units[k] >> 8));
+            const std::size_t count = std::min(fits, length - done);
+            if (ascii) {
+                globals.insert(globals.end(), text.begin() + static_cast<std::ptrdiff_t>(done),
+                               text.begin() + static_cast<std::ptrdiff_t>(done + count));
+            } else {
+                for (std::size_t k = done; k < done + count; ++k) {
+                    globals.push_back(static_cast<std::uint8_t>(units[k]));
+                    if (wide) {
+                        globals.push_back(static_cast<std::uint8_t>(units[k] >> 8));
+                    }
                 }
             }
             done += count;

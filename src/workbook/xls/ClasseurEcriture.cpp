@@ -82,6 +82,11 @@ WriterCell& ClasseurEcriture::cellAt(int sheet, int row, int column) {
         rows.resize(r + 1);
     }
     if (rows[r].size() <= c) {
+        // Rows are mostly filled left to right and as wide as the one
+        // before: one allocation a row instead of one per doubling.
+        if (rows[r].empty() && r > 0 && rows[r].capacity() < rows[r - 1].size()) {
+            rows[r].reserve(rows[r - 1].size());
+        }
         rows[r].resize(c + 1);
     }
     return rows[r][c];
@@ -113,7 +118,7 @@ void ClasseurEcriture::setCellText(int sheet, int row, int column, std::string_v
             ++truncatedTexts_;
         }
     }
-    cell.text = strings_.intern(text) + 1;
+    cell.text = strings_.add(text) + 1;
 }
 
 std::string_view ClasseurEcriture::cellText(int sheet, int row, int column) const {

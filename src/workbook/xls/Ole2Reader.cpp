@@ -150,6 +150,27 @@ WorkbookStream Ole2Reader::readWorkbookStream(const std::uint8_t* data, std::siz
                              "corrupt OLE2 compound file: the workbook stream claims "
                              "more bytes than the file holds");
     }
+    if (length == 0) {
+        return result;
+    }
+    // Read whole, libgsf hands back a pointer into our own bytes when the
+    // sectors are contiguous (a file written in one go); otherwise a pointer
+    // into its own buffer, or nothing, and the stream is copied in chunks.
+    const guint8* whole = gsf_input_read(stream.get(), static_cast<std::size_t>(length), nullptr);
+    if (whole != nullptr && whole >= data && whole + length <= data + size) {
+        result.view = whole;
+        result.viewSize = static_cast<std::size_t>(length);
+        return result;
+    }
+    if (whole != nullptr) {
+        result.bytes.assign(whole, whole + length);
+        return result;
+    }
+    if (gsf_input_seek(stream.get(), 0, G_SEEK_SET)) {
+        throw ErreurClasseur(fileName,
+                             "corrupt OLE2 compound file: the workbook stream is "
+                             "truncated or its sectors are damaged");
+    }
     result.bytes.resize(static_cast<std::size_t>(length));
     constexpr std::size_t kChunk = 1 << 20;
     for (std::size_t done = 0; done < result.bytes.size();) {

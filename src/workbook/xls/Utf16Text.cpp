@@ -5,8 +5,6 @@
 namespace velmora {
 namespace {
 
-// Decodes the character starting at text[pos]. Returns its code point
-// (U+FFFD for an invalid byte) and sets `length` to the bytes consumed.
 char32_t Decode(std::string_view text, std::size_t pos, std::size_t& length) {
     const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
     const std::uint8_t b0 = byte(pos);
@@ -50,6 +48,10 @@ char32_t Decode(std::string_view text, std::size_t pos, std::size_t& length) {
 }
 
 }  // namespace
+
+char32_t DecodeUtf8(std::string_view text, std::size_t pos, std::size_t& length) {
+    return Decode(text, pos, length);
+}
 
 std::size_t Utf16Length(std::string_view text) {
     std::size_t units = 0;

@@ -11,6 +11,11 @@ namespace velmora {
 // surrogate, value past U+10FFFF, cut-off sequence) becomes U+FFFD, one unit
 // a byte, so any byte string converts.
 
+// The character starting at text[pos] (pos < text.size()): its code point,
+// U+FFFD for a byte that does not start a valid sequence, and in `length`
+// the bytes it takes (1 for an invalid byte).
+char32_t DecodeUtf8(std::string_view text, std::size_t pos, std::size_t& length);
+
 // The number of UTF-16 units `text` converts to.
 std::size_t Utf16Length(std::string_view text);
 

@@ -35,11 +35,14 @@ std::shared_ptr<const WorkbookData> XlsReader::readFile(const std::string& path)
     if (static_cast<std::uintmax_t>(in.gcount()) != size) {
         throw ErreurClasseur(path, "the file cannot be read (it changed while being read)");
     }
-    // The file's bytes go before parsing: only the workbook stream is needed.
+    // The file's bytes go before parsing when the workbook stream was
+    // copied out of them.
     WorkbookStream stream = Ole2Reader::readWorkbookStream(bytes.data(), bytes.size(), path);
-    std::vector<std::uint8_t>().swap(bytes);
+    if (!stream.isView()) {
+        std::vector<std::uint8_t>().swap(bytes);
+    }
     return std::make_shared<const WorkbookData>(
-        BiffReader::parse(stream.bytes.data(), stream.bytes.size(), stream.name, path));
+        BiffReader::parse(stream.data(), stream.size(), stream.name, path));
 }
 
 std::shared_ptr<const WorkbookData> XlsReader::readMemory(const std::uint8_t* data,
@@ -47,7 +50,7 @@ std::shared_ptr<const WorkbookData> XlsReader::readMemory(const std::uint8_t* da
                                                           const std::string& label) {
     WorkbookStream stream = Ole2Reader::readWorkbookStream(data, size, label);
     return std::make_shared<const WorkbookData>(
-        BiffReader::parse(stream.bytes.data(), stream.bytes.size(), stream.name, label));
+        BiffReader::parse(stream.data(), stream.size(), stream.name, label));
 }
 
 }  // namespace velmora
