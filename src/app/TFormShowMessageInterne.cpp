@@ -1,14 +1,24 @@
 #include "app/TFormShowMessageInterne.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QShowEvent>
 #include <QThread>
+#include <QWindow>
 
 #include "app/Fenetres.h"
 #include "app/TFormImagesLib.h"
 
 namespace velmora {
+
+namespace {
+
+// Longest wait for the notice to be mapped; a window system that never
+// reports it gets the notice painted anyway.
+constexpr int kAttenteExpositionMs = 1000;
+
+}  // namespace
 
 TFormShowMessageInterne::TFormShowMessageInterne() : BoiteMessage("FormShowMessageInterne") {
     const BoutonImage fermer = CreerBoutonImage(this, "Fermer", QRect(147, 49, 107, 25));
@@ -61,10 +71,27 @@ void TFormShowMessageInterne::AfficherNotice(const QWidget* fenetre, const QStri
     ImageFermer->hide();
     ImageClicFermer->hide();
     show();
+    // The window system maps the box a little later (under X an expose
+    // event comes back some milliseconds after the show): wait for it, then
+    // paint the box at once, so it is on screen for the whole pause.
+    QElapsedTimer attente;
+    attente.start();
+    while (windowHandle() == nullptr || !windowHandle()->isExposed()) {
+        QCoreApplication::processEvents();
+        if (attente.hasExpired(kAttenteExpositionMs)) {
+            break;
+        }
+        QThread::msleep(2);
+    }
+    repaint();
     QCoreApplication::processEvents();
     // A deliberate pause of the whole program: the notice is read while
     // nothing else happens.
-    QThread::msleep(static_cast<unsigned long>(dureeMs));
+    if (AttenteNotice) {
+        AttenteNotice(dureeMs);
+    } else {
+        QThread::msleep(static_cast<unsigned long>(dureeMs));
+    }
     ImageFermer->show();
     ImageClicFermer->show();
     close();
