@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QShowEvent>
 #include <QThread>
-#include <QWindow>
 
 #include "app/Fenetres.h"
 #include "app/TFormImagesLib.h"
@@ -72,11 +71,12 @@ void TFormShowMessageInterne::AfficherNotice(const QWidget* fenetre, const QStri
     ImageClicFermer->hide();
     show();
     // The window system maps the box a little later (under X an expose
-    // event comes back some milliseconds after the show): wait for it, then
-    // paint the box at once, so it is on screen for the whole pause.
+    // event comes back some milliseconds after the show), and a box that
+    // has not had it paints nothing: wait for it, then paint the box at
+    // once, so it is on screen for the whole pause.
     QElapsedTimer attente;
     attente.start();
-    while (windowHandle() == nullptr || !windowHandle()->isExposed()) {
+    while (!testAttribute(Qt::WA_Mapped)) {
         QCoreApplication::processEvents();
         if (attente.hasExpired(kAttenteExpositionMs)) {
             break;

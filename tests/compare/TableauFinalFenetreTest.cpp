@@ -84,6 +84,35 @@ bool Sombre(const QColor& c) {
     return c.red() < 70 && c.green() < 70 && c.blue() < 70;
 }
 
+// Stands for a window system that maps a new window some milliseconds after
+// it is shown, as X does: the first expose event of the watched window is
+// held back and delivered `delaiMs` later.
+class ExpositionDifferee : public QObject {
+public:
+    ExpositionDifferee(QWindow* fenetre, int delaiMs) : fenetre_(fenetre), delaiMs_(delaiMs) {
+        fenetre_->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* event) override {
+        if (objet != fenetre_ || event->type() != QEvent::Expose || retenue_) {
+            return false;
+        }
+        retenue_ = true;
+        const QRegion region = static_cast<QExposeEvent*>(event)->region();
+        QTimer::singleShot(delaiMs_, this, [this, region] {
+            QExposeEvent exposition(region);
+            QCoreApplication::sendEvent(fenetre_, &exposition);
+        });
+        return true;
+    }
+
+private:
+    QWindow* fenetre_;
+    int delaiMs_;
+    bool retenue_ = false;
+};
+
 }  // namespace
 
 class TableauFinalFenetreTest : public QObject {
@@ -307,15 +336,19 @@ private slots:
 
     // During the notice's wait the screen shows the notice, painted, over
     // the finished table: what the window system holds for each window is
-    // grabbed at that moment.
+    // grabbed at that moment, and must be what the window paints now.
     void noticePeinteSurLeTableauFinal() {
         grille1_ = GrilleNumerotee(12, 30);
         grille2_ = GrilleNumerotee(12, 30);
         grille2_.setCell(1, 1, "x");
         auto fenetre = Fenetre(Mode("Identique"));
         fenetre->DureeNotice = 1;
+        message_->winId();
+        ExpositionDifferee exposition(message_->windowHandle(), 30);
         QImage fond;
+        QImage fondAttendu;
         QImage notice;
+        QImage noticeAttendue;
         bool noticeVisible = false;
         int attentes = 0;
         int lignesVues = 0;
@@ -325,6 +358,8 @@ private slots:
             QScreen* ecran = fenetre->screen();
             fond = ecran->grabWindow(fenetre->winId()).toImage();
             notice = ecran->grabWindow(message_->winId()).toImage();
+            fondAttendu = fenetre->grab().toImage();
+            noticeAttendue = message_->grab().toImage();
             noticeVisible = message_->isVisible();
             const QScrollBar* barre = fenetre->StringGridExcelFinal->verticalScrollBar();
             lignesVues = barre->maximum() + barre->pageStep();
@@ -345,8 +380,13 @@ private slots:
         // The view was laid out for the 30 rows before the wait.
         QCOMPARE(lignesVues, 30);
 
+        QVERIFY(fond.convertToFormat(QImage::Format_RGB32) ==
+                fondAttendu.convertToFormat(QImage::Format_RGB32));
+
         // The notice itself was painted: its text shows in the label.
         QVERIFY(!notice.isNull());
+        QVERIFY(notice.convertToFormat(QImage::Format_RGB32) ==
+                noticeAttendue.convertToFormat(QImage::Format_RGB32));
         const QRect etiquette = message_->LbAlert->geometry();
         int sombres = 0;
         for (int y = etiquette.top(); y <= etiquette.bottom() && y < notice.height(); ++y) {
