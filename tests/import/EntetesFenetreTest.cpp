@@ -205,9 +205,10 @@ private slots:
         QCOMPARE(w.EdCoorTab1->text(), QString("B3 : J6"));
         Cliquer(w.LbCptExcel1[0], true);
         QCOMPARE(w.EdCoorTab1->text(), QString("B1 : J3"));
-        // The view shows the selection; header clicks move neither the view
-        // nor the current cell.
+        // The view shows the selection; header clicks do not scroll it, and
+        // the current cell is the corner opposite the anchor.
         QVERIFY(f.grille1().selectionModel()->isSelected(w.ModeleExcel1->index(2, 9)));
+        QCOMPARE(f.grille1().currentIndex(), w.ModeleExcel1->index(2, 1));
         QCOMPARE(f.grille1().PremiereLigne(), 0);
     }
 
