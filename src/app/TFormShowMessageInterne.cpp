@@ -46,6 +46,10 @@ void TFormShowMessageInterne::FormShow() {
     const int gauche = d.largeur / 2 - ImageFermer->width() / 2;
     ImageFermer->move(gauche, d.hautBoutons);
     ImageClicFermer->move(gauche, d.hautBoutons);
+    // The box is made once at start: its window lies below every window
+    // made since, and a window system without a window manager maps it
+    // where it lies. It must come above the window it speaks for.
+    raise();
     setFocus();
     DemarrerTimerCurseur(TimerCurseur, this, ImageFermer);
 }
