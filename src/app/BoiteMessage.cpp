@@ -11,7 +11,20 @@
 
 namespace velmora {
 
-DispositionMessage CalculerDisposition(int largeurIcone, int largeurTexte, bool plusieursLignes) {
+namespace {
+
+// Top of the label in the box.
+constexpr int kHautTexte = 21;
+
+}  // namespace
+
+QRect EncombrementTexte(const QFont& police, const QString& texte) {
+    return QFontMetrics(police).boundingRect(QRect(0, 0, kLargeurMaxTexte, 10000),
+                                             Qt::AlignLeft | Qt::AlignTop, TexteAffiche(texte));
+}
+
+DispositionMessage CalculerDisposition(int largeurIcone, int largeurTexte, bool plusieursLignes,
+                                       int hauteurTexte) {
     DispositionMessage d;
     d.hautBoutons = 49;
     d.hautTraitBas = 78;
@@ -23,6 +36,13 @@ DispositionMessage CalculerDisposition(int largeurIcone, int largeurTexte, bool 
         d.hautBoutons += 24;
         d.hautTraitBas += 24;
         d.hauteur += 24;
+    }
+    // The label starts at kHautTexte; keep a 4-pixel gap above the buttons.
+    const int manque = kHautTexte + hauteurTexte + 4 - d.hautBoutons;
+    if (manque > 0) {
+        d.hautBoutons += manque;
+        d.hautTraitBas += manque;
+        d.hauteur += manque;
     }
     return d;
 }
@@ -43,7 +63,7 @@ BoiteMessage::BoiteMessage(const QString& nom) : QDialog(nullptr) {
     LbAlert->setFont(PoliceSkin(13, true));
     LbAlert->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     LbAlert->setTextFormat(Qt::PlainText);
-    LbAlert->move(94, 21);
+    LbAlert->move(94, kHautTexte);
     QPalette palette = LbAlert->palette();
     palette.setColor(QPalette::WindowText, Qt::black);
     LbAlert->setPalette(palette);
@@ -54,23 +74,20 @@ BoiteMessage::BoiteMessage(const QString& nom) : QDialog(nullptr) {
 }
 
 DispositionMessage BoiteMessage::Disposer() {
-    // The label is sized to its text: widest line by number of lines, cut
-    // at kLargeurMaxTexte.
+    // The label is sized to the rectangle its text is drawn in: widest
+    // line, cut at kLargeurMaxTexte, by the height of all its lines with the
+    // spacing between them (lines × font height would cut the descenders
+    // of the last line).
     const QString texte = LbAlert->text();
-    const QStringList lignes = TexteAffiche(texte).split('\n');
-    const QFontMetrics mesure(LbAlert->font());
-    int plusLarge = 0;
-    for (const QString& ligne : lignes) {
-        plusLarge = std::max(plusLarge, mesure.horizontalAdvance(ligne));
-    }
-    const int largeurTexte = std::min(plusLarge, kLargeurMaxTexte);
-    LbAlert->resize(largeurTexte, static_cast<int>(lignes.size()) * mesure.height());
+    const QRect encombrement = EncombrementTexte(LbAlert->font(), texte);
+    const int largeurTexte = std::min(encombrement.width(), kLargeurMaxTexte);
+    LbAlert->resize(largeurTexte, encombrement.height());
 
-    const DispositionMessage d =
-        CalculerDisposition(ImageAlert->width(), largeurTexte, texte.contains("\r\n"));
+    const DispositionMessage d = CalculerDisposition(ImageAlert->width(), largeurTexte,
+                                                     texte.contains("\r\n"), LbAlert->height());
     setFixedSize(d.largeur, d.hauteur);
     ImageAlert->move(d.gaucheIcone, ImageAlert->y());
-    LbAlert->move(d.gaucheTexte, 21);
+    LbAlert->move(d.gaucheTexte, kHautTexte);
     Cadre.bas->move(Cadre.bas->x(), d.hautTraitBas);
     Cadre.droite->move(d.largeur - Cadre.droite->width(), Cadre.droite->y());
 

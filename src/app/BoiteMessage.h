@@ -13,7 +13,9 @@ class ControleImage;
 
 // Layout of a message box for a label of the given width: icon, a 10-pixel
 // gap and label centred together, the box at least 400 pixels wide, 24
-// pixels taller when the text holds a line break.
+// pixels taller when the text holds a line break. A label taller than that
+// room (more than three lines) pushes the buttons down and the box grows
+// with them, so the text never runs under the buttons.
 struct DispositionMessage {
     int largeur = 0;
     int hauteur = 0;
@@ -22,10 +24,16 @@ struct DispositionMessage {
     int hautBoutons = 0;
     int hautTraitBas = 0;
 };
-DispositionMessage CalculerDisposition(int largeurIcone, int largeurTexte, bool plusieursLignes);
+DispositionMessage CalculerDisposition(int largeurIcone, int largeurTexte, bool plusieursLignes,
+                                       int hauteurTexte = 0);
 
 // Widest label of a message box, in pixels; a wider text is cut there.
 inline constexpr int kLargeurMaxTexte = 750;
+
+// The rectangle, from (0, 0), in which the label of a message box draws
+// `texte` (lines separated by "\r\n") in `police`: its lines are never
+// wrapped, so a line wider than kLargeurMaxTexte reaches past that width.
+QRect EncombrementTexte(const QFont& police, const QString& texte);
 
 // What the two internal boxes share: the alert icon, the label `LbAlert`,
 // the frame, the self-sizing layout and the pointer timer `TimerCurseur`.

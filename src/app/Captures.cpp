@@ -1,8 +1,9 @@
 // Review tool: opens the program's windows in French and in English and
 // saves a picture of each (main window, message box, question box, about
 // window, user guide, options and title dialogs, the main window after two
-// imports with the worksheet chooser and the display-option dialog, and a
-// message box over the dimmed main window).
+// imports with the worksheet chooser and the display-option dialog, a
+// message box over the dimmed main window, the screen during the completion
+// notice of a comparison, and the grids scrolled to the end of their range).
 //
 // Usage: velmora_screenshots <output folder>
 // Works on a copy of the program's folder, so Param.ini of the real program
@@ -14,8 +15,11 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QThread>
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -30,6 +34,8 @@
 #include "app/TFrmSplash.h"
 #include "compare/ModeleTableauFinal.h"
 #include "compare/TFormTableauFinal.h"
+#include "import/GrilleSaisie.h"
+#include "import/ModeleGrille.h"
 #include "import/TFormChoixFeuilleExcel.h"
 #include "import/TFormMain.h"
 #include "modes/TFormEnregistre.h"
@@ -148,6 +154,13 @@ void CapturerComparaison(TFormMain& principale, const QString& dossier, const QS
     principale.CbTypeTriChange();
     principale.CbModeCompare->setCurrentIndex(0);
     bool capture = false;
+    // The screen as it is while the completion notice holds the program.
+    TFormShowMessageInterne* notice = FenetresProgramme().FormShowMessageInterne;
+    notice->AttenteNotice = [&](int duree) {
+        Enregistrer(QGuiApplication::primaryScreen()->grabWindow(0), dossier,
+                    "notice-screen" + suffixe);
+        QThread::msleep(static_cast<unsigned long>(duree));
+    };
     principale.ExecuterDialogue = [&](QDialog* dialogue) {
         if (auto* option = qobject_cast<TFormOptionAffichage*>(dialogue)) {
             option->show();
@@ -168,9 +181,29 @@ void CapturerComparaison(TFormMain& principale, const QString& dossier, const QS
     };
     principale.ImageComparerExcelClick();
     principale.ExecuterDialogue = nullptr;
+    notice->AttenteNotice = nullptr;
     if (!capture) {
         throw std::runtime_error("le tableau final ne s'est pas ouvert");
     }
+}
+
+// Both grids at the end of their scroll range: table 1 as imported (no
+// horizontal bar), table 2 replaced by a wide one (both bars).
+void CapturerDefilement(TFormMain& principale, const QString& dossier, const QString& suffixe) {
+    Table large(30, 40);
+    for (int r = 0; r < 40; ++r) {
+        for (int c = 0; c < 30; ++c) {
+            large.setCell(c, r, "L" + std::to_string(r + 1) + "C" + std::to_string(c + 1));
+        }
+    }
+    principale.ModeleExcel2->DefinirTable(std::move(large));
+    for (QTableView* grille : {static_cast<QTableView*>(principale.StringGridExcel1),
+                               static_cast<QTableView*>(principale.StringGridExcel2)}) {
+        grille->verticalScrollBar()->setValue(grille->verticalScrollBar()->maximum());
+        grille->horizontalScrollBar()->setValue(grille->horizontalScrollBar()->maximum());
+    }
+    QApplication::processEvents();
+    Enregistrer(principale.grab(), dossier, "main-scrolled" + suffixe);
 }
 
 void Capturer(const QString& dossier, const QString& langue, const std::filesystem::path& base) {
@@ -250,6 +283,7 @@ void Capturer(const QString& dossier, const QString& langue, const std::filesyst
 
         CapturerImport(principale, dossier, suffixe, anglais);
         CapturerComparaison(principale, dossier, suffixe);
+        CapturerDefilement(principale, dossier, suffixe);
 
         programme.FrmSplash().show();
         QApplication::processEvents();

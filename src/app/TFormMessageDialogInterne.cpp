@@ -49,6 +49,10 @@ void TFormMessageDialogInterne::FormShow() {
     ImageClicNon->move(gaucheNon, d.hautBoutons);
     ImageOui->move(gaucheOui, d.hautBoutons);
     ImageClicOui->move(gaucheOui, d.hautBoutons);
+    // The box is made once at start: its window lies below every window
+    // made since, and a window system without a window manager maps it
+    // where it lies. It must come above the window it speaks for.
+    raise();
     setFocus();
     DemarrerTimerCurseur(TimerCurseur, this, ImageOui);
 }

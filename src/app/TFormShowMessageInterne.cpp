@@ -1,6 +1,7 @@
 #include "app/TFormShowMessageInterne.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QShowEvent>
 #include <QThread>
@@ -9,6 +10,14 @@
 #include "app/TFormImagesLib.h"
 
 namespace velmora {
+
+namespace {
+
+// Longest wait for the notice to be mapped; a window system that never
+// reports it gets the notice painted anyway.
+constexpr int kAttenteExpositionMs = 1000;
+
+}  // namespace
 
 TFormShowMessageInterne::TFormShowMessageInterne() : BoiteMessage("FormShowMessageInterne") {
     const BoutonImage fermer = CreerBoutonImage(this, "Fermer", QRect(147, 49, 107, 25));
@@ -37,6 +46,10 @@ void TFormShowMessageInterne::FormShow() {
     const int gauche = d.largeur / 2 - ImageFermer->width() / 2;
     ImageFermer->move(gauche, d.hautBoutons);
     ImageClicFermer->move(gauche, d.hautBoutons);
+    // The box is made once at start: its window lies below every window
+    // made since, and a window system without a window manager maps it
+    // where it lies. It must come above the window it speaks for.
+    raise();
     setFocus();
     DemarrerTimerCurseur(TimerCurseur, this, ImageFermer);
 }
@@ -61,10 +74,28 @@ void TFormShowMessageInterne::AfficherNotice(const QWidget* fenetre, const QStri
     ImageFermer->hide();
     ImageClicFermer->hide();
     show();
+    // The window system maps the box a little later (under X an expose
+    // event comes back some milliseconds after the show), and a box that
+    // has not had it paints nothing: wait for it, then paint the box at
+    // once, so it is on screen for the whole pause.
+    QElapsedTimer attente;
+    attente.start();
+    while (!testAttribute(Qt::WA_Mapped)) {
+        QCoreApplication::processEvents();
+        if (attente.hasExpired(kAttenteExpositionMs)) {
+            break;
+        }
+        QThread::msleep(2);
+    }
+    repaint();
     QCoreApplication::processEvents();
     // A deliberate pause of the whole program: the notice is read while
     // nothing else happens.
-    QThread::msleep(static_cast<unsigned long>(dureeMs));
+    if (AttenteNotice) {
+        AttenteNotice(dureeMs);
+    } else {
+        QThread::msleep(static_cast<unsigned long>(dureeMs));
+    }
     ImageFermer->show();
     ImageClicFermer->show();
     close();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "app/BoiteMessage.h"
 #include "app/BoutonImage.h"
 
@@ -21,8 +23,13 @@ public:
 
     // Shows `texte` over `fenetre` without waiting for the user: the box is
     // painted without its close button, stays `dureeMs` milliseconds while
-    // the program waits, then closes.
+    // the program waits, then closes. The box is on screen and painted
+    // before the wait begins.
     void AfficherNotice(const QWidget* fenetre, const QString& texte, int dureeMs = 1000);
+
+    // The notice's wait, in milliseconds: a blocking sleep unless replaced
+    // (a test looks at the screen there).
+    std::function<void(int)> AttenteNotice;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -9,6 +9,7 @@
 
 #include "app/ControleImage.h"
 #include "app/Fenetres.h"
+#include "app/MessagesProgrammeQt.h"
 #include "app/Parametres.h"
 #include "app/TFormImagesLib.h"
 #include "app/TFormShowMessageInterne.h"
@@ -65,12 +66,7 @@ void TFrmSplash::VerifierDemarrage() {
         return;
     }
     if (TFormShowMessageInterne* message = fenetres.FormShowMessageInterne) {
-        message->LbAlert->setText(
-            langue_ == "anglais"
-                ? "An error occurred while connecting to the database\r\nCall for service in "
-                  "order to remedy this problem"
-                : "Une erreur est survenue lors de la connexion à la base de donnée\r\nContactez "
-                  "le service technique afin de remédier à ce problème");
+        message->LbAlert->setText(TexteMessage(messages::BaseInaccessible, langue_ == "anglais"));
         message->exec();
     }
     close();

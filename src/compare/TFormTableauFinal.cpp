@@ -17,6 +17,7 @@
 #include "app/Habillage.h"
 #include "app/Parametres.h"
 #include "app/TFormImagesLib.h"
+#include "app/VueCellulesEntieres.h"
 #include "compare/DelegueCelluleTeintee.h"
 #include "compare/ModeleTableauFinal.h"
 
@@ -134,7 +135,7 @@ void TFormTableauFinal::CreerPanneau() {
     EnTetes = EnTetesTableauFinal::Creer(Panel4);
 
     Modele = new ModeleTableauFinal(tableau_, this);
-    auto* grille = new QTableView(Panel4);
+    auto* grille = new VueCellulesEntieres(Panel4);
     grille->setObjectName("StringGridExcelFinal");
     grille->setGeometry(32, 80, 737, 385);
     grille->setModel(Modele);
@@ -148,8 +149,6 @@ void TFormTableauFinal::CreerPanneau() {
     grille->verticalHeader()->setDefaultSectionSize(kHauteurLigne);
     grille->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grille->setSelectionMode(QAbstractItemView::ContiguousSelection);
-    grille->setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
-    grille->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     grille->setWordWrap(false);
     grille->setShowGrid(true);
     grille->setCornerButtonEnabled(false);

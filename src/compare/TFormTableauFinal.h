@@ -31,9 +31,9 @@ class ModeleTableauFinal;
 //
 // Closing the window while the comparison runs abandons the comparison: the
 // close is taken at once and the comparison stops at its next progress step,
-// before exec() returns. The save button does nothing until the comparison
-// has finished, and the close and save buttons do nothing while an export
-// runs.
+// before exec() returns. Until the comparison has finished the save button
+// says so in a message instead of exporting, and the close and save buttons
+// do nothing while an export runs.
 class TFormTableauFinal : public QDialog {
     Q_OBJECT
 

@@ -12,6 +12,7 @@
 
 #include "app/Emplacements.h"
 #include "app/Fenetres.h"
+#include "app/MessagesProgrammeQt.h"
 #include "app/Parametres.h"
 #include "app/TFormGrisTransparent.h"
 #include "app/TFormShowMessageInterne.h"
@@ -24,11 +25,6 @@
 namespace velmora {
 
 namespace {
-
-const char* const kTermineeFrancais =
-    "\r\nComparaison terminée.\r\nLe tableau final est prêt à être enregistrer";
-const char* const kTermineeAnglais =
-    "\r\nComparison completed.\r\nThe final table is ready for record";
 
 std::filesystem::path DossierDocuments() {
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
@@ -107,11 +103,15 @@ void TFormTableauFinal::TimerDepartTimer() {
         return;
     }
 
+    // The notice blocks the program while it is read: the finished table
+    // must be on screen behind it first, laid out (its scroll ranges follow
+    // the new size only at the view's next layout) and painted now rather
+    // than at the next pass of the event loop, which comes after the wait.
+    StringGridExcelFinal->doItemsLayout();
+    repaint();
     if (TFormShowMessageInterne* boite = FenetresProgramme().FormShowMessageInterne) {
-        boite->AfficherNotice(
-            this,
-            QString::fromUtf8(LangueCourante == "anglais" ? kTermineeAnglais : kTermineeFrancais),
-            DureeNotice);
+        boite->AfficherNotice(this, TexteMessage(messages::ComparaisonTerminee, LangueCourante),
+                              DureeNotice);
     }
 }
 
@@ -144,8 +144,18 @@ void TFormTableauFinal::AfficherMessage(const QString& texte) {
 }
 
 void TFormTableauFinal::ImageEnregistrerClick() {
-    // A half-filled table is never exported, and one export at a time.
-    if (etat_ != Etat::Terminee || exportEnCours_) {
+    // One export at a time.
+    if (exportEnCours_) {
+        return;
+    }
+    // A half-filled table is never exported: before its filter it may hold
+    // rows the result will not keep, and it would replace a good file. The
+    // button still answers, with a message; the comparison waits meanwhile.
+    if (etat_ == Etat::Attente || etat_ == Etat::Comparaison) {
+        AfficherMessage(TexteMessage(messages::ComparaisonEnCours, LangueCourante));
+        return;
+    }
+    if (etat_ != Etat::Terminee) {
         return;
     }
     exportEnCours_ = true;

@@ -19,7 +19,7 @@ constexpr int kHauteurLigne = 21;
 }  // namespace
 
 GrilleSaisie::GrilleSaisie(QWidget* parent, const QString& nom, ModeleGrille* modele)
-    : QTableView(parent), modele_(modele) {
+    : VueCellulesEntieres(parent), modele_(modele) {
     setObjectName(nom);
     setModel(modele);
     horizontalHeader()->hide();
@@ -32,8 +32,6 @@ GrilleSaisie::GrilleSaisie(QWidget* parent, const QString& nom, ModeleGrille* mo
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
-    setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setWordWrap(false);
     setShowGrid(true);
     setTabKeyNavigation(false);
@@ -45,30 +43,18 @@ GrilleSaisie::GrilleSaisie(QWidget* parent, const QString& nom, ModeleGrille* mo
             [this] { SelectionVueChangee(); });
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& courant) {
-                if (courant.isValid()) {
+                if (courant.isValid() && !synchronisation_) {
                     emit SelectCell(courant.column(), courant.row());
                 }
             });
 }
 
-// At the end of its range a view scrolled by items shows the last cell
-// whole against the far edge, with a part of a cell at the near edge: the
-// first visible row or column is then the first whole one.
 int GrilleSaisie::PremiereLigne() const {
-    const int ligne = rowAt(0);
-    if (ligne < 0) {
-        return 0;
-    }
-    return rowViewportPosition(ligne) < 0 && ligne + 1 < model()->rowCount() ? ligne + 1 : ligne;
+    return PremiereLigneVue();
 }
 
 int GrilleSaisie::PremiereColonne() const {
-    const int colonne = columnAt(0);
-    if (colonne < 0) {
-        return 0;
-    }
-    return columnViewportPosition(colonne) < 0 && colonne + 1 < model()->columnCount() ? colonne + 1
-                                                                                       : colonne;
+    return PremiereColonneVue();
 }
 
 Selection GrilleSaisie::SelectionCourante() const {
@@ -79,7 +65,39 @@ void GrilleSaisie::DefinirSelection(int gauche, int haut, int droite, int bas) {
     const Selection zone{std::min(gauche, droite), std::min(haut, bas), std::max(gauche, droite),
                          std::max(haut, bas)};
     modele_->DefinirSelection(zone);
+    PlacerAncreEtCourante(gauche, haut, droite, bas);
     MontrerSelection(zone);
+}
+
+void GrilleSaisie::PlacerAncreEtCourante(int gauche, int haut, int droite, int bas) {
+    const int colonnes = modele_->columnCount();
+    const int lignes = modele_->rowCount();
+    if (colonnes == 0 || lignes == 0) {
+        return;
+    }
+    const auto cellule = [&](int colonne, int ligne) {
+        return modele_->index(std::clamp(ligne, 0, lignes - 1),
+                              std::clamp(colonne, 0, colonnes - 1));
+    };
+    const bool defilement = hasAutoScroll();
+    setAutoScroll(false);
+    synchronisation_ = true;
+    // setCurrentIndex with a command that is not an extension makes the
+    // index the view's anchor; the current cell is then moved alone.
+    ancrage_ = true;
+    setCurrentIndex(cellule(gauche, haut));
+    ancrage_ = false;
+    selectionModel()->setCurrentIndex(cellule(droite, bas), QItemSelectionModel::NoUpdate);
+    synchronisation_ = false;
+    setAutoScroll(defilement);
+}
+
+QItemSelectionModel::SelectionFlags GrilleSaisie::selectionCommand(const QModelIndex& index,
+                                                                   const QEvent* event) const {
+    if (ancrage_) {
+        return QItemSelectionModel::ClearAndSelect;
+    }
+    return VueCellulesEntieres::selectionCommand(index, event);
 }
 
 void GrilleSaisie::MontrerSelection(const Selection& zone) {
@@ -106,8 +124,8 @@ void GrilleSaisie::SelectionVueChangee() {
     }
     const QItemSelection choix = selectionModel()->selection();
     if (choix.isEmpty()) {
-        // A click on the empty area beside the cells: the selection keeps
-        // one cell, the current one.
+        // The view emptied its selection (a CTRL click on its only cell):
+        // the grid's selection keeps one cell, the current one.
         const QModelIndex courant = currentIndex();
         if (courant.isValid()) {
             modele_->DefinirSelection(
@@ -139,7 +157,7 @@ void GrilleSaisie::Reinitialiser() {
 }
 
 void GrilleSaisie::scrollContentsBy(int dx, int dy) {
-    QTableView::scrollContentsBy(dx, dy);
+    VueCellulesEntieres::scrollContentsBy(dx, dy);
     const int ligne = PremiereLigne();
     const int colonne = PremiereColonne();
     if (ligne != premiereLigne_ || colonne != premiereColonne_) {
@@ -150,27 +168,38 @@ void GrilleSaisie::scrollContentsBy(int dx, int dy) {
 }
 
 void GrilleSaisie::mousePressEvent(QMouseEvent* event) {
-    // Only the left button selects.
+    // Only the left button selects, and only from a cell: the view would
+    // otherwise shrink the selection to the current cell on a press in the
+    // blank space beside the cells.
     if (event->button() != Qt::LeftButton) {
         event->accept();
         return;
     }
-    QTableView::mousePressEvent(event);
-}
-
-void GrilleSaisie::mouseMoveEvent(QMouseEvent* event) {
-    if (!(event->buttons() & Qt::LeftButton)) {
+    if (!indexAt(event->position().toPoint()).isValid()) {
+        pressionHorsCellules_ = true;
         event->accept();
         return;
     }
-    QTableView::mouseMoveEvent(event);
+    pressionHorsCellules_ = false;
+    VueCellulesEntieres::mousePressEvent(event);
+}
+
+void GrilleSaisie::mouseMoveEvent(QMouseEvent* event) {
+    if (!(event->buttons() & Qt::LeftButton) || pressionHorsCellules_) {
+        event->accept();
+        return;
+    }
+    VueCellulesEntieres::mouseMoveEvent(event);
 }
 
 void GrilleSaisie::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) {
-        QTableView::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && !pressionHorsCellules_) {
+        VueCellulesEntieres::mouseReleaseEvent(event);
     } else {
         event->accept();
+    }
+    if (event->button() == Qt::LeftButton) {
+        pressionHorsCellules_ = false;
     }
     emit MouseUp();
 }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QTableView>
-
+#include "app/VueCellulesEntieres.h"
 #include "compare/Table.h"
 
 namespace velmora {
@@ -9,12 +8,14 @@ namespace velmora {
 class ModeleGrille;
 
 // An input grid of the main window: a view over a ModeleGrille, 70 × 20
-// cells, no headers of its own, ranges selected with the left mouse button,
-// never edited. The grid's selection rectangle lives in the model's table so
-// that the comparison reads it there; it may reach past the grid's cells
-// (a header label standing beyond the last column or row), in which case the
-// view highlights only the part that exists.
-class GrilleSaisie : public QTableView {
+// cells scrolled by whole rows and columns, no headers of its own, ranges
+// selected by dragging the left mouse button over the cells, never edited.
+// The grid's selection rectangle lives in the model's table so that the
+// comparison reads it there; it may reach past the grid's cells (a header
+// label standing beyond the last column or row), in which case the view
+// highlights only the part that exists. A press beside the cells (right of
+// the last column, below the last row) selects nothing.
+class GrilleSaisie : public VueCellulesEntieres {
     Q_OBJECT
 
 public:
@@ -29,9 +30,15 @@ public:
     // The normalised selection rectangle (Left ≤ Right, Top ≤ Bottom).
     Selection SelectionCourante() const;
     // Sets the selection to the rectangle spanned by anchor (gauche, haut)
-    // and current cell (droite, bas) without moving the view or the current
-    // cell.
+    // and current cell (droite, bas), which SHIFT with an arrow key or a
+    // click then extends as after a drag from the anchor to the current
+    // cell. The view does not move and SelectCell is not emitted. Corners
+    // past the grid's cells stay in the rectangle; the view's anchor and
+    // current cell take the nearest cell.
     void DefinirSelection(int gauche, int haut, int droite, int bas);
+
+    QItemSelectionModel::SelectionFlags selectionCommand(
+        const QModelIndex& index, const QEvent* event = nullptr) const override;
 
     // An emptied grid: current cell and selection on [0, 0], view at the
     // top-left corner.
@@ -55,11 +62,17 @@ protected:
 private:
     void SelectionVueChangee();
     void MontrerSelection(const Selection& zone);
+    void PlacerAncreEtCourante(int gauche, int haut, int droite, int bas);
 
     ModeleGrille* modele_;
     // Set while the view's selection is changed from code, so that the
     // change is not read back as a selection of the user.
     bool synchronisation_ = false;
+    // Set while the anchor is placed: the view then takes its current index
+    // as the start of the next SHIFT extension.
+    bool ancrage_ = false;
+    // A left press beside the cells: nothing is selected until its release.
+    bool pressionHorsCellules_ = false;
     int premiereLigne_ = 0;
     int premiereColonne_ = 0;
 };

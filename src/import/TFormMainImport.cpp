@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "app/Fenetres.h"
+#include "app/MessagesProgrammeQt.h"
 #include "app/TFormMessageDialogInterne.h"
 #include "import/GrilleSaisie.h"
 #include "import/ImporterFeuilleExcel.h"
@@ -81,13 +82,8 @@ void TFormMain::ImporterDepuisBouton(const QString& nomGrille) {
         return;
     }
     if (TFormMessageDialogInterne* question = FenetresProgramme().FormMessageDialogInterne) {
-        if (LangueCourante == "francais") {
-            question->LbAlert->setText(
-                "Prise en charge des cellules fusionnées ?\r\n(provoque des ralentissements lors "
-                "de l'import)");
-        } else if (LangueCourante == "anglais") {
-            question->LbAlert->setText(
-                "Support fused cells ?\r\n(causing slowdowns in the import)");
+        if (LangueCourante == "francais" || LangueCourante == "anglais") {
+            question->LbAlert->setText(TexteMessage(messages::CellulesFusionnees, LangueCourante));
         }
         AfficherDialogue(question, 1);
         CellulesFusionnees = question->ReponseOui;

@@ -38,8 +38,8 @@ bool PoserQuestionInterne(QWidget* fenetre, const QString& texte) {
     if (question == nullptr) {
         return false;
     }
-    // A box closed without an answer must not hand back the previous Oui.
-    question->ReponseOui = false;
+    // A box closed without an answer hands back the previous answer, as
+    // the box keeps it between questions.
     MontrerSousVoile(fenetre, question, texte);
     return question->ReponseOui;
 }

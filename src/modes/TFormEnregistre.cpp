@@ -8,6 +8,7 @@
 
 #include "app/Fenetres.h"
 #include "app/Habillage.h"
+#include "app/MessagesProgrammeQt.h"
 #include "app/Parametres.h"
 #include "app/TFormImagesLib.h"
 #include "modes/MessagesInternes.h"
@@ -112,8 +113,7 @@ void TFormEnregistre::FormShow() {
 void TFormEnregistre::ImageValiderClick() {
     const QString titre = SansBlancsAutour(EdIntitule->text());
     if (titre.isEmpty()) {
-        AfficherMessageInterne(this, LangueCourante == "anglais" ? "You must enter the title"
-                                                                 : "Vous devez saisir l'intitulé");
+        AfficherMessageInterne(this, TexteMessage(messages::IntituleRequis, LangueCourante));
         return;
     }
     if (TFormOptions* options = FenetresProgramme().FormOptions) {

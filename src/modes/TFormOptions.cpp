@@ -10,6 +10,7 @@
 #include "app/EtiquetteTexte.h"
 #include "app/Fenetres.h"
 #include "app/Habillage.h"
+#include "app/MessagesProgrammeQt.h"
 #include "app/Parametres.h"
 #include "app/TFormGrisTransparent.h"
 #include "app/TFormImagesLib.h"
@@ -377,8 +378,7 @@ bool TFormOptions::VerifierReference() {
             return true;
         }
     }
-    AfficherMessageInterne(this, Texte("Vous devez sélectionner une colonne de référence.",
-                                       "You must select a column of reference."));
+    AfficherMessageInterne(this, TexteMessage(messages::ReferenceRequise, LangueCourante));
     return false;
 }
 
@@ -441,14 +441,10 @@ void TFormOptions::ImageEnregistrerSousClick() {
 
 void TFormOptions::ImageSupprimerClick() {
     if (CbModeCompare->count() == 1) {
-        AfficherMessageInterne(this,
-                               Texte("Vous ne pouvez pas supprimer tous les modes de comparaison.",
-                                     "You can not remove all means of comparison."));
+        AfficherMessageInterne(this, TexteMessage(messages::DernierMode, LangueCourante));
         return;
     }
-    if (!PoserQuestionInterne(this,
-                              Texte("Etes vous sûr de vouloir supprimer ce mode de comparaison ?",
-                                    "Are you sure you want to delete this comparison ?"))) {
+    if (!PoserQuestionInterne(this, TexteMessage(messages::SuppressionMode, LangueCourante))) {
         return;
     }
     const ModeComparaison* selectionne = ModeSelectionne();

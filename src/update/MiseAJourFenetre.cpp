@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "app/Fenetres.h"
+#include "app/MessagesProgrammeQt.h"
 #include "app/TFormMessageDialogInterne.h"
 #include "modes/MessagesInternes.h"
 #include "modes/TDataModule1.h"
@@ -16,16 +17,8 @@ namespace velmora {
 
 namespace {
 
-QString Texte(bool anglais, const char* francais, const char* english) {
-    return QString::fromUtf8(anglais ? english : francais);
-}
-
 QString MessageErreur(bool anglais) {
-    return Texte(anglais,
-                 "Une erreur (TelMaj01) est survenue lors de la mise à jour.\r\nContactez le "
-                 "service technique afin de remédier à ce problème",
-                 "An error (TelMaj01) occurred during the update.\r\nCall for service in order "
-                 "to remedy this problem");
+    return TexteMessage(messages::ErreurMiseAJour, anglais);
 }
 
 // The busy cursor while the download runs, lifted for the questions.
@@ -102,12 +95,7 @@ void LancerMiseAJour(QWidget* fenetre, const QString& langueCourante) {
         VerifierPuisOuvrir(fenetre, anglais, fichier);
         return;
     }
-    if (!PoserQuestionInterne(
-            fenetre, Texte(anglais,
-                           "Vous devez télécharger le fichier MAJ_Compare.exe !\r\nVoulez-vous "
-                           "continuer la mise à jour ?",
-                           "You must download the file MAJ_Compare.exe !\r\nDo you want to "
-                           "continue updating ?"))) {
+    if (!PoserQuestionInterne(fenetre, TexteMessage(messages::TelechargerMiseAJour, anglais))) {
         return;
     }
 
@@ -121,10 +109,7 @@ void LancerMiseAJour(QWidget* fenetre, const QString& langueCourante) {
             return false;
         }
         QApplication::setOverrideCursor(Qt::ArrowCursor);
-        question->ReponseOui = false;
-        question->LbAlert->setText(Texte(anglais,
-                                         "Le téléchargement à échoué, voulez vous réessayer ?",
-                                         "The download failed, you want to retry ?"));
+        question->LbAlert->setText(TexteMessage(messages::NouvelEssaiTelechargement, anglais));
         question->exec();
         QApplication::restoreOverrideCursor();
         return question->ReponseOui;

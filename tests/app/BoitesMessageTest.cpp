@@ -7,16 +7,21 @@
 
 #include "OutilsFenetres.h"
 #include "app/Fenetres.h"
+#include "app/MessagesProgrammeQt.h"
 #include "app/TFormImagesLib.h"
 #include "app/TFormMessageDialogInterne.h"
 #include "app/TFormShowMessageInterne.h"
+#include "compare/ExporterTableauFinal.h"
 
 using namespace velmora;
 
 namespace {
 
+// Width of the rectangle a line is drawn in.
 int LargeurTexte(const QLabel* etiquette, const QString& ligne) {
-    return QFontMetrics(etiquette->font()).horizontalAdvance(ligne);
+    return QFontMetrics(etiquette->font())
+        .boundingRect(QRect(0, 0, 10000, 100), Qt::AlignLeft | Qt::AlignTop, ligne)
+        .width();
 }
 
 QSize Ecran() {
@@ -74,7 +79,7 @@ private slots:
                    "Une erreur est survenue lors de la connexion à la base de donnée\r\n"
                    "Contactez le service technique afin de remédier à ce problème")
             << true;
-        QTest::newRow("several breaks grow the box once") << QString("a\r\nb\r\nc\r\nd") << true;
+        QTest::newRow("several breaks grow the box once") << QString("a\r\nb\r\nc") << true;
         QTest::newRow("wider than 750 pixels") << QString(200, 'W') << false;
     }
     void dispositionSelonLeTexte() {
@@ -216,6 +221,63 @@ private slots:
         message_->show();
         QTest::mouseClick(message_->ImageAlert, Qt::LeftButton, {}, QPoint(4, 4));
         QVERIFY(!message_->isVisible());
+    }
+
+    // Every message of the program, in both languages, in both boxes: the
+    // label holds the whole rectangle its text is drawn in (the descenders
+    // of the last line too), inside the box and above the buttons.
+    void chaqueMessageTientDansLaBoite_data() {
+        QTest::addColumn<QString>("texte");
+        QStringList textes;
+        for (const bool anglais : {false, true}) {
+            for (const MessageBilingue* message : kMessagesProgramme) {
+                textes << TexteMessage(*message, anglais);
+            }
+            const std::string langue = anglais ? "anglais" : "francais";
+            textes << QString::fromStdString(
+                MessageAccesFichier("/home/utilisateur/Velmora/Temp_Result.xls", langue));
+            BilanExport bilan;
+            bilan.lignesOmises = 12;
+            bilan.colonnesOmises = 3;
+            bilan.textesTronques = 2;
+            bilan.cellulesEnEchec = 1;
+            bilan.remplissageInterrompu = "disque plein";
+            textes << QString::fromStdString(MessageExportTermine({}, langue))
+                   << QString::fromStdString(MessageExportTermine(bilan, langue));
+        }
+        for (const QString& texte : textes) {
+            QTest::newRow(qPrintable(TexteAffiche(texte).simplified().left(60))) << texte;
+        }
+    }
+    void chaqueMessageTientDansLaBoite() {
+        QFETCH(QString, texte);
+        const std::pair<BoiteMessage*, const QWidget*> boites[] = {
+            {message_.get(), message_->ImageFermer}, {question_.get(), question_->ImageOui}};
+        for (const auto& [boite, bouton] : boites) {
+            boite->LbAlert->setText(texte);
+            boite->show();
+            const QRect etiquette = boite->LbAlert->geometry();
+            const QRect dessin =
+                QFontMetrics(boite->LbAlert->font())
+                    .boundingRect(QRect(0, 0, 10000, 10000), Qt::AlignLeft | Qt::AlignTop,
+                                  TexteAffiche(texte))
+                    .translated(etiquette.topLeft());
+            QVERIFY2(etiquette.contains(dessin),
+                     qPrintable(QString("label %1,%2 %3x%4, text drawn in %5,%6 %7x%8")
+                                    .arg(etiquette.x())
+                                    .arg(etiquette.y())
+                                    .arg(etiquette.width())
+                                    .arg(etiquette.height())
+                                    .arg(dessin.x())
+                                    .arg(dessin.y())
+                                    .arg(dessin.width())
+                                    .arg(dessin.height())));
+            // Past three lines the box grows further to keep the text whole.
+            QVERIFY(boite->rect().contains(etiquette));
+            QVERIFY(etiquette.bottom() < bouton->y());
+            QVERIFY(bouton->geometry().bottom() < boite->findChild<QWidget*>("ImageTraitBas")->y());
+            boite->hide();
+        }
     }
 
     void noticeTransitoire() {

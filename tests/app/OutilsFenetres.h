@@ -1,15 +1,19 @@
 #pragma once
 
 // Helpers of the window tests: a private program folder, answering modal
-// dialogs without blocking, stacking order of sibling controls.
+// dialogs without blocking, stacking order of sibling controls, header
+// labels in line with a grid's cells.
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QList>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
@@ -88,10 +92,13 @@ inline QList<int> VoilesAffiches() {
 }
 
 // Answers the question box: "oui" with its Oui button, "escape" with the
-// key, anything else with its Non button.
+// key, "fermer" by closing it without an answer (a close command of the
+// window system), anything else with its Non button.
 inline void RepondreQuestion(TFormMessageDialogInterne* question, const QString& reponse) {
     if (reponse == "escape") {
         QTest::keyRelease(question, Qt::Key_Escape);
+    } else if (reponse == "fermer") {
+        question->close();
     } else if (reponse == "oui") {
         question->ImageOuiClick();
     } else {
@@ -103,6 +110,45 @@ inline void RepondreQuestion(TFormMessageDialogInterne* question, const QString&
 inline bool Devant(const QWidget* a, const QWidget* b) {
     const QObjectList& enfants = a->parentWidget()->children();
     return enfants.indexOf(a) > enfants.indexOf(b);
+}
+
+// The grid's k-th label of a family must stand in line with the row or
+// column it names: same centre within a few pixels, measured in the
+// labels' parent against the view's visual rectangle of that cell.
+inline void VerifierAlignement(const QTableView& vue, const QList<QLabel*>& lettres,
+                               const QList<QLabel*>& numeros, const QStringList& nomsColonnes) {
+    // The design places of the labels stray up to 3 pixels from the cells'
+    // centres; a row or column cut at the view's edge moves them 6 or more.
+    constexpr int marge = 4;
+    const QAbstractItemModel& modele = *vue.model();
+    for (QLabel* lettre : lettres) {
+        const int colonne = static_cast<int>(nomsColonnes.indexOf(lettre->text()));
+        if (colonne < 0 || colonne >= modele.columnCount()) {
+            continue;
+        }
+        const QRect cellule = vue.visualRect(modele.index(0, colonne));
+        const int centreCellule =
+            vue.viewport()->mapTo(lettre->parentWidget(), cellule.center()).x();
+        QVERIFY2(std::abs(lettre->geometry().center().x() - centreCellule) <= marge,
+                 qPrintable(QString("column label %1 at x %2, its column centred at %3")
+                                .arg(lettre->text())
+                                .arg(lettre->geometry().center().x())
+                                .arg(centreCellule)));
+    }
+    for (QLabel* numero : numeros) {
+        const int ligne = numero->text().toInt() - 1;
+        if (ligne >= modele.rowCount()) {
+            continue;
+        }
+        const QRect cellule = vue.visualRect(modele.index(ligne, 0));
+        const int centreCellule =
+            vue.viewport()->mapTo(numero->parentWidget(), cellule.center()).y();
+        QVERIFY2(std::abs(numero->geometry().center().y() - centreCellule) <= marge,
+                 qPrintable(QString("row label %1 at y %2, its row centred at %3")
+                                .arg(numero->text())
+                                .arg(numero->geometry().center().y())
+                                .arg(centreCellule)));
+    }
 }
 
 inline bool MemeImage(const QPixmap& a, const QPixmap& b) {

@@ -4,6 +4,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QProgressBar>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTableView>
 #include <QtTest>
@@ -29,6 +30,10 @@ const QString kTermineeFrancais =
     "\r\nComparaison terminée.\r\nLe tableau final est prêt à être enregistrer";
 const QString kTermineeAnglais = "\r\nComparison completed.\r\nThe final table is ready for record";
 const QString kMarqueur = "<no notice>";
+const QString kEnCoursFrancais =
+    "La comparaison est en cours.\r\nLe tableau final pourra être enregistré une fois terminé.";
+const QString kEnCoursAnglais =
+    "The comparison is still running.\r\nThe final table can be saved once it is completed.";
 
 // A grid from its rows.
 Table Grille(const std::vector<std::vector<std::string>>& lignes) {
@@ -78,6 +83,35 @@ QColor Pixel(const QImage& image, QPoint p) {
 bool Sombre(const QColor& c) {
     return c.red() < 70 && c.green() < 70 && c.blue() < 70;
 }
+
+// Stands for a window system that maps a new window some milliseconds after
+// it is shown, as X does: the first expose event of the watched window is
+// held back and delivered `delaiMs` later.
+class ExpositionDifferee : public QObject {
+public:
+    ExpositionDifferee(QWindow* fenetre, int delaiMs) : fenetre_(fenetre), delaiMs_(delaiMs) {
+        fenetre_->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* event) override {
+        if (objet != fenetre_ || event->type() != QEvent::Expose || retenue_) {
+            return false;
+        }
+        retenue_ = true;
+        const QRegion region = static_cast<QExposeEvent*>(event)->region();
+        QTimer::singleShot(delaiMs_, this, [this, region] {
+            QExposeEvent exposition(region);
+            QCoreApplication::sendEvent(fenetre_, &exposition);
+        });
+        return true;
+    }
+
+private:
+    QWindow* fenetre_;
+    int delaiMs_;
+    bool retenue_ = false;
+};
 
 }  // namespace
 
@@ -300,6 +334,100 @@ private slots:
         QVERIFY(grille->viewport()->grab().toImage().pixelColor(point) != QColor(219, 219, 219));
     }
 
+    // During the notice's wait the screen shows the notice, painted, over
+    // the finished table: what the window system holds for each window is
+    // grabbed at that moment, and must be what the window paints now.
+    void noticePeinteSurLeTableauFinal() {
+        grille1_ = GrilleNumerotee(12, 30);
+        grille2_ = GrilleNumerotee(12, 30);
+        grille2_.setCell(1, 1, "x");
+        auto fenetre = Fenetre(Mode("Identique"));
+        fenetre->DureeNotice = 1;
+        message_->winId();
+        ExpositionDifferee exposition(message_->windowHandle(), 30);
+        QImage fond;
+        QImage fondAttendu;
+        QImage notice;
+        QImage noticeAttendue;
+        bool noticeVisible = false;
+        int attentes = 0;
+        int lignesVues = 0;
+        message_->AttenteNotice = [&](int duree) {
+            ++attentes;
+            QCOMPARE(duree, 1);
+            QScreen* ecran = fenetre->screen();
+            fond = ecran->grabWindow(fenetre->winId()).toImage();
+            notice = ecran->grabWindow(message_->winId()).toImage();
+            fondAttendu = fenetre->grab().toImage();
+            noticeAttendue = message_->grab().toImage();
+            noticeVisible = message_->isVisible();
+            const QScrollBar* barre = fenetre->StringGridExcelFinal->verticalScrollBar();
+            lignesVues = barre->maximum() + barre->pageStep();
+        };
+        Comparer(*fenetre);
+        QCOMPARE(attentes, 1);
+        QVERIFY(noticeVisible);
+        QCOMPARE(Notice(), kTermineeFrancais);
+
+        // The modified cell B2 shows its tint behind the notice; the design
+        // grid would show it untinted.
+        QVERIFY(!fond.isNull());
+        QTableView* grille = fenetre->StringGridExcelFinal;
+        const QRect cellule = grille->visualRect(fenetre->Modele->index(1, 1));
+        const QPoint coin =
+            grille->viewport()->mapTo(fenetre.get(), cellule.bottomRight() - QPoint(4, 3));
+        QCOMPARE(fond.pixelColor(coin), QColor(128, 128, 128));
+        // The view was laid out for the 30 rows before the wait.
+        QCOMPARE(lignesVues, 30);
+
+        QVERIFY(fond.convertToFormat(QImage::Format_RGB32) ==
+                fondAttendu.convertToFormat(QImage::Format_RGB32));
+
+        // The notice itself was painted: its text shows in the label.
+        QVERIFY(!notice.isNull());
+        QVERIFY(notice.convertToFormat(QImage::Format_RGB32) ==
+                noticeAttendue.convertToFormat(QImage::Format_RGB32));
+        const QRect etiquette = message_->LbAlert->geometry();
+        int sombres = 0;
+        for (int y = etiquette.top(); y <= etiquette.bottom() && y < notice.height(); ++y) {
+            for (int x = etiquette.left(); x <= etiquette.right() && x < notice.width(); ++x) {
+                sombres += Sombre(notice.pixelColor(x, y)) ? 1 : 0;
+            }
+        }
+        QVERIFY2(sombres > 50, qPrintable(QString("%1 dark pixels in the label").arg(sombres)));
+    }
+
+    // Labels and cells in line at the end of the scroll range: the first
+    // row and column in view are whole and start at the grid's corner.
+    void etiquettesEnFaceDesCellulesAuBout_data() {
+        QTest::addColumn<int>("colonnes");
+        QTest::newRow("no horizontal bar") << 5;
+        QTest::newRow("horizontal bar") << 30;
+    }
+    void etiquettesEnFaceDesCellulesAuBout() {
+        QFETCH(int, colonnes);
+        grille1_ = GrilleNumerotee(colonnes, 100);
+        grille2_ = GrilleNumerotee(colonnes, 100);
+        auto fenetre = Fenetre(Mode("Identique"));
+        Comparer(*fenetre);
+        QTableView* grille = fenetre->StringGridExcelFinal;
+        QStringList noms;
+        for (int c = 0; c < 60; ++c) {
+            noms << LettresColonneFinale(c);
+        }
+        const EnTetesTableauFinal& e = fenetre->EnTetes;
+        const QList<QLabel*> lettres(e.LbLettreExcel1.begin(), e.LbLettreExcel1.end());
+        const QList<QLabel*> numeros(e.LbCptExcel1.begin(), e.LbCptExcel1.end());
+        test::VerifierAlignement(*grille, lettres, numeros, noms);
+        grille->verticalScrollBar()->setValue(grille->verticalScrollBar()->maximum());
+        grille->horizontalScrollBar()->setValue(grille->horizontalScrollBar()->maximum());
+        QApplication::processEvents();
+        test::VerifierAlignement(*grille, lettres, numeros, noms);
+        const QRect premiere = grille->visualRect(fenetre->Modele->index(
+            grille->verticalScrollBar()->value(), grille->horizontalScrollBar()->value()));
+        QCOMPARE(premiere.topLeft(), QPoint(0, 0));
+    }
+
     void etiquettesApresDefilement() {
         grille1_ = GrilleNumerotee(30, 100);
         grille2_ = GrilleNumerotee(30, 100);
@@ -403,15 +531,39 @@ private slots:
         QCOMPARE(Notice(), kMarqueur);
     }
 
-    // Save is ignored until the comparison has finished; afterwards it
-    // writes the file and says so; close and save are ignored while the
-    // export runs.
+    // Until the comparison has finished the save button says so and
+    // writes nothing; afterwards it writes the file and says so; close and
+    // save are ignored while the export runs.
+    void enregistrementPendantEtApresLaComparaison_data() {
+        QTest::addColumn<QByteArray>("langue");
+        QTest::addColumn<QString>("enCours");
+        QTest::addColumn<QString>("termine");
+        QTest::newRow("french") << QByteArray("francais") << kEnCoursFrancais
+                                << QString("EXPORTATION TERMINEE");
+        QTest::newRow("english") << QByteArray("anglais") << kEnCoursAnglais
+                                 << QString("EXPORT COMPLETED");
+    }
     void enregistrementPendantEtApresLaComparaison() {
+        QFETCH(QByteArray, langue);
+        QFETCH(QString, enCours);
+        QFETCH(QString, termine);
+        dossier_->EcrireParamIni("[Parametrage]\r\nLangue=" + langue + "\r\n");
         grille1_ = GrilleNumerotee(5, 400);
         grille2_ = GrilleNumerotee(5, 400);
         grille2_.setCell(1, 1, "x");
         const std::filesystem::path cible = dossier_->chemin() / "Temp_Result.xls";
         auto fenetre = Fenetre(Mode("Identique"));
+        QStringList messages;
+        QList<QList<int>> voiles;
+        RepondeurModal repondeur([&](QWidget* modal) {
+            // The completion notice, without its close button, closes itself.
+            auto* boite = qobject_cast<TFormShowMessageInterne*>(modal);
+            if (boite != nullptr && !boite->ImageFermer->isHidden()) {
+                messages << boite->LbAlert->text();
+                voiles << test::VoilesAffiches();
+                boite->ImageFermerClick();
+            }
+        });
         bool ecritPendant = false;
         bool clique = false;
         connect(fenetre->ProgressBar, &QProgressBar::valueChanged, fenetre.get(), [&](int v) {
@@ -425,14 +577,13 @@ private slots:
         QVERIFY(clique);
         QVERIFY(!ecritPendant);
         QVERIFY(!std::filesystem::exists(cible));
+        QCOMPARE(messages, QStringList{enCours});
+        // Shown as every message of this window: over its grey overlay.
+        QCOMPARE(voiles, QList<QList<int>>{{1}});
+        // The comparison went on to its end after the message.
+        QCOMPARE(fenetre->Tableau().rowCount(), 400);
+        messages.clear();
 
-        QStringList messages;
-        RepondeurModal repondeur([&](QWidget* modal) {
-            if (auto* boite = qobject_cast<TFormShowMessageInterne*>(modal)) {
-                messages << boite->LbAlert->text();
-                boite->ImageFermerClick();
-            }
-        });
         // Pressed again, and closed, while the export runs.
         QTimer::singleShot(0, fenetre.get(), [&] {
             QVERIFY(fenetre->ExportEnCours());
@@ -440,7 +591,7 @@ private slots:
             fenetre->ImageFermerClick();
         });
         fenetre->ImageEnregistrerClick();
-        QCOMPARE(messages, QStringList({"EXPORTATION TERMINEE"}));
+        QCOMPARE(messages, QStringList({termine}));
         QVERIFY(std::filesystem::exists(cible));
         QVERIFY(fenetre->isVisible());
         QVERIFY(!fenetre->ExportEnCours());

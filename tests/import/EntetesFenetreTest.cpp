@@ -34,6 +34,68 @@ void Cliquer(QLabel* label, bool shift) {
     QTest::mouseClick(label, Qt::LeftButton, shift ? Qt::ShiftModifier : Qt::NoModifier);
 }
 
+// "C6" as (column 2, row 5).
+QPoint Adresse(const QString& texte) {
+    int colonne = 0;
+    int i = 0;
+    while (i < texte.size() && texte[i].isLetter()) {
+        colonne = colonne * 26 + (texte[i].unicode() - 'A' + 1);
+        ++i;
+    }
+    return {colonne - 1, texte.mid(i).toInt() - 1};
+}
+
+// One step of a scripted use of grid 1, the grid never scrolled:
+//   "clic C6", "maj+clic C6"     click on a cell, with SHIFT or not
+//   "glisser B2 C3"              drag from one cell to another
+//   "lettre C", "maj+lettre C"   click on the column label of that letter
+//   "numero 3", "maj+numero 3"   click on that row label
+//   "maj+bas", "maj+haut", "maj+droite"   SHIFT with an arrow key
+//   "dehors droite", "dehors bas"  click in the blank space right of the
+//                                last column or below the last row
+//   "dehors-vers C3"             press in the blank space right of the last
+//                                column, drag onto a cell, release there
+void Etape(test::FenetreDeTest& f, const QString& etape) {
+    TFormMain& w = f.fenetre();
+    GrilleSaisie& grille = f.grille1();
+    QWidget* vue = grille.viewport();
+    const QStringList mots = etape.split(' ');
+    const QString& action = mots[0];
+    const auto centre = [&](const QString& adresse) {
+        const QPoint a = Adresse(adresse);
+        return CentreCellule(grille, a.x(), a.y());
+    };
+    // Right of the last column, or below the last row, inside the viewport.
+    const QRect derniere = grille.visualRect(
+        w.ModeleExcel1->index(w.ModeleExcel1->rowCount() - 1, w.ModeleExcel1->columnCount() - 1));
+    const QPoint aDroite((derniere.right() + vue->width()) / 2, 10);
+    const QPoint enDessous(10, (derniere.bottom() + vue->height()) / 2);
+    if (action == "clic" || action == "maj+clic") {
+        QTest::mouseClick(vue, Qt::LeftButton,
+                          action == "clic" ? Qt::NoModifier : Qt::ShiftModifier, centre(mots[1]));
+    } else if (action == "glisser") {
+        Glisser(grille, centre(mots[1]), centre(mots[2]));
+    } else if (action == "lettre" || action == "maj+lettre") {
+        Cliquer(w.LbLettreExcel1[static_cast<std::size_t>(mots[1][0].unicode() - 'A')],
+                action != "lettre");
+    } else if (action == "numero" || action == "maj+numero") {
+        Cliquer(w.LbCptExcel1[static_cast<std::size_t>(mots[1].toInt() - 1)], action != "numero");
+    } else if (action.startsWith("maj+")) {
+        const Qt::Key touche = action == "maj+bas"    ? Qt::Key_Down
+                               : action == "maj+haut" ? Qt::Key_Up
+                                                      : Qt::Key_Right;
+        QTest::keyClick(&grille, touche, Qt::ShiftModifier);
+    } else if (action == "dehors") {
+        QVERIFY(!grille.indexAt(mots[1] == "droite" ? aDroite : enDessous).isValid());
+        QTest::mouseClick(vue, Qt::LeftButton, Qt::NoModifier,
+                          mots[1] == "droite" ? aDroite : enDessous);
+    } else if (action == "dehors-vers") {
+        Glisser(grille, aDroite, centre(mots[1]));
+    } else {
+        QFAIL(qPrintable("unknown step " + etape));
+    }
+}
+
 }  // namespace
 
 class EntetesFenetreTest : public QObject {
@@ -143,10 +205,139 @@ private slots:
         QCOMPARE(w.EdCoorTab1->text(), QString("B3 : J6"));
         Cliquer(w.LbCptExcel1[0], true);
         QCOMPARE(w.EdCoorTab1->text(), QString("B1 : J3"));
-        // The view shows the selection; header clicks move neither the view
-        // nor the current cell.
+        // The view shows the selection; header clicks do not scroll it, and
+        // the current cell is the corner opposite the anchor.
         QVERIFY(f.grille1().selectionModel()->isSelected(w.ModeleExcel1->index(2, 9)));
+        QCOMPARE(f.grille1().currentIndex(), w.ModeleExcel1->index(2, 1));
         QCOMPARE(f.grille1().PremiereLigne(), 0);
+    }
+
+    // Header clicks place the anchor and the current cell as a drag from
+    // the anchor would, so SHIFT with an arrow key or a click extends from
+    // there; a click beside the cells leaves the selection and its range
+    // text as they were.
+    void ancreEtSelection_data() {
+        QTest::addColumn<int>("colonnes");
+        QTest::addColumn<int>("lignes");
+        QTest::addColumn<QStringList>("etapes");
+        QTest::addColumn<QRect>("attendue");
+        QTest::addColumn<QString>("texte");
+        const auto zone = [](int gauche, int haut, int droite, int bas) {
+            return QRect(QPoint(gauche, haut), QPoint(droite, bas));
+        };
+        QTest::newRow("column label, then SHIFT+Down")
+            << 10 << 20 << QStringList{"clic A2", "lettre C", "maj+bas"} << zone(2, 1, 2, 19)
+            << "C1 : C20";
+        QTest::newRow("column label, then SHIFT+click")
+            << 10 << 20 << QStringList{"clic A2", "lettre C", "maj+clic E6"} << zone(2, 5, 4, 19)
+            << "C6 : E20";
+        QTest::newRow("SHIFT on a column label, then SHIFT+Down")
+            << 10 << 20 << QStringList{"clic A2", "lettre C", "maj+lettre E", "maj+bas"}
+            << zone(2, 1, 4, 19) << "C1 : E20";
+        QTest::newRow("row label, then SHIFT+Right")
+            << 10 << 20 << QStringList{"clic A2", "numero 3", "maj+droite"} << zone(1, 2, 9, 2)
+            << "A3 : J3";
+        QTest::newRow("row label, then SHIFT+click")
+            << 10 << 20 << QStringList{"clic A2", "numero 3", "maj+clic D5"} << zone(3, 2, 9, 4)
+            << "D3 : J5";
+        QTest::newRow("SHIFT on a row label after a drag, then SHIFT+Up")
+            << 10 << 20 << QStringList{"glisser B3 D5", "maj+numero 6", "maj+haut"}
+            << zone(1, 1, 9, 5) << "B3 : J6";
+        QTest::newRow("SHIFT+click after a drag")
+            << 10 << 20 << QStringList{"glisser B2 C3", "maj+clic D5"} << zone(1, 1, 3, 4)
+            << "B2 : D5";
+        QTest::newRow("click right of the last column")
+            << 10 << 20 << QStringList{"glisser B2 C3", "dehors droite"} << zone(1, 1, 2, 2)
+            << "B2 : C3";
+        QTest::newRow("click right of the last of three columns")
+            << 3 << 20 << QStringList{"glisser B2 C3", "dehors droite"} << zone(1, 1, 2, 2)
+            << "B2 : C3";
+        QTest::newRow("click below the last row")
+            << 10 << 3 << QStringList{"glisser B2 C3", "dehors bas"} << zone(1, 1, 2, 2)
+            << "B2 : C3";
+        QTest::newRow("drag from beside the cells onto them")
+            << 3 << 20 << QStringList{"glisser B2 C3", "dehors-vers A1"} << zone(1, 1, 2, 2)
+            << "B2 : C3";
+        QTest::newRow("click beside the cells after a column label")
+            << 3 << 20 << QStringList{"lettre B", "dehors droite", "maj+bas"} << zone(1, 1, 1, 19)
+            << "B1 : B20";
+    }
+    void ancreEtSelection() {
+        QFETCH(int, colonnes);
+        QFETCH(int, lignes);
+        QFETCH(QStringList, etapes);
+        QFETCH(QRect, attendue);
+        QFETCH(QString, texte);
+        FenetreDeTest f;
+        TFormMain& w = f.fenetre();
+        w.ModeleExcel1->DefinirTable(test::TableNommee(colonnes, lignes));
+        for (const QString& etape : etapes) {
+            Etape(f, etape);
+            if (QTest::currentTestFailed()) {
+                return;
+            }
+        }
+        const Selection s = w.SourceGrille1().selection();
+        QCOMPARE(QRect(QPoint(s.Left, s.Top), QPoint(s.Right, s.Bottom)), attendue);
+        QCOMPARE(w.EdCoorTab1->text(), texte);
+        // The view highlights the same rectangle.
+        const QItemSelection vue = f.grille1().selectionModel()->selection();
+        QCOMPARE(vue.size(), 1);
+        QCOMPARE(
+            QRect(QPoint(vue[0].left(), vue[0].top()), QPoint(vue[0].right(), vue[0].bottom())),
+            attendue);
+        // The grid did not scroll.
+        QCOMPARE(f.grille1().PremiereLigne(), 0);
+        QCOMPARE(f.grille1().PremiereColonne(), 0);
+    }
+
+    // Row k and column k of the labels stand beside the k-th row and column
+    // in view: at the start of the scroll range and at its end, where the
+    // first row and column in view are whole and start at the grid's corner.
+    void etiquettesEnFaceDesCellules_data() {
+        QTest::addColumn<int>("colonnes");
+        QTest::addColumn<int>("lignes");
+        QTest::addColumn<bool>("auBout");
+        QTest::newRow("start, no horizontal bar") << 10 << 40 << false;
+        QTest::newRow("end, no horizontal bar") << 10 << 40 << true;
+        QTest::newRow("start, horizontal bar") << 30 << 40 << false;
+        QTest::newRow("end, horizontal bar") << 30 << 40 << true;
+        QTest::newRow("end of the columns, few rows") << 52 << 4 << true;
+    }
+    void etiquettesEnFaceDesCellules() {
+        QFETCH(int, colonnes);
+        QFETCH(int, lignes);
+        QFETCH(bool, auBout);
+        FenetreDeTest f;
+        TFormMain& w = f.fenetre();
+        for (int g = 1; g <= 2; ++g) {
+            GrilleSaisie& grille = g == 1 ? f.grille1() : f.grille2();
+            (g == 1 ? w.ModeleExcel1 : w.ModeleExcel2)
+                ->DefinirTable(test::TableNommee(colonnes, lignes));
+            if (auBout) {
+                grille.verticalScrollBar()->setValue(grille.verticalScrollBar()->maximum());
+                grille.horizontalScrollBar()->setValue(grille.horizontalScrollBar()->maximum());
+            }
+            QApplication::processEvents();
+            const auto& lettres = g == 1 ? w.LbLettreExcel1 : w.LbLettreExcel2;
+            const auto& numeros = g == 1 ? w.LbCptExcel1 : w.LbCptExcel2;
+            test::VerifierAlignement(grille, QList<QLabel*>(lettres.begin(), lettres.end()),
+                                     QList<QLabel*>(numeros.begin(), numeros.end()),
+                                     w.LettresColonnes.mid(1));
+            if (QTest::currentTestFailed()) {
+                return;
+            }
+            // The first row and column in view start at the viewport's corner.
+            const QRect premiere = grille.visualRect(
+                grille.model()->index(grille.PremiereLigne(), grille.PremiereColonne()));
+            QCOMPARE(premiere.topLeft(), QPoint(0, 0));
+            if (auBout) {
+                // The last cell is in view, whole.
+                const QRect derniere =
+                    grille.visualRect(grille.model()->index(lignes - 1, colonnes - 1));
+                QVERIFY(grille.viewport()->rect().contains(derniere.adjusted(0, 0, -1, -1)));
+            }
+        }
     }
 
     void ligneApresDefilement() {

@@ -340,6 +340,26 @@ private slots:
         QVERIFY(programme_->DataModule1().ADOConnection1.Connected());
     }
 
+    // A question closed without an answer gives the answer the box kept:
+    // here the Oui of the question before, so the download is tried again.
+    void nouvelEssaiFermeSansReponse() {
+        ReglagesMiseAJourProgramme().Url = UrlEchouant(4);
+        reponses_ << "oui"
+                  << "fermer"
+                  << "non";
+        programme_->FormMain().ImageMajClick();
+        QCOMPARE(boites_, QStringList({kQuestionFr, kNouvelEssaiFr, kNouvelEssaiFr, kErreurFr}));
+        QCOMPARE(attentes_, 4);
+    }
+
+    void questionFermeeSansReponseApresUnOui() {
+        FenetresProgramme().FormMessageDialogInterne->ReponseOui = true;
+        reponses_ << "fermer";
+        programme_->FormMain().ImageMajClick();
+        QCOMPARE(boites_, QStringList{kQuestionFr});
+        QCOMPARE(demarres_.size(), 1);
+    }
+
     void nouvelEssaiQuiReussit() {
         ReglagesMiseAJourProgramme().Url = UrlEchouant(3);
         reponses_ << "oui"
