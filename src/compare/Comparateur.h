@@ -10,6 +10,8 @@
 
 namespace velmora {
 
+class EgaliteCellules;
+
 // The rectangle of an input grid that a comparison covers; ends exclusive.
 struct Perimetre {
     int PremiereLigne = 0;
@@ -52,6 +54,11 @@ public:
     void ClasserCellule(std::string_view ancien, std::string_view nouveau, int colonne, int ligne);
     void AvancerProgression();
 
+    // Texts that differ byte for byte may still count as equal under the
+    // comparison options; nullptr (the default) compares bytes only. Not
+    // owned; must outlive the comparisons.
+    void DefinirEgalite(const EgaliteCellules* egalite) { egalite_ = egalite; }
+
     Perimetre Perimetre1;
     Perimetre Perimetre2;
     int Hauteur1 = 0;
@@ -76,6 +83,7 @@ private:
     BarreProgression& barre_;
     int compteur_ = 0;
     Table ancienTableau_{0, 0};  // private copy of table 1's scope
+    const EgaliteCellules* egalite_ = nullptr;
 };
 
 }  // namespace velmora
