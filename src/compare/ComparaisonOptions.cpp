@@ -44,13 +44,20 @@ int ColonneAppariee(const AppariementColonnes& a, int colonne, const TableSource
 }
 
 // Columns only one table has get the verdict of their whole column: added for
-// table 2's, erased for table 1's, on every row that comes from table 2 (the
-// rows only table 1 has are erased throughout already).
+// table 2's, erased for table 1's, on every row that comes from table 2 and
+// has a partner (rows only one table has keep their verdict throughout).
 void TeinterColonnesSeules(const AppariementColonnes& a, int decalage, int hauteur2,
                            TableauFinal& final) {
     const int lignes = std::min(hauteur2, final.rowCount());
     const int largeur = static_cast<int>(a.colonnes1.size());
     for (int r = 0; r < lignes; ++r) {
+        bool ajoutee = true;
+        for (int k = 0; k < a.largeur2 && ajoutee; ++k) {
+            ajoutee = final.couleur(k + decalage, r) == CouleurCellule::Ajoutee;
+        }
+        if (ajoutee) {
+            continue;
+        }
         for (int k = 0; k < largeur; ++k) {
             const int c = k + decalage;
             if (k < a.largeur2) {
