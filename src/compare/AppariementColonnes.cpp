@@ -22,7 +22,7 @@ std::string_view SansBlancs(std::string_view t) {
 }
 
 void VerifierEnTete(const TableSource& grille, const Perimetre& p, int hauteur, int largeur,
-                    const char* tableau) {
+                    int tableau) {
     bool vide = hauteur <= 0 || largeur <= 0;
     if (!vide) {
         vide = true;
@@ -31,13 +31,37 @@ void VerifierEnTete(const TableSource& grille, const Perimetre& p, int hauteur, 
         }
     }
     if (vide) {
-        throw ErreurOptionsComparaison(std::string("match columns by header: the header row of ") +
-                                       tableau + " (row " + std::to_string(p.PremiereLigne + 1) +
-                                       ") is empty");
+        throw ErreurOptionsComparaison(ErreurOptionsComparaison::Nature::EnTeteVide, tableau,
+                                       p.PremiereLigne + 1, -1, {});
     }
 }
 
+std::string Message(ErreurOptionsComparaison::Nature nature, int tableau, int ligne, int colonne,
+                    const std::string& texte) {
+    const char* table = tableau == 1 ? "the master" : "the amendment";
+    switch (nature) {
+        case ErreurOptionsComparaison::Nature::ToleranceInvalide:
+            return "tolerance: '" + texte + "' is not a non-negative number";
+        case ErreurOptionsComparaison::Nature::EnTeteVide:
+            return std::string("match columns by header: the header row of ") + table + " (row " +
+                   std::to_string(ligne) + ") is empty";
+        case ErreurOptionsComparaison::Nature::ReferenceSansPartenaire:
+            break;
+    }
+    return "match columns by header: the reference column " + LettresDe(colonne) + " (header '" +
+           texte + "') of the master has no column of that header in the amendment";
+}
+
 }  // namespace
+
+ErreurOptionsComparaison::ErreurOptionsComparaison(Nature nature_, int tableau_, int ligne_,
+                                                   int colonne_, std::string texte_)
+    : std::runtime_error(Message(nature_, tableau_, ligne_, colonne_, texte_)),
+      nature(nature_),
+      tableau(tableau_),
+      ligne(ligne_),
+      colonne(colonne_),
+      texte(std::move(texte_)) {}
 
 std::vector<AppariementColonnes::Paire> AppariementColonnes::Paires() const {
     std::vector<Paire> paires;
@@ -95,9 +119,8 @@ AppariementColonnes ApparierParEnTete(const TableSource& grille1, const Perimetr
                                       const TableSource& grille2, const Perimetre& p2) {
     const int largeur1 = std::max(0, p1.FinColonne - p1.PremiereColonne);
     const int largeur2 = std::max(0, p2.FinColonne - p2.PremiereColonne);
-    VerifierEnTete(grille1, p1, p1.FinLigne - p1.PremiereLigne, largeur1, "the master (table 1)");
-    VerifierEnTete(grille2, p2, p2.FinLigne - p2.PremiereLigne, largeur2,
-                   "the amendment (table 2)");
+    VerifierEnTete(grille1, p1, p1.FinLigne - p1.PremiereLigne, largeur1, 1);
+    VerifierEnTete(grille2, p2, p2.FinLigne - p2.PremiereLigne, largeur2, 2);
 
     // Table 1's columns of each header, in order; each pairing takes the
     // first one left.

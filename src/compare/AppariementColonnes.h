@@ -9,12 +9,23 @@
 
 namespace velmora {
 
-// Bad input for the comparison options (an empty header row, a reference
-// column without partner, a bad tolerance): found before anything is
-// written; the message names the table, column or option.
+// Bad input for the comparison options, found before anything is written.
+// what() is an English sentence naming the option and the table, column or
+// text; the fields let a window say it in its own language.
 class ErreurOptionsComparaison : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    enum class Nature {
+        ToleranceInvalide,        // texte: the tolerance as given
+        EnTeteVide,               // tableau 1 or 2, ligne: its 1-based header row
+        ReferenceSansPartenaire,  // colonne: table 1's grid column, texte: its header
+    };
+    ErreurOptionsComparaison(Nature nature, int tableau, int ligne, int colonne, std::string texte);
+
+    Nature nature;
+    int tableau;
+    int ligne;
+    int colonne;
+    std::string texte;
 };
 
 // How the columns of the two scopes are paired, as grid columns (0-based,

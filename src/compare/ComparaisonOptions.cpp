@@ -37,10 +37,9 @@ int ColonneAppariee(const AppariementColonnes& a, int colonne, const TableSource
             return k;
         }
     }
-    const std::string_view enTete = grille1.cell(colonne, ligneEnTete);
-    throw ErreurOptionsComparaison(
-        "match columns by header: the reference column " + LettresDe(colonne) + " (header '" +
-        std::string(enTete) + "') of the master has no column of that header in the amendment");
+    throw ErreurOptionsComparaison(ErreurOptionsComparaison::Nature::ReferenceSansPartenaire, 1,
+                                   ligneEnTete + 1, colonne,
+                                   std::string(grille1.cell(colonne, ligneEnTete)));
 }
 
 // Columns only one table has get the verdict of their whole column: added for
@@ -82,8 +81,9 @@ bool ComparerAvecOptions(const ModeComparaison& mode, const TableSource& grille1
     std::optional<double> tolerance;
     try {
         tolerance = LireTolerance(options.Tolerance);
-    } catch (const std::invalid_argument& e) {
-        throw ErreurOptionsComparaison(std::string("tolerance: ") + e.what());
+    } catch (const std::invalid_argument&) {
+        throw ErreurOptionsComparaison(ErreurOptionsComparaison::Nature::ToleranceInvalide, 0, 0,
+                                       -1, options.Tolerance);
     }
 
     Perimetre p1, p2;
