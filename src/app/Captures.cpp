@@ -33,6 +33,7 @@
 #include "app/TFrmApropos.h"
 #include "app/TFrmSplash.h"
 #include "compare/ModeleTableauFinal.h"
+#include "compare/TFormClesEnDouble.h"
 #include "compare/TFormTableauFinal.h"
 #include "import/GrilleSaisie.h"
 #include "import/ModeleGrille.h"
@@ -41,6 +42,7 @@
 #include "modes/TFormEnregistre.h"
 #include "modes/TFormOptionAffichage.h"
 #include "modes/TFormOptions.h"
+#include "modes/TFormOptionsComparaison.h"
 #include "workbook/xls/ClasseurEcriture.h"
 
 namespace {
@@ -206,6 +208,63 @@ void CapturerDefilement(TFormMain& principale, const QString& dossier, const QSt
     Enregistrer(principale.grab(), dossier, "main-scrolled" + suffixe);
 }
 
+// The comparison options: their dialog over the options dialog, then a
+// comparison by reference with columns paired by header over two small tables
+// with duplicate keys, its summary and the list of those keys.
+void CapturerOptionsComparaison(TFormMain& principale, TFormOptions& options,
+                                const QString& dossier, const QString& suffixe, bool anglais) {
+    OptionsComparaison choisies;
+    choisies.ColonnesParEnTete = true;
+    choisies.IgnorerCasse = true;
+    choisies.Tolerance = "0.01";
+    TFormOptionsComparaison dialogue(choisies, anglais);
+    dialogue.show();
+    QApplication::processEvents();
+    dialogue.move(options.x() + (options.width() - dialogue.width()) / 2,
+                  options.y() + (options.height() - dialogue.height()) / 2);
+    Enregistrer(Composition(options, dialogue), dossier, "comparison-options" + suffixe);
+    dialogue.hide();
+
+    const char* const maitre[][4] = {
+        {"Réf", "Client", "Ville", "Montant"}, {"C1", "Durand", "Lyon", "120.50"},
+        {"C2", "Martin", "Nantes", "80"},      {"C2", "Martin", "Nantes", "85"},
+        {"C3", "Petit", "Lille", "42.10"},     {"C4", "Roux", "Brest", "300"}};
+    const char* const modifie[][4] = {
+        {"Client", "RÉF", "Montant", "Pays"}, {"DURAND", "C1", "120.5", "FR"},
+        {"Martin", "C2", "85", "FR"},         {"Petit", "C3", "45", "BE"},
+        {"Simon", "C5", "12", "FR"},          {"Simon", "C5", "13", "CH"}};
+    Table t1(4, 6);
+    Table t2(4, 6);
+    for (int r = 0; r < 6; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            t1.setCell(c, r, maitre[r][c]);
+            t2.setCell(c, r, modifie[r][c]);
+        }
+    }
+    ModeComparaison mode;
+    mode.EntreeTableau = "Reference";
+    mode.Ref1 = "0";
+    mode.Options = choisies;
+    TFormTableauFinal fenetre(t1, t2, 0, mode);
+    fenetre.AfficheSupprime = true;
+    fenetre.DureeNotice = 0;
+    fenetre.show();
+    Attendre([&] { return fenetre.EtatComparaison() == TFormTableauFinal::Etat::Terminee; });
+    fenetre.move(principale.x() + (principale.width() - fenetre.width()) / 2,
+                 principale.y() + (principale.height() - fenetre.height()) / 2);
+    QApplication::processEvents();
+    Enregistrer(Composition(principale, fenetre), dossier, "final-table-options" + suffixe);
+
+    TFormClesEnDouble liste(fenetre.Bilan().doublons1, fenetre.Bilan().doublons2, anglais);
+    liste.show();
+    QApplication::processEvents();
+    liste.move(fenetre.x() + (fenetre.width() - liste.width()) / 2,
+               fenetre.y() + (fenetre.height() - liste.height()) / 2);
+    Enregistrer(Composition(fenetre, liste), dossier, "duplicate-keys" + suffixe);
+    liste.hide();
+    fenetre.hide();
+}
+
 void Capturer(const QString& dossier, const QString& langue, const std::filesystem::path& base) {
     QTemporaryDir copie;
     std::filesystem::copy_file(base / "Comp.qnr",
@@ -278,6 +337,7 @@ void Capturer(const QString& dossier, const QString& langue, const std::filesyst
                    options.y() + (options.height() - titre.height()) / 2);
         Enregistrer(Composition(options, titre), dossier, "title" + suffixe);
         titre.hide();
+        CapturerOptionsComparaison(principale, options, dossier, suffixe, anglais);
         options.hide();
         principale.CbModeCompare->setCurrentIndex(0);
 

@@ -23,6 +23,7 @@ constexpr BoutonBibliotheque kBoutons[] = {
     {"Options", 107, 25},     {"ComparerExcel", 107, 25}, {"Fermer", 107, 25},
     {"Enregistrer", 107, 25}, {"Supprimer", 107, 25},     {"EnregistrerSous", 107, 25},
     {"Non", 107, 25},         {"Oui", 107, 25},           {"FermerFonce", 107, 25},
+    {"PlusOptions", 107, 25},
 };
 
 }  // namespace

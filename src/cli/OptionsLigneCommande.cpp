@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <limits>
+#include <stdexcept>
+
+#include "compare/EgaliteCellules.h"
 
 namespace velmora {
 
@@ -42,6 +45,20 @@ Comparison:
   --mode TITLE        use the comparison mode stored under TITLE (not with
                       --keys, --rows or --row-numbers)
   --list-modes        print the titles of the stored modes and stop
+
+Comparison options (with --mode they override the stored mode's):
+  --match-columns HOW position (default): columns paired by position;
+                      header: the first row of each scope is a header row
+                      and columns are paired by header text (trimmed, case
+                      ignored); a column only one table has is added or erased
+  --ignore-case       cells equal but for letter case are unchanged
+  --ignore-blanks     cells equal but for leading, trailing and repeated
+                      blanks are unchanged
+  --tolerance X       cells that both read as decimal numbers ("." or the
+                      regional separator) are unchanged when they differ by
+                      at most X (a non-negative number)
+  --report FILE.json  also write a summary: row and cell counts, the column
+                      pairing and, by reference, the duplicate keys
 
 Output:
   -o, --output FILE   write the final table; the format follows the extension:
@@ -255,6 +272,38 @@ OptionsLigneCommande AnalyserOptions(const std::vector<std::string>& arguments) 
         } else if (arg == "--list-modes") {
             sansValeur();
             o.listerModes = true;
+        } else if (arg == "--match-columns") {
+            const std::string v = valeur();
+            if (v != "position" && v != "header") {
+                throw ErreurOptions("--match-columns: '" + v + "' is not position or header");
+            }
+            o.colonnesDonnees = true;
+            o.mode.Options.ColonnesParEnTete = v == "header";
+        } else if (arg == "--ignore-case") {
+            sansValeur();
+            o.casseDonnee = true;
+            o.mode.Options.IgnorerCasse = true;
+        } else if (arg == "--ignore-blanks") {
+            sansValeur();
+            o.blancsDonnes = true;
+            o.mode.Options.IgnorerBlancs = true;
+        } else if (arg == "--tolerance") {
+            std::string v = valeur();
+            try {
+                if (!LireTolerance(v)) {
+                    throw std::invalid_argument("empty");
+                }
+            } catch (const std::invalid_argument&) {
+                throw ErreurOptions("--tolerance: '" + v + "' is not a non-negative number");
+            }
+            std::replace(v.begin(), v.end(), ',', '.');
+            o.toleranceDonnee = true;
+            o.mode.Options.Tolerance = v;
+        } else if (arg == "--report") {
+            o.rapport = valeur();
+            if (o.rapport.empty()) {
+                throw ErreurOptions("--report: the file name is empty");
+            }
         } else if (arg == "--") {
             fichiers.insert(fichiers.end(), arguments.begin() + static_cast<std::ptrdiff_t>(i) + 1,
                             arguments.end());
@@ -284,6 +333,21 @@ OptionsLigneCommande AnalyserOptions(const std::vector<std::string>& arguments) 
     o.maitre = fichiers[0];
     o.amendement = fichiers[1];
     return o;
+}
+
+void AppliquerOptionsDonnees(const OptionsLigneCommande& o, OptionsComparaison& options) {
+    if (o.colonnesDonnees) {
+        options.ColonnesParEnTete = o.mode.Options.ColonnesParEnTete;
+    }
+    if (o.casseDonnee) {
+        options.IgnorerCasse = true;
+    }
+    if (o.blancsDonnes) {
+        options.IgnorerBlancs = true;
+    }
+    if (o.toleranceDonnee) {
+        options.Tolerance = o.mode.Options.Tolerance;
+    }
 }
 
 }  // namespace velmora

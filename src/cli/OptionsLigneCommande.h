@@ -37,7 +37,19 @@ struct OptionsLigneCommande {
     int feuille2 = 1;                 // --sheet2
     bool cellulesFusionnees = false;  // --merged
     OptionsCsv csv;                   // --delimiter, --encoding
+
+    // Comparison options. Given ones are also in mode.Options; the flags say
+    // which were given, so that they can be laid over a stored mode's.
+    bool colonnesDonnees = false;  // --match-columns
+    bool casseDonnee = false;      // --ignore-case
+    bool blancsDonnes = false;     // --ignore-blanks
+    bool toleranceDonnee = false;  // --tolerance
+    std::string rapport;           // --report FILE.json, empty for none
 };
+
+// The comparison options given on the command line laid over `options`
+// (those of a stored mode).
+void AppliquerOptionsDonnees(const OptionsLigneCommande& o, OptionsComparaison& options);
 
 // Parses the arguments after the program name.
 OptionsLigneCommande AnalyserOptions(const std::vector<std::string>& arguments);

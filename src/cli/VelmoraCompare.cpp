@@ -18,6 +18,8 @@
 #include "app/Emplacements.h"
 #include "cli/LectureCsv.h"
 #include "cli/OptionsLigneCommande.h"
+#include "cli/RapportComparaison.h"
+#include "compare/ComparaisonOptions.h"
 #include "compare/EcritureResultat.h"
 #include "compare/ExporterTableauFinal.h"
 #include "compare/PiloteComparaison.h"
@@ -289,7 +291,8 @@ int ExecuterLigneCommande(const std::vector<std::string>& arguments, std::ostrea
             throw ErreurOptions("-o: " + o.sortie +
                                 ": unknown output format (use .xls, .xlsx, .json, .csv or .html)");
         }
-        const ModeComparaison mode = o.titreMode ? ModeEnregistre(*o.titreMode) : o.mode;
+        ModeComparaison mode = o.titreMode ? ModeEnregistre(*o.titreMode) : o.mode;
+        AppliquerOptionsDonnees(o, mode.Options);
 
         Chronometre chrono(err);
         auto [entree1, entree2] = LireEntrees(o);
@@ -314,7 +317,14 @@ int ExecuterLigneCommande(const std::vector<std::string>& arguments, std::ostrea
         // refer to their cells instead of copying them.
         TableauFinal final(TableauFinal::Textes::Vues);
         BarreProgression barre;
-        ExecuterComparaison(sansFiltre, t1, t2, typeTri, o.afficheSupprime, final, barre);
+        BilanComparaison bilan;
+        const std::string separateur = reglagesDepuisLocale(QLocale::system()).separateurDecimal;
+        try {
+            ComparerAvecOptions(sansFiltre, t1, t2, typeTri, o.afficheSupprime,
+                                separateur.size() == 1 ? separateur[0] : '.', final, barre, bilan);
+        } catch (const ErreurOptionsComparaison& e) {
+            throw ErreurExecution(MessageErreurOptions(e, o.maitre, o.amendement));
+        }
         const Decompte d = Compter(final, mode.AncienNumLigne == "Oui" ? 2 : 0);
         try {
             AppliquerFiltre(mode.SortieTableau, final);
@@ -330,6 +340,9 @@ int ExecuterLigneCommande(const std::vector<std::string>& arguments, std::ostrea
             out << "final table: " << final.rowCount() << " rows x " << final.columnCount()
                 << " columns; " << d.ajoutees << " added, " << d.modifiees << " modified, "
                 << d.effacees << " erased\n";
+        }
+        if (!o.rapport.empty()) {
+            EcrireFichierAtomique(o.rapport, [&](std::ostream& r) { EcrireRapport(r, bilan); });
         }
         return d.total() == 0 ? 0 : 1;
     } catch (const std::exception& e) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "compare/EgaliteCellules.h"
 #include "compare/IndexReferences.h"
 #include "compare/Majuscules.h"
 
@@ -187,6 +188,20 @@ std::shared_ptr<const TableSource> SansPossession(const TableSource& grille) {
     return std::shared_ptr<const TableSource>(std::shared_ptr<const TableSource>(), &grille);
 }
 
+// Whether the two rows are equal cell by cell under the comparison options,
+// a missing cell reading as the empty text.
+bool CellulesEgales(const EgaliteCellules& egalite, const std::vector<std::string_view>& a,
+                    const std::vector<std::string_view>& b) {
+    const std::size_t n = std::max(a.size(), b.size());
+    for (std::size_t j = 0; j < n; ++j) {
+        if (!egalite.Egales(j < a.size() ? a[j] : std::string_view{},
+                            j < b.size() ? b[j] : std::string_view{})) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 Comparateur::Comparateur(const TableSource& grille1, const TableSource& grille2, int typeTri,
@@ -253,7 +268,7 @@ void Comparateur::LierLigne(int ligne, int ligne2, int ligne1) {
 void Comparateur::ClasserCellule(std::string_view ancien, std::string_view nouveau, int colonne,
                                  int ligne) {
     final_.setTexte(colonne, ligne, nouveau);
-    if (nouveau == ancien) {
+    if (nouveau == ancien || (egalite_ != nullptr && egalite_->Egales(ancien, nouveau))) {
         final_.setCouleur(colonne, ligne, CouleurCellule::Inchangee);
     } else if (ancien.empty()) {
         final_.setCouleur(colonne, ligne, CouleurCellule::Ajoutee);
@@ -422,7 +437,9 @@ void Comparateur::ComparerParReferences(const std::string& AncienNumLigne, const
             }
         }
         const bool ajoutee = k < 0 || LongueurJointe(textes1) == 0;
-        const bool inchangee = !ajoutee && JointsEgaux(textes1, textes2);
+        const bool inchangee =
+            !ajoutee && (JointsEgaux(textes1, textes2) ||
+                         (egalite_ != nullptr && CellulesEgales(*egalite_, textes1, textes2)));
         for (int j = 0; j < Largeur2; ++j) {
             const int c = j + Decalage;
             if (ajoutee || inchangee || j >= Largeur1) {

@@ -11,6 +11,8 @@
 
 namespace velmora {
 
+class EgaliteCellules;
+
 // The rectangle of an input grid that a comparison covers; ends exclusive.
 struct Perimetre {
     int PremiereLigne = 0;
@@ -54,6 +56,11 @@ public:
     // with a copy of the text shown.
     void ClasserCellule(std::string_view ancien, std::string_view nouveau, int colonne, int ligne);
     void AvancerProgression();
+
+    // Texts that differ byte for byte may still count as equal under the
+    // comparison options; nullptr (the default) compares bytes only. Not
+    // owned; must outlive the comparisons.
+    void DefinirEgalite(const EgaliteCellules* egalite) { egalite_ = egalite; }
 
     Perimetre Perimetre1;
     Perimetre Perimetre2;
@@ -99,6 +106,7 @@ private:
     int ligneAncien_ = 0;
     int colonneNouveau_ = 0;
     int ligneNouveau_ = 0;
+    const EgaliteCellules* egalite_ = nullptr;
 };
 
 }  // namespace velmora

@@ -19,12 +19,14 @@ void AppliquerFiltre(const std::string& SortieTableau, TableauFinal& final) {
 
 bool ExecuterComparaison(const ModeComparaison& mode, const TableSource& grille1,
                          const TableSource& grille2, int typeTri, bool afficheSupprime,
-                         TableauFinal& final, BarreProgression& barre) {
+                         TableauFinal& final, BarreProgression& barre,
+                         const EgaliteCellules* egalite) {
     bool sansErreur = true;
     barre.Max = grille1.rowCount() + grille2.rowCount();
     barre.Position = 0;
 
     Comparateur comparateur(grille1, grille2, typeTri, afficheSupprime, final, barre);
+    comparateur.DefinirEgalite(egalite);
     try {
         if (mode.EntreeTableau == "Identique") {
             comparateur.ComparerTableauxIdentiques(mode.AncienNumLigne);

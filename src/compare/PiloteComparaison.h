@@ -9,6 +9,8 @@
 
 namespace velmora {
 
+class EgaliteCellules;
+
 // Thrown from the progress callback to abandon a comparison (the window that
 // shows it is closing). Unlike every other error it is not dropped.
 class ComparaisonInterrompue : public std::exception {
@@ -22,9 +24,11 @@ public:
 // inside the comparison or the filter ends that step and is dropped: the
 // final table keeps what was written. Returns false when such an error
 // occurred.
+// `egalite`, when given, is the tolerant cell equality of the mode's options.
 bool ExecuterComparaison(const ModeComparaison& mode, const TableSource& grille1,
                          const TableSource& grille2, int typeTri, bool afficheSupprime,
-                         TableauFinal& final, BarreProgression& barre);
+                         TableauFinal& final, BarreProgression& barre,
+                         const EgaliteCellules* egalite = nullptr);
 
 // Applies the filter that SortieTableau names (compared exactly); "Complet"
 // and any other word keep the whole table.

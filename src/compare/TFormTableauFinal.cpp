@@ -91,6 +91,7 @@ TFormTableauFinal::TFormTableauFinal(const TableSource& grille1, const TableSour
 
     CreerPanneau();
     CreerLegende();
+    CreerBilan();
 
     const BoutonImage fermer = CreerBoutonImage(this, "Fermer", QRect(26, 488, 107, 25));
     ImageFermer = fermer.image;

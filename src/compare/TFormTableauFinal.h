@@ -8,6 +8,7 @@
 
 #include "app/BoutonImage.h"
 #include "app/Habillage.h"
+#include "compare/ComparaisonOptions.h"
 #include "compare/EnTetesTableauFinal.h"
 #include "compare/Table.h"
 #include "compare/TableauFinal.h"
@@ -81,6 +82,16 @@ public:
     ControleImage* ImageClicEnregistrerSous = nullptr;
     QProgressBar* ProgressBar = nullptr;
     QTimer* TimerDepart = nullptr;
+    // After the comparison: its counts, where the progress bar was.
+    QLabel* LbResume = nullptr;
+    // "N clés en double" / "N duplicate keys" beside the legend when a
+    // comparison by reference found any; a click lists them.
+    QLabel* LbClesEnDouble = nullptr;
+
+    // What the comparison found besides the final table.
+    const BilanComparaison& Bilan() const { return bilan_; }
+    QString TexteResume() const;
+    void LbClesEnDoubleClick();
 
     // The final table: StringGridExcelFinal's texts and CouleursCellules.
     const TableauFinal& Tableau() const { return tableau_; }
@@ -122,12 +133,18 @@ private:
     void AppliquerLangue();
     void AfficherMessage(const QString& texte);
     QString DemanderFichier(const QString& propose);
+    // The summary and duplicate-key pieces (TFormTableauFinalBilan.cpp).
+    void CreerBilan();
+    void AfficherBilan();
+    QString MessageOptions(const ErreurOptionsComparaison& e) const;
+    static char SeparateurDecimal();
 
     const TableSource& grille1_;
     const TableSource& grille2_;
     int typeTri_;
     std::optional<ModeComparaison> mode_;
     TableauFinal tableau_;
+    BilanComparaison bilan_;
     Etat etat_ = Etat::Attente;
     bool fermetureDemandee_ = false;
     bool exportEnCours_ = false;

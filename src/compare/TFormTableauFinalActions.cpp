@@ -89,9 +89,15 @@ void TFormTableauFinal::TimerDepartTimer() {
     try {
         // Errors of the comparison and of the filter are dropped inside: the
         // table keeps what was written and completion is still announced.
-        ExecuterComparaison(*mode_, grille1_, grille2_, typeTri_, AfficheSupprime, tableau_, barre);
+        ComparerAvecOptions(*mode_, grille1_, grille2_, typeTri_, AfficheSupprime,
+                            SeparateurDecimal(), tableau_, barre, bilan_);
     } catch (const ComparaisonInterrompue&) {
         etat_ = Etat::Interrompue;
+        return;
+    } catch (const ErreurOptionsComparaison& e) {
+        // Refused before anything was written: said, and nothing announced.
+        etat_ = Etat::Terminee;
+        AfficherMessage(MessageOptions(e));
         return;
     } catch (const std::exception&) {
         // Only an interruption leaves ExecuterComparaison; anything else is
@@ -102,6 +108,7 @@ void TFormTableauFinal::TimerDepartTimer() {
     if (fermetureDemandee_) {
         return;
     }
+    AfficherBilan();
 
     // The notice blocks the program while it is read: the finished table
     // must be on screen behind it first, laid out (its scroll ranges follow

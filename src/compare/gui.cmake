@@ -10,6 +10,8 @@ add_library(velmora_finalwindow STATIC
     ${CMAKE_CURRENT_LIST_DIR}/ModeleTableauFinal.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TFormTableauFinal.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TFormTableauFinalActions.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TFormTableauFinalBilan.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TFormClesEnDouble.cpp
 )
 velmora_target_defaults(velmora_finalwindow)
 target_include_directories(velmora_finalwindow PUBLIC ${PROJECT_SOURCE_DIR}/src)

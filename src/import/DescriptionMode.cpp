@@ -73,6 +73,34 @@ QString DescriptionMode(const ModeComparaison& mode, bool anglais) {
         texte += anglais ? "Insert 2 columns with old numbers lines"
                          : "Insérer 2 colonnes avec les anciens n° de lignes";
     }
+    const OptionsComparaison& o = mode.Options;
+    if (o.Actives()) {
+        texte += "\r\n\r\n";
+        texte += anglais ? "Comparison options :" : "Options de comparaison :";
+        const auto ligne = [&texte](const char* phrase) {
+            texte += "\r\n    ";
+            texte += QString::fromUtf8(phrase);
+        };
+        if (o.ColonnesParEnTete) {
+            ligne(anglais ? "Columns matched by header (first row)"
+                          : "Colonnes associées par leur en-tête (1re ligne)");
+        }
+        if (o.IgnorerCasse) {
+            ligne(anglais ? "Letter case ignored" : "Majuscules et minuscules ignorées");
+        }
+        if (o.IgnorerBlancs) {
+            ligne(anglais ? "Leading, trailing and repeated blanks ignored"
+                          : "Espaces en début, en fin et répétés ignorés");
+        }
+        if (!o.Tolerance.empty()) {
+            QString tolerance = QString::fromStdString(o.Tolerance);
+            if (!anglais) {
+                tolerance.replace('.', ',');
+            }
+            ligne(anglais ? "Tolerance on numbers : " : "Tolérance sur les nombres : ");
+            texte += tolerance;
+        }
+    }
     return texte;
 }
 

@@ -1,5 +1,6 @@
 #include "modes/MagasinModes.h"
 
+#include <map>
 #include <stdexcept>
 
 #include "modes/ErreurBase.h"
@@ -41,6 +42,35 @@ void Executer(TDataModule1& module, const std::string& instruction) {
     module.ADOQuery1.SQL.Clear();
     module.ADOQuery1.SQL.Add(instruction);
     module.ADOQuery1.ExecSQL();
+}
+
+const char* Mot(bool oui) {
+    return oui ? "Oui" : "Non";
+}
+
+bool TableOptionsPresente(TDataModule1& module) {
+    RequeteBase& requete = module.ADOQuery1;
+    requete.Close();
+    requete.SQL.Clear();
+    requete.SQL.Add(
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'OptionsComparaison';");
+    requete.Open();
+    const bool presente = requete.RecordCount() > 0;
+    requete.Close();
+    return presente;
+}
+
+// The options row of a mode; `cle` is a decimal key or an SQL expression
+// giving it.
+std::string InstructionEcrireOptions(const std::string& cle, const OptionsComparaison& options) {
+    return "INSERT OR REPLACE INTO OptionsComparaison (RefComparaison, ColonnesParEnTete, "
+           "IgnorerCasse, IgnorerBlancs, Tolerance) VALUES (" +
+           cle + ", '" + Mot(options.ColonnesParEnTete) + "', '" + Mot(options.IgnorerCasse) +
+           "', '" + Mot(options.IgnorerBlancs) + "', '" + Cite(options.Tolerance) + "');";
+}
+
+std::string InstructionSupprimerOptions(const std::string& refComparaison) {
+    return "DELETE FROM OptionsComparaison WHERE RefComparaison = " + Cle(refComparaison) + ";";
 }
 
 }  // namespace
@@ -98,8 +128,31 @@ std::string InstructionDelete(const std::string& refComparaison) {
     return "DELETE FROM Comparaison WHERE RefComparaison = " + Cle(refComparaison) + ";";
 }
 
+std::string InstructionCreerTableOptions() {
+    return "CREATE TABLE IF NOT EXISTS OptionsComparaison (RefComparaison INTEGER PRIMARY KEY, "
+           "ColonnesParEnTete TEXT, IgnorerCasse TEXT, IgnorerBlancs TEXT, Tolerance TEXT);";
+}
+
 std::vector<ModeComparaison> ChargerModes(TDataModule1& module) {
     RequeteBase& requete = module.ADOQuery1;
+    // The options first, so that the modes' SELECT is the result left open.
+    std::map<std::string, OptionsComparaison> options;
+    if (TableOptionsPresente(module)) {
+        requete.Close();
+        requete.SQL.Clear();
+        requete.SQL.Add(
+            "SELECT RefComparaison, ColonnesParEnTete, IgnorerCasse, IgnorerBlancs, Tolerance "
+            "FROM OptionsComparaison;");
+        requete.Open();
+        for (; !requete.Eof(); requete.MoveNext()) {
+            OptionsComparaison o;
+            o.ColonnesParEnTete = requete.Fields("ColonnesParEnTete") == "Oui";
+            o.IgnorerCasse = requete.Fields("IgnorerCasse") == "Oui";
+            o.IgnorerBlancs = requete.Fields("IgnorerBlancs") == "Oui";
+            o.Tolerance = requete.Fields("Tolerance");
+            options[requete.Fields("RefComparaison")] = o;
+        }
+    }
     requete.Close();
     requete.SQL.Clear();
     requete.SQL.Add(InstructionSelectModes());
@@ -118,6 +171,9 @@ std::vector<ModeComparaison> ChargerModes(TDataModule1& module) {
         mode.Ref5 = requete.Fields("Ref5");
         mode.SortieTableau = requete.Fields("SortieTableau");
         mode.AncienNumLigne = requete.Fields("AncienNumLigne");
+        if (const auto trouve = options.find(mode.RefComparaison); trouve != options.end()) {
+            mode.Options = trouve->second;
+        }
         modes.push_back(std::move(mode));
         requete.MoveNext();
     }
@@ -126,15 +182,33 @@ std::vector<ModeComparaison> ChargerModes(TDataModule1& module) {
 
 void EnregistrerMode(TDataModule1& module, const ModeComparaison& mode) {
     Executer(module, InstructionUpdate(mode));
+    // A store without the table is left as it is while no mode has options.
+    if (mode.Options.Actives()) {
+        Executer(module, InstructionCreerTableOptions());
+        Executer(module, InstructionEcrireOptions(Cle(mode.RefComparaison), mode.Options));
+    } else if (TableOptionsPresente(module)) {
+        Executer(module, InstructionSupprimerOptions(mode.RefComparaison));
+    }
 }
 
 void EnregistrerModeSous(TDataModule1& module, const std::string& titre,
                          const ModeComparaison& mode) {
+    if (mode.Options.Actives()) {
+        // Created first: the options row takes the key of the INSERT just
+        // before it.
+        Executer(module, InstructionCreerTableOptions());
+    }
     Executer(module, InstructionInsert(titre, mode));
+    if (mode.Options.Actives()) {
+        Executer(module, InstructionEcrireOptions("last_insert_rowid()", mode.Options));
+    }
 }
 
 void SupprimerMode(TDataModule1& module, const std::string& refComparaison) {
     Executer(module, InstructionDelete(refComparaison));
+    if (TableOptionsPresente(module)) {
+        Executer(module, InstructionSupprimerOptions(refComparaison));
+    }
 }
 
 bool VerifierBase(TDataModule1& module) {

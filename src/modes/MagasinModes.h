@@ -22,12 +22,18 @@ std::string InstructionUpdate(const ModeComparaison& mode);
 std::string InstructionInsert(const std::string& titre, const ModeComparaison& mode);
 std::string InstructionDelete(const std::string& refComparaison);
 
-// Every stored mode, in the order of their titles. Leaves the result open in
+// The table of the modes' options, keyed by the mode's RefComparaison. A
+// store made before options existed lacks it: it is created by the first
+// save of a mode with options, and until then every mode has none.
+std::string InstructionCreerTableOptions();
+
+// Every stored mode, in the order of their titles, with its options. Leaves the result open in
 // ADOQuery1. Throws ErreurBase (a null value in a column names it).
 std::vector<ModeComparaison> ChargerModes(TDataModule1& module);
 
 // The save, save-as and delete of the options dialog. Each is committed when
-// the call returns. Throw ErreurBase; UPDATE and DELETE throw
+// the call returns, the mode's options with it (the four statements on the
+// table Comparaison come first, unchanged). Throw ErreurBase; UPDATE and DELETE throw
 // std::invalid_argument for a key that is not a decimal integer.
 void EnregistrerMode(TDataModule1& module, const ModeComparaison& mode);
 void EnregistrerModeSous(TDataModule1& module, const std::string& titre,

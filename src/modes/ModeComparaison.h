@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "modes/OptionsComparaison.h"
+
 namespace velmora {
 
 // One comparison mode. Every field is text, in the order of the columns of
@@ -20,6 +22,9 @@ struct ModeComparaison {
     std::string Ref5 = "NULL";
     std::string SortieTableau = "Complet";  // Complet, Lignes, Ajoutees, Doublons, Inchangees
     std::string AncienNumLigne = "Non";     // "Oui" or "Non"
+    // Not a column of the table Comparaison: read from and written to the
+    // store's table OptionsComparaison under the same key.
+    OptionsComparaison Options;
 
     friend bool operator==(const ModeComparaison&, const ModeComparaison&) = default;
 };

@@ -19,6 +19,7 @@
 #include "modes/MessagesInternes.h"
 #include "modes/TDataModule1.h"
 #include "modes/TFormEnregistre.h"
+#include "modes/TFormOptionsComparaison.h"
 
 namespace velmora {
 
@@ -168,17 +169,21 @@ TFormOptions::TFormOptions() : QDialog(nullptr) {
     b = CreerBoutonImage(this, "Enregistrer", QRect(395, 487, 107, 25));
     ImageEnregistrer = b.image;
     ImageClicEnregistrer = b.clic;
+    b = CreerBoutonImage(this, "PlusOptions", QRect(138, 487, 107, 25));
+    ImagePlusOptions = b.image;
+    ImageClicPlusOptions = b.clic;
 
     // Design pictures, replaced by the library's in the stored language at
     // each showing.
-    for (ControleImage* image :
-         {ImageSupprimer, ImageClicSupprimer, ImageAnnuler, ImageClicAnnuler, ImageEnregistrerSous,
-          ImageClicEnregistrerSous, ImageEnregistrer, ImageClicEnregistrer}) {
+    for (ControleImage* image : {ImageSupprimer, ImageClicSupprimer, ImageAnnuler, ImageClicAnnuler,
+                                 ImageEnregistrerSous, ImageClicEnregistrerSous, ImageEnregistrer,
+                                 ImageClicEnregistrer, ImagePlusOptions, ImageClicPlusOptions}) {
         image->DefinirImage(QPixmap::fromImage(ChargerImageSkin(image->objectName())));
     }
 
     LierBoutonImage(this, ImageCroixFermer, [this] { ImageAnnulerClick(); });
     LierBoutonImage(this, ImageAnnuler, [this] { ImageAnnulerClick(); });
+    LierBoutonImage(this, ImagePlusOptions, [this] { ImagePlusOptionsClick(); });
     LierBoutonImage(this, ImageSupprimer, [this] { Proteger([this] { ImageSupprimerClick(); }); });
     LierBoutonImage(this, ImageEnregistrerSous,
                     [this] { Proteger([this] { ImageEnregistrerSousClick(); }); });
@@ -278,6 +283,7 @@ void TFormOptions::AppliquerLangue() {
         bibliotheque->CopierBouton("EnregistrerSous", anglais, ImageEnregistrerSous,
                                    ImageClicEnregistrerSous);
         bibliotheque->CopierBouton("Enregistrer", anglais, ImageEnregistrer, ImageClicEnregistrer);
+        bibliotheque->CopierBouton("PlusOptions", anglais, ImagePlusOptions, ImageClicPlusOptions);
     }
 }
 
@@ -306,6 +312,7 @@ void TFormOptions::CbModeCompareChange() {
         return;
     }
     const ModeComparaison& m = *selectionne;
+    OptionsChoisies = m.Options;
     if (m.RefComparaison == "-1") {
         RbTableauIdentique->setChecked(true);
         RbSortTableauComplet->setChecked(true);
@@ -366,6 +373,7 @@ ModeComparaison TFormOptions::ValeursChoix() const {
         mode.SortieTableau = "Inchangees";
     }
     mode.AncienNumLigne = CbInsereNumLigne->isChecked() ? "Oui" : "Non";
+    mode.Options = OptionsChoisies;
     return mode;
 }
 
@@ -459,6 +467,22 @@ void TFormOptions::ImageSupprimerClick() {
 
 void TFormOptions::ImageAnnulerClick() {
     reject();
+}
+
+void TFormOptions::ImagePlusOptionsClick() {
+    TFormOptionsComparaison dialogue(OptionsChoisies, LangueCourante == "anglais");
+    PlacerFenetre(this, &dialogue);
+    TFormGrisTransparent* voiles = FenetresProgramme().FormGrisTransparent;
+    if (voiles != nullptr) {
+        voiles->AfficherVoile(this, 3);
+    }
+    const int resultat = dialogue.exec();
+    if (voiles != nullptr) {
+        voiles->MasquerVoile(3);
+    }
+    if (resultat == QDialog::Accepted) {
+        OptionsChoisies = dialogue.Options;
+    }
 }
 
 void TFormOptions::keyPressEvent(QKeyEvent* event) {

@@ -73,6 +73,12 @@ public:
     ControleImage* ImageClicEnregistrerSous = nullptr;
     ControleImage* ImageEnregistrer = nullptr;
     ControleImage* ImageClicEnregistrer = nullptr;
+    // Opens the comparison options of the mode shown.
+    ControleImage* ImagePlusOptions = nullptr;
+    ControleImage* ImageClicPlusOptions = nullptr;
+    // The comparison options the choices stand for: the shown mode's, as
+    // last validated in TFormOptionsComparaison; saved with the mode.
+    OptionsComparaison OptionsChoisies;
 
     void FormShow();
     // Shows the mode of the list's selection in the choices.
@@ -85,8 +91,11 @@ public:
     void ImageEnregistrerSousClick();
     void ImageSupprimerClick();
     void ImageAnnulerClick();
+    // Edits OptionsChoisies in TFormOptionsComparaison, over overlay slot 3.
+    void ImagePlusOptionsClick();
 
-    // The eight values of the choices (every field but the key and title).
+    // The eight values of the choices (every field but the key and title),
+    // with OptionsChoisies.
     ModeComparaison ValeursChoix() const;
 
 protected:

@@ -4,5 +4,6 @@ velmora_gtest(velmora_compare_tests
     ${CMAKE_CURRENT_LIST_DIR}/ComparerParReferencesTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FiltresSortieTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ComparaisonAleatoireTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ComparaisonOptionsTest.cpp
 )
 target_link_libraries(velmora_compare_tests PRIVATE velmora_compare)

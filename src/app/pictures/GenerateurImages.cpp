@@ -444,6 +444,7 @@ std::vector<Image> ToutesLesImages() {
         {"Non", 107, 25, "Non", "No", Style::Clair, kFondDialogue},
         {"Oui", 107, 25, "Oui", "Yes", Style::Clair, kFondDialogue},
         {"FermerFonce", 107, 25, "Fermer", "Close", Style::Fonce, kFondDialogue},
+        {"PlusOptions", 107, 25, "Plus d'options", "More options", Style::Clair, kFondDialogue},
     };
     for (const auto& b : boutons) {
         const std::string nom = b.nom;

@@ -1,0 +1,4 @@
+add_executable(velmora_bench_options ${CMAKE_CURRENT_LIST_DIR}/OptionsBench.cpp)
+set_target_properties(velmora_bench_options PROPERTIES AUTOMOC OFF)
+velmora_target_defaults(velmora_bench_options)
+target_link_libraries(velmora_bench_options PRIVATE velmora_compare benchmark::benchmark)

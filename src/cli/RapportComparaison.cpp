@@ -1,0 +1,109 @@
+#include "cli/RapportComparaison.h"
+
+#include <cstdio>
+
+namespace velmora {
+namespace {
+
+// Control characters escaped; bytes that are not valid UTF-8 become U+FFFD
+// so that the document stays valid JSON.
+void Chaine(std::ostream& out, std::string_view s) {
+    out << '"';
+    for (std::size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c == '"' || c == '\\') {
+            out << '\\' << static_cast<char>(c);
+            ++i;
+        } else if (c < 0x20) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", c);
+            out << buf;
+            ++i;
+        } else if (c < 0x80) {
+            out << static_cast<char>(c);
+            ++i;
+        } else {
+            const std::size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
+            bool valide = len != 0 && c <= 0xF4 && i + len <= s.size();
+            for (std::size_t k = 1; valide && k < len; ++k) {
+                valide = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
+            }
+            if (valide) {
+                out.write(s.data() + i, static_cast<std::streamsize>(len));
+                i += len;
+            } else {
+                out << "\xEF\xBF\xBD";
+                ++i;
+            }
+        }
+    }
+    out << '"';
+}
+
+void Colonnes(std::ostream& out, const std::vector<int>& colonnes) {
+    out << '[';
+    for (std::size_t i = 0; i < colonnes.size(); ++i) {
+        out << (i ? ", " : "");
+        Chaine(out, LettresDe(colonnes[i]));
+    }
+    out << ']';
+}
+
+void Doublons(std::ostream& out, const std::vector<CleEnDouble>& doublons) {
+    out << '[';
+    for (std::size_t i = 0; i < doublons.size(); ++i) {
+        out << (i ? ",\n   " : "") << "{\"key\": ";
+        Chaine(out, doublons[i].cle);
+        out << ", \"rows\": [";
+        for (std::size_t k = 0; k < doublons[i].lignes.size(); ++k) {
+            out << (k ? ", " : "") << doublons[i].lignes[k];
+        }
+        out << "]}";
+    }
+    out << ']';
+}
+
+}  // namespace
+
+void EcrireRapport(std::ostream& out, const BilanComparaison& bilan) {
+    const ResumeComparaison& r = bilan.resume;
+    out << "{\"rows\": {\"added\": " << r.lignesAjoutees << ", \"modified\": " << r.lignesModifiees
+        << ", \"erased\": " << r.lignesEffacees << ", \"unchanged\": " << r.lignesInchangees
+        << "},\n \"cells\": {\"added\": " << r.cellulesAjoutees
+        << ", \"modified\": " << r.cellulesModifiees << ", \"erased\": " << r.cellulesEffacees
+        << "},\n \"columns\": {\"paired\": [";
+    const auto paires = bilan.colonnes.Paires();
+    for (std::size_t i = 0; i < paires.size(); ++i) {
+        out << (i ? ", " : "") << '[';
+        Chaine(out, LettresDe(paires[i].colonne1));
+        out << ", ";
+        Chaine(out, LettresDe(paires[i].colonne2));
+        out << ']';
+    }
+    out << "], \"master_only\": ";
+    Colonnes(out, bilan.colonnes.SeulementTableau1());
+    out << ", \"amendment_only\": ";
+    Colonnes(out, bilan.colonnes.SeulementTableau2());
+    out << "},\n \"duplicate_keys\": {\"master\": ";
+    Doublons(out, bilan.doublons1);
+    out << ",\n  \"amendment\": ";
+    Doublons(out, bilan.doublons2);
+    out << "}}\n";
+}
+
+std::string MessageErreurOptions(const ErreurOptionsComparaison& e, const std::string& maitre,
+                                 const std::string& amendement) {
+    switch (e.nature) {
+        case ErreurOptionsComparaison::Nature::ToleranceInvalide:
+            return "--tolerance: '" + e.texte + "' is not a non-negative number";
+        case ErreurOptionsComparaison::Nature::EnTeteVide:
+            return "--match-columns header: " + (e.tableau == 1 ? maitre : amendement) +
+                   ": the header row (row " + std::to_string(e.ligne) + ") is empty";
+        case ErreurOptionsComparaison::Nature::ReferenceSansPartenaire:
+            break;
+    }
+    return "--match-columns header: the reference column " + LettresDe(e.colonne) + " (header '" +
+           e.texte + "') of " + maitre + " has no column of that header in " + amendement;
+}
+
+}  // namespace velmora

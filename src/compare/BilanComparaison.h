@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "compare/Table.h"
+#include "compare/TableauFinal.h"
+
+namespace velmora {
+
+// A key that more than one row of a table holds, as the first of those rows
+// spells it, with the 1-based grid row numbers of all of them.
+struct CleEnDouble {
+    std::string cle;
+    std::vector<int> lignes;
+
+    friend bool operator==(const CleEnDouble&, const CleEnDouble&) = default;
+};
+
+// The keys of rows PremiereLigne .. FinLigne - 1 of `grille` that occur more
+// than once, compared upper-cased as the reference comparison pairs them,
+// in the order of their first row. `colonnes`: the key's grid columns.
+std::vector<CleEnDouble> ClesEnDouble(const TableSource& grille, int premiereLigne, int finLigne,
+                                      const std::vector<int>& colonnes);
+
+// How much a comparison changed, counted on its final table before the
+// output filter, leaving out the row-number columns. A row is added when all
+// its tinted cells are added, erased when all are erased, unchanged when none
+// is added, modified or erased, and modified otherwise; cells without a
+// verdict are not counted.
+struct ResumeComparaison {
+    long long lignesAjoutees = 0;
+    long long lignesModifiees = 0;
+    long long lignesEffacees = 0;
+    long long lignesInchangees = 0;
+    long long cellulesAjoutees = 0;
+    long long cellulesModifiees = 0;
+    long long cellulesEffacees = 0;
+
+    long long cellulesChangees() const {
+        return cellulesAjoutees + cellulesModifiees + cellulesEffacees;
+    }
+    friend bool operator==(const ResumeComparaison&, const ResumeComparaison&) = default;
+};
+
+ResumeComparaison Resumer(const TableauFinal& final, int premiereColonne);
+
+}  // namespace velmora

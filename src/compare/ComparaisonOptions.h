@@ -1,0 +1,39 @@
+#pragma once
+
+#include <vector>
+
+#include "compare/AppariementColonnes.h"
+#include "compare/BarreProgression.h"
+#include "compare/BilanComparaison.h"
+#include "compare/Table.h"
+#include "compare/TableauFinal.h"
+#include "modes/ModeComparaison.h"
+
+namespace velmora {
+
+// What a comparison run with its options found besides the final table.
+struct BilanComparaison {
+    ResumeComparaison resume;  // before the output filter
+    AppariementColonnes colonnes;
+    bool parReferences = false;          // the duplicate keys below were looked for
+    std::vector<CleEnDouble> doublons1;  // table 1 (master)
+    std::vector<CleEnDouble> doublons2;  // table 2 (amendment)
+};
+
+// Runs the comparison of `mode` as ExecuterComparaison does, with the mode's
+// options: columns paired by header, tolerant cell equality; then counts the
+// summary and, for a comparison by reference, the duplicate keys, before the
+// output filter. A mode without options gives the very same final table as
+// ExecuterComparaison. `separateurDecimal` is the regional one, read besides
+// "." by the numeric tolerance.
+//
+// Throws ErreurOptionsComparaison before anything is written for a bad
+// tolerance, an empty header row or a reference column without partner.
+// Other errors of the comparison and the filter are dropped as
+// ExecuterComparaison drops them (returns false then).
+bool ComparerAvecOptions(const ModeComparaison& mode, const TableSource& grille1,
+                         const TableSource& grille2, int typeTri, bool afficheSupprime,
+                         char separateurDecimal, TableauFinal& final, BarreProgression& barre,
+                         BilanComparaison& bilan);
+
+}  // namespace velmora

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+namespace velmora {
+
+// The comparison options of a mode, all off by default, so that a mode
+// without them compares exactly as modes always have. Kept in the mode
+// store's table OptionsComparaison, one row per mode that has any.
+struct OptionsComparaison {
+    // The first row of each scope is a header row; columns are paired by
+    // header text (trimmed, letter case ignored) instead of by position.
+    bool ColonnesParEnTete = false;
+    // Two cells are equal when their upper-cased texts are.
+    bool IgnorerCasse = false;
+    // Two cells are equal when their texts are, leading and trailing blanks
+    // trimmed and inner runs of blanks read as one.
+    bool IgnorerBlancs = false;
+    // Empty: off. Otherwise a non-negative decimal number with "." as its
+    // separator: two cells that both read as numbers are equal when they
+    // differ by at most this much.
+    std::string Tolerance;
+
+    bool Actives() const {
+        return ColonnesParEnTete || IgnorerCasse || IgnorerBlancs || !Tolerance.empty();
+    }
+
+    friend bool operator==(const OptionsComparaison&, const OptionsComparaison&) = default;
+};
+
+}  // namespace velmora

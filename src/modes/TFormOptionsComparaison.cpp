@@ -1,0 +1,162 @@
+#include "modes/TFormOptionsComparaison.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <stdexcept>
+
+#include "app/BoutonImage.h"
+#include "app/Fenetres.h"
+#include "app/Habillage.h"
+#include "app/TFormImagesLib.h"
+#include "compare/EgaliteCellules.h"
+#include "modes/MessagesInternes.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr int kLargeur = 460;
+constexpr int kHauteur = 250;
+
+QCheckBox* Case(QWidget* parent, const QString& nom, int y, const QString& texte) {
+    auto* c = new QCheckBox(texte, parent);
+    c->setObjectName(nom);
+    c->setGeometry(10, y, 420, 19);
+    c->setFont(PoliceSkin(11));
+    return c;
+}
+
+}  // namespace
+
+TFormOptionsComparaison::TFormOptionsComparaison(const OptionsComparaison& options, bool anglais)
+    : QDialog(nullptr), Options(options), anglais_(anglais) {
+    setObjectName("FormOptionsComparaison");
+    PreparerFenetre(this, kLargeur, kHauteur, kCouleurDialogue);
+    setModal(true);
+    setFont(PoliceSkin(11));
+    AjouterCadre(this, kLargeur, kHauteur);
+    auto texte = [anglais](const char* francais, const char* englais) {
+        return QString::fromUtf8(anglais ? englais : francais);
+    };
+
+    LbTitre = new QLabel(texte("OPTIONS DE COMPARAISON", "COMPARISON OPTIONS"), this);
+    LbTitre->setObjectName("LbTitre");
+    LbTitre->setGeometry(20, 13, kLargeur - 40, 29);
+    LbTitre->setFont(PoliceSkin(20, true));
+    LbTitre->setAlignment(Qt::AlignCenter);
+    Colorer(LbTitre, QPalette::WindowText, kCouleurMarron);
+
+    Panel2 = new QFrame(this);
+    Panel2->setObjectName("Panel2");
+    Panel2->setGeometry(11, 52, kLargeur - 22, 146);
+    Panel2->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Panel2->setAutoFillBackground(true);
+    Colorer(Panel2, QPalette::Window, kCouleurPanneau);
+
+    CbColonnesParEnTete = Case(Panel2, "CbColonnesParEnTete", 10,
+                               texte("Associer les colonnes par leur en-tête (1re ligne)",
+                                     "Match columns by header (first row)"));
+    CbIgnorerCasse = Case(Panel2, "CbIgnorerCasse", 38,
+                          texte("Ignorer les majuscules et minuscules", "Ignore letter case"));
+    CbIgnorerBlancs = Case(Panel2, "CbIgnorerBlancs", 66,
+                           texte("Ignorer les espaces en début, en fin et répétés",
+                                 "Ignore leading, trailing and repeated blanks"));
+    CbTolerance = Case(Panel2, "CbTolerance", 94,
+                       texte("Tolérance sur les nombres :", "Tolerance on numbers:"));
+    CbTolerance->adjustSize();
+    EdTolerance = new QLineEdit(Panel2);
+    EdTolerance->setObjectName("EdTolerance");
+    EdTolerance->setGeometry(CbTolerance->x() + CbTolerance->width() + 8, 92, 90, 22);
+    EdTolerance->setFont(PoliceSkin(11));
+    Colorer(EdTolerance, QPalette::Base, kCouleurSaisie);
+    auto* aide = new QLabel(texte("(écart permis, ex. 0,01)", "(allowed gap, e.g. 0.01)"), Panel2);
+    aide->setObjectName("LbAideTolerance");
+    aide->setFont(PoliceSkin(10));
+    aide->move(EdTolerance->x() + EdTolerance->width() + 6, 96);
+    aide->adjustSize();
+    Colorer(aide, QPalette::WindowText, Qt::black);
+
+    CbColonnesParEnTete->setChecked(Options.ColonnesParEnTete);
+    CbIgnorerCasse->setChecked(Options.IgnorerCasse);
+    CbIgnorerBlancs->setChecked(Options.IgnorerBlancs);
+    CbTolerance->setChecked(!Options.Tolerance.empty());
+    EdTolerance->setText(QString::fromStdString(Options.Tolerance));
+    EdTolerance->setEnabled(CbTolerance->isChecked());
+    connect(CbTolerance, &QCheckBox::toggled, EdTolerance, &QWidget::setEnabled);
+
+    BoutonImage b = CreerBoutonImage(this, "Annuler", QRect(40, 212, 107, 25));
+    ImageAnnuler = b.image;
+    ImageClicAnnuler = b.clic;
+    b = CreerBoutonImage(this, "Valider", QRect(kLargeur - 147, 212, 107, 25));
+    ImageValider = b.image;
+    ImageClicValider = b.clic;
+    if (const TFormImagesLib* bibliotheque = FenetresProgramme().FormImagesLib) {
+        bibliotheque->CopierBouton("Annuler", anglais, ImageAnnuler, ImageClicAnnuler);
+        bibliotheque->CopierBouton("Valider", anglais, ImageValider, ImageClicValider);
+    }
+    LierBoutonImage(this, ImageAnnuler, [this] { ImageAnnulerClick(); });
+    LierBoutonImage(this, ImageValider, [this] { ImageValiderClick(); });
+}
+
+void TFormOptionsComparaison::ImageValiderClick() {
+    OptionsComparaison choisies;
+    choisies.ColonnesParEnTete = CbColonnesParEnTete->isChecked();
+    choisies.IgnorerCasse = CbIgnorerCasse->isChecked();
+    choisies.IgnorerBlancs = CbIgnorerBlancs->isChecked();
+    if (CbTolerance->isChecked()) {
+        std::string tolerance = EdTolerance->text().trimmed().toStdString();
+        bool valide = !tolerance.empty();
+        try {
+            valide = valide && LireTolerance(tolerance).has_value();
+        } catch (const std::invalid_argument&) {
+            valide = false;
+        }
+        if (!valide) {
+            AfficherMessageInterne(
+                this, QString::fromUtf8(
+                          anglais_ ? "The tolerance must be a number greater than or equal to 0."
+                                   : "La tolérance doit être un nombre positif ou nul."));
+            EdTolerance->setFocus();
+            return;
+        }
+        // Stored with "." whatever the region, so a store moves between
+        // machines unchanged.
+        for (char& c : tolerance) {
+            c = c == ',' ? '.' : c;
+        }
+        choisies.Tolerance = tolerance;
+    }
+    Options = choisies;
+    accept();
+}
+
+void TFormOptionsComparaison::ImageAnnulerClick() {
+    reject();
+}
+
+void TFormOptionsComparaison::keyPressEvent(QKeyEvent* event) {
+    // Escape acts on its release, as in the options dialog below: acting on
+    // the press would leave the release to that dialog, which would close.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        ImageValiderClick();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TFormOptionsComparaison::keyReleaseEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        ImageAnnulerClick();
+        return;
+    }
+    QDialog::keyReleaseEvent(event);
+}
+
+}  // namespace velmora

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+#include "app/ControleImage.h"
+#include "modes/OptionsComparaison.h"
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+
+namespace velmora {
+
+// The small dialog of the options dialog that edits the comparison options
+// of the mode it shows. Created for one editing; `Options` holds the options
+// shown, and after a validation the options chosen.
+class TFormOptionsComparaison : public QDialog {
+    Q_OBJECT
+
+public:
+    // anglais: the stored language is "anglais".
+    TFormOptionsComparaison(const OptionsComparaison& options, bool anglais);
+
+    OptionsComparaison Options;
+
+    QLabel* LbTitre = nullptr;
+    QFrame* Panel2 = nullptr;
+    QCheckBox* CbColonnesParEnTete = nullptr;
+    QCheckBox* CbIgnorerCasse = nullptr;
+    QCheckBox* CbIgnorerBlancs = nullptr;
+    QCheckBox* CbTolerance = nullptr;
+    QLineEdit* EdTolerance = nullptr;
+    ControleImage* ImageAnnuler = nullptr;
+    ControleImage* ImageClicAnnuler = nullptr;
+    ControleImage* ImageValider = nullptr;
+    ControleImage* ImageClicValider = nullptr;
+
+    // Keeps the choices in Options and closes; a tolerance that is not a
+    // non-negative number is refused with a message and the dialog stays.
+    void ImageValiderClick();
+    void ImageAnnulerClick();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    bool anglais_;
+};
+
+}  // namespace velmora

@@ -1,0 +1,328 @@
+// The comparison options in the windows: edited from the options dialog,
+// saved with the mode and named in its description; the final-table
+// window's summary, duplicate-key list and refusal of bad options.
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QtTest>
+
+#include "../app/OutilsFenetres.h"
+#include "app/Fenetres.h"
+#include "app/Programme.h"
+#include "app/TFormGrisTransparent.h"
+#include "app/TFormShowMessageInterne.h"
+#include "compare/TFormClesEnDouble.h"
+#include "compare/TFormTableauFinal.h"
+#include "import/TFormMain.h"
+#include "modes/CreationBaseModes.h"
+#include "modes/MagasinModes.h"
+#include "modes/TDataModule1.h"
+#include "modes/TFormOptions.h"
+#include "modes/TFormOptionsComparaison.h"
+
+using namespace velmora;
+
+namespace {
+
+Table Grille(const std::vector<std::vector<std::string>>& lignes) {
+    std::size_t colonnes = 1;
+    for (const auto& l : lignes) {
+        colonnes = std::max(colonnes, l.size());
+    }
+    Table t(static_cast<int>(colonnes), std::max(1, static_cast<int>(lignes.size())));
+    for (std::size_t r = 0; r < lignes.size(); ++r) {
+        for (std::size_t c = 0; c < lignes[r].size(); ++c) {
+            t.setCell(static_cast<int>(c), static_cast<int>(r), lignes[r][c]);
+        }
+    }
+    return t;
+}
+
+ModeComparaison ParCle(const std::string& ref1) {
+    ModeComparaison m;
+    m.EntreeTableau = "Reference";
+    m.Ref1 = ref1;
+    m.SortieTableau = "Lignes";
+    return m;
+}
+
+}  // namespace
+
+class OptionsComparaisonFenetresTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::DossierProgramme> dossier_;
+    std::unique_ptr<Programme> programme_;
+    std::unique_ptr<test::RepondeurModal> repondeur_;
+    QStringList messages_;
+
+    void Demarrer(const QByteArray& langue) {
+        dossier_ = std::make_unique<test::DossierProgramme>(false);
+        CreerBaseModes(dossier_->chemin() / "Comp.qnr",
+                       {{"Alpha", ModeComparaison{}}, {"Bravo", ParCle("0")}});
+        dossier_->EcrireParamIni("[Parametrage]\nLangue=" + langue + "\n");
+        programme_ = std::make_unique<Programme>();
+        Principale().LangueCourante = QString::fromUtf8(langue);
+        Principale().ChargerModesComparaison();
+        messages_.clear();
+    }
+    // Message boxes are read and closed; anything else goes to `autre`.
+    void Repondre(std::function<void(QWidget*)> autre) {
+        repondeur_ = std::make_unique<test::RepondeurModal>([this, autre](QWidget* modal) {
+            if (auto* message = qobject_cast<TFormShowMessageInterne*>(modal)) {
+                messages_ << message->LbAlert->text();
+                message->ImageFermerClick();
+            } else {
+                autre(modal);
+            }
+        });
+    }
+    TFormMain& Principale() { return programme_->FormMain(); }
+    TFormOptions& Options() { return programme_->FormOptions(); }
+    void OuvrirOptionsSur(int item) {
+        Options().setModal(false);
+        Options().show();
+        Options().CbModeCompare->setCurrentIndex(item);
+        Options().CbModeCompareChange();
+    }
+
+private slots:
+    void initTestCase() {
+        DefinirAfficheurErreur([](const QString& texte) { QFAIL(qPrintable(texte)); });
+    }
+    void cleanup() {
+        repondeur_.reset();
+        programme_.reset();
+        dossier_.reset();
+    }
+
+    void optionsEditeesEnregistreesEtDecrites_data() {
+        QTest::addColumn<QByteArray>("langue");
+        QTest::addColumn<QString>("titre");
+        QTest::addColumn<QString>("casse");
+        QTest::addColumn<QStringList>("description");
+        QTest::newRow("francais") << QByteArray("francais") << "OPTIONS DE COMPARAISON"
+                                  << "Ignorer les majuscules et minuscules"
+                                  << QStringList{"Options de comparaison :",
+                                                 "Colonnes associées par leur en-tête (1re ligne)",
+                                                 "Majuscules et minuscules ignorées",
+                                                 "Tolérance sur les nombres : 0,05"};
+        QTest::newRow("anglais") << QByteArray("anglais") << "COMPARISON OPTIONS"
+                                 << "Ignore letter case"
+                                 << QStringList{"Comparison options :",
+                                                "Columns matched by header (first row)",
+                                                "Letter case ignored",
+                                                "Tolerance on numbers : 0.05"};
+    }
+    void optionsEditeesEnregistreesEtDecrites() {
+        QFETCH(QByteArray, langue);
+        QFETCH(QString, titre);
+        QFETCH(QString, casse);
+        QFETCH(QStringList, description);
+        Demarrer(langue);
+        OuvrirOptionsSur(1);
+        QList<int> voiles;
+        QString titreVu, casseVue;
+        Repondre([&](QWidget* modal) {
+            auto* dialogue = qobject_cast<TFormOptionsComparaison*>(modal);
+            QVERIFY(dialogue != nullptr);
+            voiles = test::VoilesAffiches();
+            titreVu = dialogue->LbTitre->text();
+            casseVue = dialogue->CbIgnorerCasse->text();
+            QVERIFY(!dialogue->CbColonnesParEnTete->isChecked());
+            QVERIFY(!dialogue->EdTolerance->isEnabled());
+            dialogue->CbColonnesParEnTete->setChecked(true);
+            dialogue->CbIgnorerCasse->setChecked(true);
+            dialogue->CbTolerance->setChecked(true);
+            dialogue->EdTolerance->setText(" 0,05 ");
+            dialogue->ImageValiderClick();
+        });
+        Options().ImagePlusOptionsClick();
+        QCOMPARE(titreVu, titre);
+        QCOMPARE(casseVue, casse);
+        QVERIFY(voiles.contains(3));
+        QTRY_COMPARE(FenetresProgramme().FormGrisTransparent->Voile(3), nullptr);
+
+        Options().ImageEnregistrerClick();
+        const std::vector<ModeComparaison> stockes = ChargerModes(programme_->DataModule1());
+        OptionsComparaison attendu;
+        attendu.ColonnesParEnTete = true;
+        attendu.IgnorerCasse = true;
+        attendu.Tolerance = "0.05";
+        QCOMPARE(stockes.at(1).Options == attendu, true);
+        QCOMPARE(stockes.at(0).Options == OptionsComparaison{}, true);
+
+        QCOMPARE(Principale().CbModeCompare->currentIndex(), 1);
+        const QString aide = Principale().LbDetailComparaison->toolTip();
+        for (const QString& ligne : description) {
+            QVERIFY2(aide.contains(ligne), qPrintable(aide));
+        }
+        // The mode without options says nothing of them.
+        Principale().CbModeCompare->setCurrentIndex(0);
+        Principale().CbModeCompareChange();
+        QVERIFY(!Principale().LbDetailComparaison->toolTip().contains(description[0]));
+
+        // Reopened, the dialog shows the stored options.
+        OuvrirOptionsSur(1);
+        bool coche = false;
+        QString tolerance;
+        Repondre([&](QWidget* modal) {
+            auto* dialogue = qobject_cast<TFormOptionsComparaison*>(modal);
+            coche = dialogue->CbColonnesParEnTete->isChecked();
+            tolerance = dialogue->EdTolerance->text();
+            QTest::keyRelease(dialogue->CbIgnorerCasse, Qt::Key_Escape);
+        });
+        Options().ImagePlusOptionsClick();
+        QVERIFY(coche);
+        QCOMPARE(tolerance, QString("0.05"));
+        QVERIFY(Options().isVisible());  // Escape closed only the small dialog
+    }
+
+    void toleranceInvalideRefuseeEtAnnulerNeChangeRien() {
+        Demarrer("francais");
+        Repondre([](QWidget* modal) { modal->close(); });
+        OptionsComparaison depart;
+        depart.IgnorerCasse = true;
+        // Shown without modality: the message box it raises is answered.
+        TFormOptionsComparaison dialogue(depart, false);
+        dialogue.setModal(false);
+        dialogue.show();
+        dialogue.CbIgnorerBlancs->setChecked(true);
+        dialogue.CbTolerance->setChecked(true);
+        for (const char* faux : {"abc", "-1", "", "1e3"}) {
+            messages_.clear();
+            dialogue.EdTolerance->setText(faux);
+            dialogue.ImageValiderClick();
+            QCOMPARE(messages_, QStringList{"La tolérance doit être un nombre positif ou nul."});
+            QVERIFY(dialogue.isVisible());
+            QCOMPARE(dialogue.Options == depart, true);
+        }
+        dialogue.ImageAnnulerClick();
+        QCOMPARE(dialogue.result(), int(QDialog::Rejected));
+        QCOMPARE(dialogue.Options == depart, true);
+
+        // Cancelled from the options dialog: its choices stay as they were.
+        OuvrirOptionsSur(1);
+        Repondre([](QWidget* modal) {
+            auto* petit = qobject_cast<TFormOptionsComparaison*>(modal);
+            QVERIFY(petit != nullptr);
+            petit->CbIgnorerBlancs->setChecked(true);
+            petit->ImageAnnulerClick();
+        });
+        Options().ImagePlusOptionsClick();
+        QCOMPARE(Options().OptionsChoisies == OptionsComparaison{}, true);
+        QCOMPARE(Options().ValeursChoix().Options == OptionsComparaison{}, true);
+    }
+
+    void resumeEtClesEnDouble_data() {
+        QTest::addColumn<QByteArray>("langue");
+        QTest::addColumn<QString>("resume");
+        QTest::addColumn<QString>("doublons");
+        QTest::addColumn<QStringList>("lignes");
+        QTest::newRow("francais") << QByteArray("francais")
+                                  << "Lignes : 2 ajoutées, 1 modifiée, 1 effacée, 2 inchangées\n"
+                                     "Cellules : 4 ajoutées, 1 modifiée, 2 effacées"
+                                  << "2 clés en double"
+                                  << QStringList{"Tableau 1 — « B » : lignes 3, 4",
+                                                 "Tableau 2 — « C » : lignes 4, 5"};
+        QTest::newRow("anglais") << QByteArray("anglais")
+                                 << "Rows: 2 added, 1 modified, 1 erased, 2 unchanged\n"
+                                    "Cells: 4 added, 1 modified, 2 erased"
+                                 << "2 duplicate keys"
+                                 << QStringList{"Table 1 — 'B': rows 3, 4",
+                                                "Table 2 — 'C': rows 4, 5"};
+    }
+    void resumeEtClesEnDouble() {
+        QFETCH(QByteArray, langue);
+        QFETCH(QString, resume);
+        QFETCH(QString, doublons);
+        QFETCH(QStringList, lignes);
+        Demarrer(langue);
+        const Table t1 = Grille({{"k", "v"}, {"A", "1"}, {"B", "x"}, {"b", "2"}, {"D", "4"}});
+        const Table t2 = Grille({{"K", "V"}, {"a", "1.0"}, {"B", "3"}, {"C", "5"}, {"c", "5"}});
+        ModeComparaison mode = ParCle("0");
+        mode.Options.IgnorerCasse = true;
+        mode.Options.Tolerance = "0";
+        TFormTableauFinal fenetre(t1, t2, 0, mode);
+        fenetre.AfficheSupprime = true;
+        fenetre.DureeNotice = 0;
+        fenetre.show();
+        QTRY_VERIFY(fenetre.EtatComparaison() == TFormTableauFinal::Etat::Terminee);
+        QCOMPARE(fenetre.LbResume->text(), resume);
+        QVERIFY(fenetre.LbResume->isVisible());
+        // The bar keeps a strip below the summary, for the export.
+        QVERIFY(fenetre.ProgressBar->isVisible());
+        QVERIFY(fenetre.ProgressBar->geometry().top() > fenetre.LbResume->geometry().top());
+        QVERIFY(fenetre.LbClesEnDouble->isVisible());
+        QVERIFY(fenetre.LbClesEnDouble->text().contains(doublons));
+        // The filter "Lignes" ran after the counts.
+        QCOMPARE(fenetre.Tableau().rowCount(), 4);
+
+        QStringList vues;
+        QList<int> voiles;
+        Repondre([&](QWidget* modal) {
+            auto* liste = qobject_cast<TFormClesEnDouble*>(modal);
+            QVERIFY(liste != nullptr);
+            voiles = test::VoilesAffiches();
+            for (int i = 0; i < liste->ListeCles->count(); ++i) {
+                vues << liste->ListeCles->item(i)->text();
+            }
+            QTest::mouseClick(liste->ImageFermer, Qt::LeftButton);
+        });
+        fenetre.LbClesEnDoubleClick();
+        QCOMPARE(vues, lignes);
+        QVERIFY(voiles.contains(3));
+    }
+
+    void sansDoublonPasDEtiquette() {
+        Demarrer("francais");
+        const Table t = Grille({{"k", "v"}, {"A", "1"}});
+        for (const ModeComparaison& mode : {ModeComparaison{}, ParCle("0")}) {
+            TFormTableauFinal fenetre(t, t, 0, mode);
+            fenetre.DureeNotice = 0;
+            fenetre.show();
+            QTRY_VERIFY(fenetre.EtatComparaison() == TFormTableauFinal::Etat::Terminee);
+            QVERIFY(fenetre.LbClesEnDouble->isHidden());
+            QCOMPARE(fenetre.LbResume->text(),
+                     QString("Lignes : 0 ajoutée, 0 modifiée, 0 effacée, 2 inchangées\n"
+                             "Cellules : 0 ajoutée, 0 modifiée, 0 effacée"));
+        }
+    }
+
+    void optionsRefuseesAvantTouteComparaison_data() {
+        QTest::addColumn<QByteArray>("langue");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("francais") << QByteArray("francais")
+                                  << "Associer les colonnes par leur en-tête :\r\nla colonne de "
+                                     "référence A (en-tête « k ») du tableau 1 n'a pas de colonne "
+                                     "de même en-tête dans le tableau 2.";
+        QTest::newRow("anglais") << QByteArray("anglais")
+                                 << "Match columns by header:\r\nthe reference column A (header "
+                                    "'k') of table 1 has no column of that header in table 2.";
+    }
+    void optionsRefuseesAvantTouteComparaison() {
+        QFETCH(QByteArray, langue);
+        QFETCH(QString, message);
+        Demarrer(langue);
+        Repondre([](QWidget* modal) { modal->close(); });
+        const Table t1 = Grille({{"k", "v"}, {"A", "1"}});
+        const Table t2 = Grille({{"cle", "v"}, {"A", "1"}});
+        ModeComparaison mode = ParCle("0");
+        mode.Options.ColonnesParEnTete = true;
+        TFormTableauFinal fenetre(t1, t2, 0, mode);
+        fenetre.DureeNotice = 0;
+        fenetre.setModal(false);
+        fenetre.show();
+        QTRY_COMPARE(messages_, QStringList{message});
+        QVERIFY(fenetre.EtatComparaison() == TFormTableauFinal::Etat::Terminee);
+        QCOMPARE(fenetre.Tableau().rowCount(), 0);
+        QVERIFY(fenetre.LbResume->isHidden());
+    }
+};
+
+QTEST_MAIN(OptionsComparaisonFenetresTest)
+#include "OptionsComparaisonFenetresTest.moc"

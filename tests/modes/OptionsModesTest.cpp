@@ -1,0 +1,142 @@
+// The comparison options kept beside the modes, in a store made before they
+// existed and in one that has them.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "modes/CreationBaseModes.h"
+#include "modes/MagasinModes.h"
+#include "modes/TDataModule1.h"
+
+namespace velmora {
+namespace {
+
+namespace fs = std::filesystem;
+
+class OptionsModesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string modele = (fs::temp_directory_path() / "velmora-options-XXXXXX").string();
+        dossier_ = ::mkdtemp(modele.data());
+        // The layout of a store written before options existed: the table
+        // Comparaison alone, with the initial modes.
+        CreerBaseModes(dossier_ / "Comp.qnr", ModesInitiaux());
+    }
+    void TearDown() override { fs::remove_all(dossier_); }
+
+    static std::vector<std::string> Colonne(TDataModule1& module, const std::string& sql) {
+        module.ADOQuery1.Close();
+        module.ADOQuery1.SQL.Clear();
+        module.ADOQuery1.SQL.Add(sql);
+        module.ADOQuery1.Open();
+        std::vector<std::string> valeurs;
+        for (; !module.ADOQuery1.Eof(); module.ADOQuery1.MoveNext()) {
+            valeurs.push_back(module.ADOQuery1.Fields("v"));
+        }
+        return valeurs;
+    }
+    static bool TableOptions(TDataModule1& module) {
+        return !Colonne(module,
+                        "SELECT name AS v FROM sqlite_master WHERE name = 'OptionsComparaison';")
+                    .empty();
+    }
+    static OptionsComparaison Toutes() {
+        OptionsComparaison o;
+        o.ColonnesParEnTete = true;
+        o.IgnorerCasse = true;
+        o.IgnorerBlancs = true;
+        o.Tolerance = "0.05";
+        return o;
+    }
+
+    fs::path dossier_;
+};
+
+TEST_F(OptionsModesTest, AncienneBaseOuverteSansChangement) {
+    TDataModule1 module(dossier_);
+    ASSERT_TRUE(VerifierBase(module));
+    const std::vector<ModeComparaison> modes = ChargerModes(module);
+    ASSERT_EQ(modes.size(), ModesInitiaux().size());
+    for (const ModeComparaison& mode : modes) {
+        EXPECT_EQ(mode.Options, OptionsComparaison{}) << mode.Intitule;
+    }
+    // The modes' SELECT is the result left open, as before.
+    EXPECT_EQ(module.ADOQuery1.SQL.Text(), InstructionSelectModes());
+    EXPECT_EQ(module.ADOQuery1.RecordCount(), modes.size());
+
+    // Saving, adding and deleting modes without options leaves the layout.
+    EnregistrerMode(module, modes[0]);
+    EnregistrerModeSous(module, "Sans options", ModeComparaison{});
+    SupprimerMode(module, modes[1].RefComparaison);
+    EXPECT_FALSE(TableOptions(module));
+    EXPECT_EQ(ChargerModes(module).size(), modes.size());
+}
+
+TEST_F(OptionsModesTest, EnregistreesRelues) {
+    struct Cas {
+        const char* nom;
+        OptionsComparaison options;
+    };
+    OptionsComparaison casse;
+    casse.IgnorerCasse = true;
+    OptionsComparaison tolerance;
+    tolerance.Tolerance = "0";
+    const Cas cas[] = {{"toutes", Toutes()}, {"casse", casse}, {"tolerance nulle", tolerance}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        CreerBaseModes(dossier_ / "Comp.qnr", ModesInitiaux());  // replaces the last one
+        {
+            TDataModule1 module(dossier_);
+            ModeComparaison mode;
+            mode.EntreeTableau = "Reference";
+            mode.Ref1 = "2";
+            mode.Options = c.options;
+            EnregistrerModeSous(module, "Avec options", mode);
+        }
+        TDataModule1 module(dossier_);  // a new run
+        const std::vector<ModeComparaison> modes = ChargerModes(module);
+        ASSERT_EQ(modes.size(), ModesInitiaux().size() + 1);
+        for (const ModeComparaison& mode : modes) {
+            EXPECT_EQ(mode.Options,
+                      mode.Intitule == "Avec options" ? c.options : OptionsComparaison{})
+                << mode.Intitule;
+        }
+    }
+}
+
+TEST_F(OptionsModesTest, ModifieesPuisSupprimeesAvecLeMode) {
+    TDataModule1 module(dossier_);
+    ModeComparaison mode = ChargerModes(module).at(1);
+    const std::string autre = ChargerModes(module).at(0).RefComparaison;
+
+    mode.Options = Toutes();
+    EnregistrerMode(module, mode);
+    EXPECT_EQ(ChargerModes(module).at(1), mode);
+
+    mode.Options.Tolerance.clear();
+    mode.Options.ColonnesParEnTete = false;
+    EnregistrerMode(module, mode);
+    EXPECT_EQ(ChargerModes(module).at(1).Options, mode.Options);
+
+    mode.Options = {};  // all off: the row goes
+    EnregistrerMode(module, mode);
+    EXPECT_EQ(ChargerModes(module).at(1).Options, OptionsComparaison{});
+    EXPECT_EQ(Colonne(module, "SELECT COUNT(*) AS v FROM OptionsComparaison;"),
+              std::vector<std::string>{"0"});
+
+    mode.Options = Toutes();
+    EnregistrerMode(module, mode);
+    SupprimerMode(module, mode.RefComparaison);
+    EXPECT_EQ(Colonne(module, "SELECT COUNT(*) AS v FROM OptionsComparaison;"),
+              std::vector<std::string>{"0"});
+    const std::vector<ModeComparaison> restants = ChargerModes(module);
+    ASSERT_EQ(restants.size(), ModesInitiaux().size() - 1);
+    EXPECT_EQ(restants.at(0).RefComparaison, autre);
+    EXPECT_EQ(restants.at(0).Options, OptionsComparaison{});
+}
+
+}  // namespace
+}  // namespace velmora
