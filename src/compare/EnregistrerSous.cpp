@@ -5,24 +5,10 @@
 #include <stdexcept>
 
 #include "compare/EcritureResultat.h"
+#include "compare/ExporterTableauFinal.h"
 #include "workbook/xls/ClasseurEcriture.h"
 
 namespace velmora {
-
-namespace {
-
-// ---------------------------------------------------------------------------
-// .xlsx: the single place where "Save as" writes a modern workbook. Until the
-// .xlsx writer is part of this build, the choice reports that the format is
-// not available, naming the file; nothing is written.
-// ---------------------------------------------------------------------------
-BilanExport EcrireXlsx(const TableauFinal& /*tableau*/, const std::filesystem::path& cible) {
-    throw std::runtime_error(cible.string() +
-                             " : le format .xlsx n'est pas disponible dans cette version "
-                             "(.xlsx format not available in this build)");
-}
-
-}  // namespace
 
 std::optional<FormatEnregistrement> FormatDepuisExtension(const std::filesystem::path& cible) {
     std::string ext = cible.extension().string();
@@ -59,7 +45,7 @@ BilanExport EnregistrerTableauFinalSous(const TableauFinal& tableau,
         case FormatEnregistrement::Xls:
             return EcrireTableauFinal(tableau, cible);
         case FormatEnregistrement::Xlsx:
-            return EcrireXlsx(tableau, cible);
+            return EcrireTableauFinalXlsx(tableau, cible);
         case FormatEnregistrement::Csv:
             EcrireFichierAtomique(cible, [&](std::ostream& o) { EcrireCsv(o, tableau); });
             return {};

@@ -146,6 +146,7 @@ private slots:
         QTest::newRow("xls") << "r.xls" << QByteArray("\xd0\xcf\x11\xe0");
         QTest::newRow("csv") << "r.csv" << QByteArray("r0c0,r0c1,r0c2\r\n");
         QTest::newRow("html") << "r.HTML" << QByteArray("<!DOCTYPE html>");
+        QTest::newRow("xlsx") << "r.xlsx" << QByteArray("PK\x03\x04");
     }
     void formatSelonLExtension() {
         QFETCH(QString, nom);
@@ -160,12 +161,12 @@ private slots:
         QVERIFY(!fenetre->ExportEnCours());
     }
 
-    void formatIndisponibleOuInconnu_data() {
+    void formatInconnu_data() {
         QTest::addColumn<QString>("nom");
-        QTest::newRow("xlsx") << "r.xlsx";
         QTest::newRow("txt") << "r.txt";
+        QTest::newRow("none") << "r";
     }
-    void formatIndisponibleOuInconnu() {
+    void formatInconnu() {
         QFETCH(QString, nom);
         const fs::path cible = dossier_->chemin() / nom.toStdString();
         auto fenetre = Fenetre({Q(cible)});

@@ -73,6 +73,7 @@ TEST_F(EnregistrerSousTest, EcritChaqueFormat) {
         {"r.csv", "cl\xc3\xa9,valeur\r\n1,modifi\xc3\xa9"},
         {"r.html", "<!DOCTYPE html>"},
         {"r.xls", "\xd0\xcf\x11\xe0"},  // an OLE2 compound file
+        {"r.xlsx", "PK\x03\x04"},        // a ZIP package
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -80,11 +81,11 @@ TEST_F(EnregistrerSousTest, EcritChaqueFormat) {
         EXPECT_TRUE(bilan.complet());
         EXPECT_EQ(Lire(dossier_ / c.nom).rfind(c.debut, 0), 0u) << Lire(dossier_ / c.nom);
     }
-    EXPECT_EQ(std::distance(fs::directory_iterator(dossier_), {}), 3);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dossier_), {}), 4);
 }
 
-TEST_F(EnregistrerSousTest, FormatIndisponibleOuInconnuNommeLeFichierEtNEcritRien) {
-    for (const char* nom : {"r.xlsx", "r.txt", "r"}) {
+TEST_F(EnregistrerSousTest, FormatInconnuNommeLeFichierEtNEcritRien) {
+    for (const char* nom : {"r.txt", "r"}) {
         SCOPED_TRACE(nom);
         const fs::path cible = dossier_ / nom;
         try {
