@@ -582,11 +582,8 @@ void ContentParser::startInCell(const QName& q) {
         }
         return;
     }
-    if ((q.ns == Ns::Office && q.local == "annotation") ||
-        (q.ns == Ns::Table && q.local == "table")) {
-        // Comments, and tables inside a cell, are not the cell's text.
-        skipFrom_ = depth_;
-    }
+    // Comments, drawings and tables inside a cell are not the cell's text.
+    skipFrom_ = depth_;
 }
 
 void ContentParser::endCell() {
