@@ -67,6 +67,16 @@ std::string compare(const Valeur& v, const QJsonObject& ref) {
             sameNumber(v.nombre, number)) {
             return "";
         }
+        // The reference reads the value alone; ours also reads the data
+        // style it is shown through, as the .xls reader reads the format.
+        if (v.type == TypeValeur::Date &&
+            (sameNumber(v.nombre, number) ||
+             (!v.date1904 && number >= 1 && number < 61 && sameNumber(v.nombre, number - 1)))) {
+            return "a number shown through a date or time style";
+        }
+        if (v.type == TypeValeur::Booleen && number == (v.booleen ? 1 : 0)) {
+            return "a number shown through a truth-value style";
+        }
         if (v.type == TypeValeur::Erreur && number == 0 &&
             ref.value("text").toString().toStdString() == v.texte) {
             return "an error the writing program stored as its text over a zero";

@@ -38,7 +38,7 @@ std::string p(const std::string& text) {
 
 std::shared_ptr<const WorkbookData> readXml(const std::string& xml) {
     ods::MemorySource source(xml.data(), xml.size());
-    return std::make_shared<const WorkbookData>(ods::readContent(source, "t.ods", "content.xml"));
+    return std::make_shared<const WorkbookData>(ods::readContent(source, nullptr, "t.ods"));
 }
 
 struct Expected {

@@ -7,6 +7,7 @@ endif()
 velmora_gtest(velmora_ods_tests
     ${CMAKE_CURRENT_LIST_DIR}/OdsReaderTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OdsCorpusTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/OdsTwinTest.cpp
 )
 target_link_libraries(velmora_ods_tests PRIVATE velmora_workbook_reader velmora_import
     PkgConfig::LIBZIP Qt6::Core)

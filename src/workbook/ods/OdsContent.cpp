@@ -5,10 +5,10 @@
 #include <cstring>
 #include <memory>
 #include <optional>
-#include <set>
 #include <vector>
 
 #include "workbook/ErreurClasseur.h"
+#include "workbook/ods/OdsStyles.h"
 #include "workbook/ods/OdsValues.h"
 
 namespace velmora::ods {
@@ -26,7 +26,7 @@ constexpr std::uint64_t kMaxRepeatedCells = 1u << 24;
 // up to this many bytes; the spreadsheet application keeps 32,767 characters.
 constexpr std::size_t kMaxCellText = 1u << 20;
 
-enum class Ns : std::uint8_t { Other, Office, Table, Text, Style, Calcext };
+enum class Ns : std::uint8_t { Other, Office, Table, Text, Style, Calcext, Number };
 
 Ns namespaceOf(std::string_view uri) {
     if (uri == "urn:oasis:names:tc:opendocument:xmlns:office:1.0") {
@@ -43,6 +43,9 @@ Ns namespaceOf(std::string_view uri) {
     }
     if (uri == "urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0") {
         return Ns::Calcext;
+    }
+    if (uri == "urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0") {
+        return Ns::Number;
     }
     return Ns::Other;
 }
@@ -114,16 +117,14 @@ struct PendingMerge {
 
 class ContentParser {
 public:
-    ContentParser(ByteSource& source, const std::string& label, const std::string& part)
-        : xml_(source, label, part), part_(part) {
+    ContentParser(ByteSource& source, const std::string& label, const std::string& part,
+                  OdsStyles& styles, bool stylesOnly)
+        : xml_(source, label, part), part_(part), styles_(styles), stylesOnly_(stylesOnly) {
         book_.fileName = label;
         book_.codePage = 65001;
         // The usual prefixes, for parts that use them without declaring them.
-        prefixes_ = {{"table", Ns::Table},
-                     {"text", Ns::Text},
-                     {"office", Ns::Office},
-                     {"calcext", Ns::Calcext},
-                     {"style", Ns::Style}};
+        prefixes_ = {{"table", Ns::Table},     {"text", Ns::Text},   {"office", Ns::Office},
+                     {"calcext", Ns::Calcext}, {"style", Ns::Style}, {"number", Ns::Number}};
     }
 
     WorkbookData run();
@@ -156,6 +157,8 @@ private:
     void onStart();
     void onEnd();
     void onText();
+    void startStyle(const QName& q);
+    void startColumn();
     void startTable();
     void endTable();
     void startRow();
@@ -169,6 +172,8 @@ private:
 
     XmlScanner xml_;
     std::string part_;
+    OdsStyles& styles_;
+    bool stylesOnly_;
     WorkbookData book_;
     std::vector<Prefix> prefixes_;
     Ns defaultNs_ = Ns::Other;
@@ -179,13 +184,18 @@ private:
     std::size_t stylesDepth_ = 0;
     std::string styleName_;
     bool tableStyle_ = false;
-    std::set<std::string, std::less<>> hiddenStyles_;
+    std::string dataStyleName_;
+    std::size_t dataStyleDepth_ = 0;
+    std::size_t styleTextDepth_ = 0;  // inside a data style's literal text
 
     std::size_t tableDepth_ = 0;
     std::string tableName_;
     std::string tableStyleName_;
     std::shared_ptr<SheetData> sheet_;
     std::uint64_t row_ = 0;
+    // Default cell style of each column: 0 none, else 1 + index in the names.
+    std::vector<std::uint32_t> columnStyles_;
+    std::vector<std::string> columnStyleNames_;
 
     std::size_t rowDepth_ = 0;
     std::uint64_t rowRepeat_ = 1;
@@ -199,6 +209,7 @@ private:
     std::uint64_t columnsSpanned_ = 1;
     std::uint64_t rowsSpanned_ = 1;
     ValueType type_ = ValueType::None;
+    StyleKind styleKind_ = StyleKind::Number;
     bool hasNumber_ = false;
     double number_ = 0;
     bool boolean_ = false;
@@ -282,10 +293,12 @@ WorkbookData ContentParser::run() {
             case XmlScanner::Event::Text:
                 if (skipFrom_ == 0 && !paragraphDepths_.empty()) {
                     onText();
+                } else if (skipFrom_ == 0 && styleTextDepth_ != 0) {
+                    styles_.noteStyleText(dataStyleName_, xml_.text());
                 }
                 break;
             case XmlScanner::Event::Done:
-                if (book_.worksheets.empty()) {
+                if (book_.worksheets.empty() && !stylesOnly_) {
                     throw ErreurClasseur(
                         book_.fileName,
                         "the workbook holds no worksheet (no table in the part " + part_ + ")");
@@ -322,6 +335,10 @@ void ContentParser::onStart() {
                     startRow();
                 }
             }
+        } else if (q.local == "table-column") {
+            if (tableDepth_ != 0) {
+                startColumn();
+            }
         } else if (q.local == "table") {
             if (spreadsheetDepth_ != 0 && tableDepth_ == 0) {
                 startTable();
@@ -342,7 +359,7 @@ void ContentParser::onStart() {
     if (q.ns == Ns::Office) {
         if (q.local == "spreadsheet") {
             spreadsheetDepth_ = depth_;
-        } else if (q.local == "automatic-styles") {
+        } else if (q.local == "automatic-styles" || q.local == "styles") {
             stylesDepth_ = depth_;
         } else if (q.local == "annotation" || q.local == "forms" || q.local == "scripts" ||
                    q.local == "font-face-decls") {
@@ -350,27 +367,83 @@ void ContentParser::onStart() {
         }
         return;
     }
-    if (q.ns == Ns::Style && stylesDepth_ != 0) {
-        if (q.local == "style") {
-            styleName_.clear();
-            tableStyle_ = false;
-            for (const XmlScanner::Attribute& a : xml_.attributes()) {
-                const QName an = resolve(a.name);
-                if (an.ns == Ns::Style && an.local == "name") {
-                    styleName_.assign(a.value);
-                } else if (an.ns == Ns::Style && an.local == "family") {
-                    tableStyle_ = a.value == "table";
-                }
-            }
-        } else if (q.local == "table-properties" && tableStyle_) {
-            for (const XmlScanner::Attribute& a : xml_.attributes()) {
-                const QName an = resolve(a.name);
-                if (an.ns == Ns::Table && an.local == "display" && a.value == "false") {
-                    hiddenStyles_.insert(styleName_);
-                }
+    if (stylesDepth_ != 0) {
+        startStyle(q);
+    }
+}
+
+void ContentParser::startStyle(const QName& q) {
+    const auto attribute = [&](Ns ns, std::string_view local) {
+        for (const XmlScanner::Attribute& a : xml_.attributes()) {
+            const QName an = resolve(a.name);
+            if (an.ns == ns && an.local == local) {
+                return a.value;
             }
         }
+        return std::string_view{};
+    };
+    if (q.ns == Ns::Number && q.local.size() > 6 &&
+        q.local.substr(q.local.size() - 6) == "-style") {
+        const std::string_view kind = q.local.substr(0, q.local.size() - 6);
+        StyleKind k = StyleKind::Number;
+        if (kind == "date" || kind == "time") {
+            k = StyleKind::Date;
+        } else if (kind == "currency") {
+            k = StyleKind::Currency;
+        } else if (kind == "boolean") {
+            k = StyleKind::Boolean;
+        }
+        dataStyleName_.assign(attribute(Ns::Style, "name"));
+        dataStyleDepth_ = depth_;
+        styles_.addDataStyle(dataStyleName_, k, kind == "text");
+        return;
     }
+    if (q.ns == Ns::Number && dataStyleDepth_ != 0 &&
+        (q.local == "text" || q.local == "currency-symbol")) {
+        styleTextDepth_ = depth_;
+        return;
+    }
+    if (q.ns != Ns::Style) {
+        return;
+    }
+    if (q.local == "map" && dataStyleDepth_ != 0 && depth_ == dataStyleDepth_ + 1) {
+        styles_.addDataStyleMap(dataStyleName_, attribute(Ns::Style, "apply-style-name"));
+    } else if (q.local == "style") {
+        const std::string_view family = attribute(Ns::Style, "family");
+        styleName_.assign(attribute(Ns::Style, "name"));
+        tableStyle_ = family == "table";
+        if (family == "table-cell") {
+            styles_.addCellStyle(styleName_, attribute(Ns::Style, "parent-style-name"),
+                                 attribute(Ns::Style, "data-style-name"));
+        }
+    } else if (q.local == "table-properties" && tableStyle_ &&
+               attribute(Ns::Table, "display") == "false") {
+        styles_.hideTableStyle(styleName_);
+    }
+}
+
+void ContentParser::startColumn() {
+    std::uint64_t repeat = 1;
+    std::string_view style;
+    for (const XmlScanner::Attribute& a : xml_.attributes()) {
+        const QName an = resolve(a.name);
+        if (an.ns == Ns::Table && an.local == "number-columns-repeated") {
+            repeat = countOf(a.value);
+        } else if (an.ns == Ns::Table && an.local == "default-cell-style-name") {
+            style = a.value;
+        }
+    }
+    const std::size_t first = columnStyles_.size();
+    const auto count =
+        static_cast<std::size_t>(std::min<std::uint64_t>(repeat, kMaxColumns - first));
+    std::uint32_t id = 0;
+    if (!style.empty() && count > 0) {
+        if (columnStyleNames_.empty() || columnStyleNames_.back() != style) {
+            columnStyleNames_.emplace_back(style);
+        }
+        id = static_cast<std::uint32_t>(columnStyleNames_.size());
+    }
+    columnStyles_.resize(first + count, id);
 }
 
 void ContentParser::onEnd() {
@@ -386,6 +459,10 @@ void ContentParser::onEnd() {
         spreadsheetDepth_ = 0;
     } else if (depth_ == stylesDepth_) {
         stylesDepth_ = 0;
+    } else if (depth_ == styleTextDepth_) {
+        styleTextDepth_ = 0;
+    } else if (depth_ == dataStyleDepth_) {
+        dataStyleDepth_ = 0;
     }
 }
 
@@ -416,6 +493,8 @@ void ContentParser::startTable() {
     }
     sheet_ = std::make_shared<SheetData>();
     row_ = 0;
+    columnStyles_.clear();
+    columnStyleNames_.clear();
 }
 
 void ContentParser::endTable() {
@@ -423,7 +502,7 @@ void ContentParser::endTable() {
     sheet_->finish();
     WorkbookData::Worksheet ws;
     ws.name = tableName_;
-    ws.hidden = hiddenStyles_.count(tableStyleName_) != 0;
+    ws.hidden = styles_.hidesTable(tableStyleName_);
     ws.data = std::move(sheet_);
     book_.worksheets.push_back(std::move(ws));
 }
@@ -495,6 +574,8 @@ void ContentParser::startCell(bool covered) {
     text_.clear();
     paragraphs_ = 0;
     std::string_view value;
+    std::string_view cellStyle;
+    bool styled = false;
     std::string_view dateValue;
     std::string_view timeValue;
     for (const XmlScanner::Attribute& a : xml_.attributes()) {
@@ -508,6 +589,9 @@ void ContentParser::startCell(bool covered) {
                 rowsSpanned_ = countOf(a.value);
             } else if (an.local == "formula") {
                 hasFormula_ = true;
+            } else if (an.local == "style-name") {
+                cellStyle = a.value;
+                styled = true;
             }
         } else if (an.ns == Ns::Office) {
             if (an.local == "value-type") {
@@ -546,6 +630,18 @@ void ContentParser::startCell(bool covered) {
     }
     hasNumber_ = n.has_value();
     number_ = n.value_or(0.0);
+    styleKind_ = StyleKind::Number;
+    if (type_ == ValueType::Float && hasNumber_) {
+        // A float shown through a date, currency or truth-value style is one,
+        // as an .xls number is through its format.
+        if (!styled && column_ < columnStyles_.size() && columnStyles_[column_] != 0) {
+            cellStyle = columnStyleNames_[columnStyles_[column_] - 1];
+            styled = true;
+        }
+        if (styled) {
+            styleKind_ = styles_.kindOfCellStyle(cellStyle);
+        }
+    }
     const bool known = hasNumber_ || type_ == ValueType::Boolean ||
                        (type_ == ValueType::String && hasStringValue_);
     wantText_ = !covered_ && (!known || hasFormula_ || calcError_);
@@ -614,9 +710,16 @@ void ContentParser::endCell() {
                 (numeric && hasNumber_ && number_ == 0))) {
         // Other programs store a formula's error as its text, over a zero.
         error(*code);
+    } else if (type_ == ValueType::Float && hasNumber_ && styleKind_ == StyleKind::Date) {
+        cell.kind = SheetData::Kind::Date;
+        cell.number = book_.date1904 ? number_ : serialOfDate(number_, false);
+    } else if (type_ == ValueType::Float && hasNumber_ && styleKind_ == StyleKind::Boolean) {
+        cell.kind = SheetData::Kind::Boolean;
+        cell.small = number_ != 0 ? 1 : 0;
     } else if (numeric && hasNumber_) {
-        cell.kind =
-            type_ == ValueType::Currency ? SheetData::Kind::Currency : SheetData::Kind::Number;
+        cell.kind = type_ == ValueType::Currency || styleKind_ == StyleKind::Currency
+                        ? SheetData::Kind::Currency
+                        : SheetData::Kind::Number;
         cell.number = number_;
     } else if (type_ == ValueType::Date && hasNumber_) {
         cell.kind = SheetData::Kind::Date;
@@ -653,8 +756,12 @@ void ContentParser::endCell() {
 
 }  // namespace
 
-WorkbookData readContent(ByteSource& source, const std::string& label, const std::string& part) {
-    return ContentParser(source, label, part).run();
+WorkbookData readContent(ByteSource& content, ByteSource* styles, const std::string& label) {
+    OdsStyles known;
+    if (styles != nullptr) {
+        ContentParser(*styles, label, "styles.xml", known, true).run();
+    }
+    return ContentParser(content, label, "content.xml", known, false).run();
 }
 
 }  // namespace velmora::ods

@@ -8,10 +8,11 @@
 namespace velmora::ods {
 
 // Reads the tables of an OpenDocument spreadsheet's content part (the XML of
-// content.xml, from `source`) into a workbook: tables in document order,
-// hidden ones kept; cell values as the same kinds the .xls reader gives;
-// merged areas from spanned cells. Failures are ErreurClasseur naming the
-// file (label) and the part.
-WorkbookData readContent(ByteSource& source, const std::string& label, const std::string& part);
+// content.xml) into a workbook: tables in document order, hidden ones kept;
+// cell values as the same kinds the .xls reader gives, floats shown through a
+// date, currency or truth-value style of the styles part (styles.xml, when
+// given) or of the content part taken as such; merged areas from spanned
+// cells. Failures are ErreurClasseur naming the file (label) and the part.
+WorkbookData readContent(ByteSource& content, ByteSource* styles, const std::string& label);
 
 }  // namespace velmora::ods

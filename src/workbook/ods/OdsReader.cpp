@@ -14,8 +14,12 @@ std::shared_ptr<const WorkbookData> OdsReader::readMemory(const std::uint8_t* da
         throw ErreurClasseur(label, "an OpenDocument spreadsheet without its content part (" +
                                         part + " is missing from the ZIP archive)");
     }
-    ods::ZipMemberStream stream(data, size, label, part);
-    return std::make_shared<const WorkbookData>(ods::readContent(stream, label, part));
+    std::unique_ptr<ods::ZipMemberStream> styles;
+    if (ods::ZipMemberStream::contains(data, size, label, "styles.xml")) {
+        styles = std::make_unique<ods::ZipMemberStream>(data, size, label, "styles.xml");
+    }
+    ods::ZipMemberStream content(data, size, label, part);
+    return std::make_shared<const WorkbookData>(ods::readContent(content, styles.get(), label));
 }
 
 }  // namespace velmora
