@@ -69,9 +69,7 @@ std::string compare(const Valeur& v, const QJsonObject& ref) {
         }
         // The reference reads the value alone; ours also reads the data
         // style it is shown through, as the .xls reader reads the format.
-        if (v.type == TypeValeur::Date &&
-            (sameNumber(v.nombre, number) ||
-             (!v.date1904 && number >= 1 && number < 61 && sameNumber(v.nombre, number - 1)))) {
+        if (v.type == TypeValeur::Date && sameNumber(v.nombre, number)) {
             return "a number shown through a date or time style";
         }
         if (v.type == TypeValeur::Booleen && number == (v.booleen ? 1 : 0)) {
@@ -87,15 +85,7 @@ std::string compare(const Valeur& v, const QJsonObject& ref) {
         if (v.type != TypeValeur::Date) {
             return "!";
         }
-        if (sameNumber(v.nombre, number)) {
-            return "";
-        }
-        // The reference counts days from the null date; the 1900 serial
-        // counts a 29 February 1900, one more day before March 1900.
-        if (!v.date1904 && number >= 1 && number < 61 && sameNumber(v.nombre, number - 1)) {
-            return "a 1900 serial before 1900-03-01";
-        }
-        return "!";
+        return sameNumber(v.nombre, number) ? "" : "!";
     }
     if (type == "bool") {
         return v.type == TypeValeur::Booleen && v.booleen == ref.value("value").toBool() ? "" : "!";

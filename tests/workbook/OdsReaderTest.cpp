@@ -90,12 +90,11 @@ INSTANTIATE_TEST_SUITE_P(
                             cell(R"( office:value-type="date" office:date-value="1900-03-01")") +
                             cell(R"( office:value-type="date" office:date-value="2024-02-30")",
                                  p("30/02/2024")))),
-                  // The 1900 serials count a 29 February 1900, as the .xls
-                  // reader's do.
+                  // Days since 1899-12-30, as converters keep .xls serials.
                   {{"A1", "date 45352"},
                    {"B1", "date 45352.75"},
-                   {"C1", "date 1"},
-                   {"D1", "date 59"},
+                   {"C1", "date 2"},
+                   {"D1", "date 60"},
                    {"E1", "date 61"},
                    {"F1", "text \"30/02/2024\""}}},
         ValueCase{"times",

@@ -712,7 +712,7 @@ void ContentParser::endCell() {
         error(*code);
     } else if (type_ == ValueType::Float && hasNumber_ && styleKind_ == StyleKind::Date) {
         cell.kind = SheetData::Kind::Date;
-        cell.number = book_.date1904 ? number_ : serialOfDate(number_, false);
+        cell.number = number_;  // already a serial in the workbook's date system
     } else if (type_ == ValueType::Float && hasNumber_ && styleKind_ == StyleKind::Boolean) {
         cell.kind = SheetData::Kind::Boolean;
         cell.small = number_ != 0 ? 1 : 0;

@@ -123,12 +123,12 @@ std::optional<double> parseIsoDate(std::string_view text) {
 }
 
 double serialOfDate(double dateDays, bool date1904) {
-    if (date1904) {
-        return dateDays - kDays1904;
-    }
-    // 1900-03-01 is day 61 on both counts; before it the 1900 system counts
-    // from 1899-12-31.
-    return dateDays >= 1.0 && dateDays < 61.0 ? dateDays - 1.0 : dateDays;
+    // Days since 1899-12-30 are the 1900 serial from 1900-03-01 on. Before,
+    // the spreadsheet application counts a 29 February 1900 that the
+    // OpenDocument calendar has not; the serial is kept as it stands, which
+    // is what converters between the two formats keep, so an .xls and its
+    // .ods copy give the same text.
+    return date1904 ? dateDays - kDays1904 : dateDays;
 }
 
 std::optional<double> parseDuration(std::string_view text) {

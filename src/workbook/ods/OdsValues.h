@@ -18,10 +18,9 @@ std::optional<double> parseNumber(std::string_view text);
 // since 1899-12-30 on the proleptic Gregorian calendar. Empty when malformed.
 std::optional<double> parseIsoDate(std::string_view text);
 
-// The serial a date stored in the workbook's date system: days since
-// 1899-12-30 (dateDays, as parseIsoDate gives) become the spreadsheet's 1900
-// serial, which counts a 29 February 1900, so dates before 1900-03-01 are one
-// lower; with date1904 the serial counts from 1904-01-01.
+// The serial of a date in the workbook's date system: days since 1899-12-30
+// (dateDays, as parseIsoDate gives) in the 1900 system, days since
+// 1904-01-01 with date1904.
 double serialOfDate(double dateDays, bool date1904);
 
 // An ISO 8601 duration (office:time-value: PT12H30M00S, -PT1H, P1DT2H,
