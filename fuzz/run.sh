@@ -16,6 +16,7 @@ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DVELMORA_FUZZ=ON -DVELMORA_TESTS=OFF -DVELMORA_BENCH=OFF -DVELMORA_GUI=OFF >/dev/null
 cmake --build "$BUILD_DIR" --target velmora_fuzz_reader --parallel 2
+FUZZ_BUILD_DIR="$BUILD_DIR" bash fuzz/run_ods.sh  # the .ods reader, its own seeds
 
 seeds=$(mktemp -d)
 work=$(mktemp -d)

@@ -9,6 +9,9 @@
 namespace velmora::ods {
 namespace {
 
+// The buffer starts small (most parts are) and doubles up to kChunk as the
+// part goes on, or beyond it for a token that does not fit.
+constexpr std::size_t kFirstChunk = 64u << 10;
 constexpr std::size_t kChunk = 1u << 20;
 // A single tag or text longer than this is refused rather than buffered.
 constexpr std::size_t kMaxToken = 64u << 20;
@@ -59,7 +62,7 @@ const char* find(const char* begin, const char* end, std::string_view what) {
 
 XmlScanner::XmlScanner(ByteSource& source, std::string label, std::string part)
     : source_(source), label_(std::move(label)), part_(std::move(part)) {
-    buffer_.resize(kChunk);
+    buffer_.resize(kFirstChunk);
 }
 
 void XmlScanner::fail(const std::string& problem) const {
@@ -77,13 +80,15 @@ bool XmlScanner::refill() {
         consumed_ += pos_;
         pos_ = 0;
     }
-    if (buffer_.size() - end_ < kChunk / 2) {
+    if (buffer_.size() - end_ < buffer_.size() / 2 || (buffer_.size() < kChunk && filledLast_)) {
         if (buffer_.size() >= kMaxToken) {
             fail("an element or a text longer than " + std::to_string(kMaxToken >> 20) + " MB");
         }
         buffer_.resize(buffer_.size() * 2);
     }
-    const std::size_t got = source_.read(buffer_.data() + end_, buffer_.size() - end_);
+    const std::size_t room = buffer_.size() - end_;
+    const std::size_t got = source_.read(buffer_.data() + end_, room);
+    filledLast_ = got == room;
     if (got == 0) {
         sourceDone_ = true;
         return false;

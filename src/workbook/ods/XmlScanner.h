@@ -60,6 +60,7 @@ private:
     std::size_t end_ = 0;
     std::uint64_t consumed_ = 0;  // bytes dropped before buffer_[0]
     bool sourceDone_ = false;
+    bool filledLast_ = false;  // the last read filled the buffer: more to come
 
     std::string_view name_;
     std::string_view text_;
