@@ -54,6 +54,7 @@ inline std::string contenuOds(const std::string& corps, const std::string& style
            R"(xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" )"
            R"(xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" )"
            R"(xmlns:of="urn:oasis:names:tc:opendocument:xmlns:of:1.2" )"
+           R"(xmlns:number="urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0" )"
            R"(xmlns:calcext="urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0" )"
            R"(office:version="1.3"><office:automatic-styles>)" +
            styles + "</office:automatic-styles><office:body><office:spreadsheet>" + corps +

@@ -206,6 +206,58 @@ TEST(Ods, KeepsTablesInOrderWithTheirNamesAndHiddenFlags) {
     EXPECT_EQ(decrire(classeur.WorkSheets(2).Range("A2").Value()), "text \"grouped\"");
 }
 
+// Floats take the kind of the data style they are shown through, from the
+// cell's style, its parents or its column's default style, in the styles
+// part or the content part.
+TEST(Ods, FloatsShownAsDatesCurrencyOrTruthValuesBecomeThose) {
+    DossierTemporaire dossier;
+    const std::string path = (dossier / "styles.ods").string();
+    const std::string styles =
+        R"(<?xml version="1.0" encoding="UTF-8"?><office:document-styles )"
+        R"(xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" )"
+        R"(xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0" )"
+        R"(xmlns:number="urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0"><office:styles>)"
+        R"(<number:date-style style:name="N36"><number:day/><number:text>/</number:text>)"
+        R"(<number:month/></number:date-style>)"
+        R"(<style:style style:name="Date" style:family="table-cell" style:data-style-name="N36"/>)"
+        R"(</office:styles></office:document-styles>)";
+    const std::string automatic =
+        R"(<number:number-style style:name="N104"><number:text>$</number:text>)"
+        R"(<number:number number:decimal-places="2"/></number:number-style>)"
+        R"(<number:boolean-style style:name="N99"><number:boolean/></number:boolean-style>)"
+        R"(<number:date-style style:name="N50P0"><number:year/></number:date-style>)"
+        R"(<number:text-style style:name="N50"><number:text-content/>)"
+        R"(<style:map style:condition="value()&gt;=0" style:apply-style-name="N50P0"/>)"
+        R"(</number:text-style>)"
+        R"(<number:number-style style:name="N5"><number:text>kg</number:text></number:number-style>)"
+        R"(<style:style style:name="ce1" style:family="table-cell" style:parent-style-name="Date"/>)"
+        R"(<style:style style:name="ce2" style:family="table-cell" style:data-style-name="N104"/>)"
+        R"(<style:style style:name="ce3" style:family="table-cell" style:data-style-name="N99"/>)"
+        R"(<style:style style:name="ce4" style:family="table-cell" style:data-style-name="N50"/>)"
+        R"(<style:style style:name="ce5" style:family="table-cell" style:data-style-name="N5"/>)";
+    const std::string columns = R"(<table:table-column table:default-cell-style-name="ce2"/>)"
+                                R"(<table:table-column table:number-columns-repeated="2" )"
+                                R"(table:default-cell-style-name="ce1"/>)";
+    const std::string cells =
+        cell(kFloat + "\"12.5\"") + cell(kFloat + "\"45352\" table:style-name=\"ce1\"") +
+        cell(kFloat + "\"0.5\"") + cell(kFloat + "\"1\" table:style-name=\"ce3\"") +
+        cell(kFloat + "\"45000\" table:style-name=\"ce4\"") +
+        cell(kFloat + "\"7\" table:style-name=\"ce5\"") +
+        cell(R"( office:value-type="percentage" office:value="0.5" table:style-name="ce3")") +
+        cell(kFloat + "\"8\" table:style-name=\"unknown\"");
+    test::ecrireZip(path, {{"mimetype", test::kMimetypeOds, true},
+                           {"styles.xml", styles},
+                           {"content.xml", contenuOds(table(columns + row(cells)), automatic)}});
+    ExcelApplication app;
+    const Feuille& f = app.Workbooks().Open(path).WorkSheets(1);
+    const std::vector<Expected> expected = {
+        {"A1", "currency 12.5"}, {"B1", "date 45352"}, {"C1", "date 0.5"},   {"D1", "bool true"},
+        {"E1", "date 45000"},    {"F1", "number 7"},   {"G1", "number 0.5"}, {"H1", "number 8"}};
+    for (const Expected& e : expected) {
+        EXPECT_EQ(decrire(f.Range(e.address).Value()), e.value) << e.address;
+    }
+}
+
 TEST(Ods, SpannedCellsBecomeMergedAreas) {
     const auto book = readXml(contenuOds(table(
         row(cell("", p("x")) +
