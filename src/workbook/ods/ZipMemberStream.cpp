@@ -125,7 +125,15 @@ std::size_t ZipMemberStream::inflate(char* out, std::size_t room) {
 void ZipMemberStream::produce() {
     try {
         for (;;) {
-            Block block(kBlockSize);
+            Block block;
+            {
+                std::lock_guard lock(mutex_);
+                if (!spare_.empty()) {
+                    block = std::move(spare_.back());
+                    spare_.pop_back();
+                }
+            }
+            block.resize(kBlockSize);
             std::size_t filled = 0;
             while (filled < block.size()) {
                 const std::size_t got = inflate(block.data() + filled, block.size() - filled);
@@ -178,6 +186,10 @@ std::size_t ZipMemberStream::read(char* out, std::size_t room) {
                     std::rethrow_exception(error_);
                 }
                 break;
+            }
+            // The block just read goes back to the inflating thread.
+            if (current_.capacity() > 0) {
+                spare_.push_back(std::move(current_));
             }
             current_ = std::move(ready_.front());
             ready_.pop_front();

@@ -63,6 +63,7 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<Block> ready_;
+    std::vector<Block> spare_;
     bool finished_ = false;
     bool stop_ = false;
     std::exception_ptr error_;
