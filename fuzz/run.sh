@@ -6,6 +6,7 @@
 # of the shared corpus when present.
 #   FUZZ_RUNS       inputs for the .xls reader (default 150,000)
 #   FUZZ_XLSX_RUNS  inputs for the .xlsx reader (default 50,000)
+#   FUZZ_ODS_RUNS   inputs for the .ods reader (default 50,000)
 #   FUZZ_CSV_RUNS   inputs for the CSV reader (default 150,000)
 # Exits non-zero when a fuzzer finds a crash, a leak, a timeout or an
 # out-of-memory input (the input is saved in build-fuzz/findings/).
@@ -15,13 +16,14 @@ BUILD_DIR=${FUZZ_BUILD_DIR:-build-fuzz}
 SECONDS_TO_RUN=${FUZZ_SECONDS:-120}
 RUNS=${FUZZ_RUNS:-150000}
 XLSX_RUNS=${FUZZ_XLSX_RUNS:-50000}
+ODS_RUNS=${FUZZ_ODS_RUNS:-50000}
 CSV_RUNS=${FUZZ_CSV_RUNS:-150000}
 
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DVELMORA_FUZZ=ON -DVELMORA_TESTS=OFF -DVELMORA_BENCH=OFF -DVELMORA_GUI=OFF >/dev/null
-cmake --build "$BUILD_DIR" --target velmora_fuzz_reader velmora_fuzz_xlsx velmora_fuzz_csv \
-    --parallel 2
+cmake --build "$BUILD_DIR" --target velmora_fuzz_reader velmora_fuzz_xlsx velmora_fuzz_ods \
+    velmora_fuzz_csv --parallel 2
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -83,6 +85,28 @@ for name in sorted(os.listdir(src)):
 PY
 fi
 fuzz xlsx "$XLSX_RUNS"
+
+# .ods: the small .ods files of the corpus and their content parts as bare XML.
+mkdir -p "$scratch/ods-seeds"
+if [ -n "$corpus" ]; then
+    /usr/bin/python3 - "$corpus/ods" "$scratch/ods-seeds" <<'PY'
+import os, sys, zipfile
+src, dst = sys.argv[1], sys.argv[2]
+for name in sorted(os.listdir(src)):
+    path = os.path.join(src, name)
+    if not name.endswith(".ods") or os.path.getsize(path) > 32 * 1024:
+        continue
+    with open(path, "rb") as f:
+        open(os.path.join(dst, name), "wb").write(f.read())
+    try:
+        data = zipfile.ZipFile(path).read("content.xml")
+        if len(data) <= 65536:
+            open(os.path.join(dst, name + ".content.xml"), "wb").write(data)
+    except Exception:
+        pass
+PY
+fi
+fuzz ods "$ODS_RUNS"
 
 # CSV: a seed's first byte picks the options.
 mkdir -p "$scratch/csv-seeds"

@@ -1,0 +1,158 @@
+#pragma once
+
+// The parser behind readContent, shared by the files that implement it:
+// OdsContent.cpp (tables, rows and cells) and OdsStyleElements.cpp (namespace
+// declarations, styles and columns).
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "workbook/WorkbookData.h"
+#include "workbook/ods/OdsCell.h"
+#include "workbook/ods/OdsStyles.h"
+#include "workbook/ods/XmlScanner.h"
+
+namespace velmora::ods::detail {
+
+// The grid of the spreadsheet application.
+constexpr std::uint64_t kMaxRows = 1048576;
+constexpr std::uint64_t kMaxColumns = 16384;
+// Repeated copies of a cell are kept only in columns A to AZ, the ones the
+// import reads; a lone cell further right is kept as written.
+constexpr std::uint64_t kRepeatColumns = 52;
+// Copies made by repetition (a short element can stand for a million cells).
+constexpr std::uint64_t kMaxRepeatedCells = 1u << 24;
+// Blanks and tabs written as counts (text:s text:c="N") fill a cell's text
+// up to this many bytes; the spreadsheet application keeps 32,767 characters.
+constexpr std::size_t kMaxCellText = 1u << 20;
+
+enum class Ns : std::uint8_t { Other, Office, Table, Text, Style, Calcext, Number };
+
+Ns namespaceOf(std::string_view uri);
+
+// A repeat or span count: a positive integer, at most 2^31 (larger ones are
+// clamped; the grid ends long before). Anything else counts as 1.
+std::uint64_t countOf(std::string_view v);
+
+struct PendingCell {
+    std::uint16_t column;
+    SheetData::Kind kind;
+    std::uint8_t small;
+    std::uint32_t text;
+    double number;
+};
+
+struct PendingMerge {
+    std::uint64_t column;
+    std::uint64_t columns;
+    std::uint64_t rows;
+};
+
+class ContentParser {
+public:
+    ContentParser(ByteSource& source, const std::string& label, const std::string& part,
+                  OdsStyles& styles, bool stylesOnly)
+        : xml_(source, label, part), part_(part), styles_(styles), stylesOnly_(stylesOnly) {
+        book_.fileName = label;
+        book_.codePage = 65001;
+        // The usual prefixes, for parts that use them without declaring them.
+        prefixes_ = {{"table", Ns::Table},     {"text", Ns::Text},   {"office", Ns::Office},
+                     {"calcext", Ns::Calcext}, {"style", Ns::Style}, {"number", Ns::Number}};
+    }
+
+    WorkbookData run();
+
+private:
+    struct Prefix {
+        std::string name;
+        Ns ns;
+    };
+    struct QName {
+        Ns ns;
+        std::string_view local;
+    };
+
+    QName resolve(std::string_view qname) const {
+        const auto colon = qname.find(':');
+        if (colon == std::string_view::npos) {
+            return {defaultNs_, qname};
+        }
+        const std::string_view prefix = qname.substr(0, colon);
+        for (const Prefix& p : prefixes_) {
+            if (p.name.size() == prefix.size() &&
+                std::memcmp(p.name.data(), prefix.data(), prefix.size()) == 0) {
+                return {p.ns, qname.substr(colon + 1)};
+            }
+        }
+        return {Ns::Other, qname.substr(colon + 1)};
+    }
+    void declareNamespaces();
+    void onStart();
+    void onEnd();
+    void onText();
+    void startStyle(const QName& q);
+    void startColumn();
+    void startTable();
+    void endTable();
+    void startRow();
+    void endRow();
+    void startCell(bool covered);
+    void endCell();
+    void startInCell(const QName& q);
+    void appendToCell(std::string_view text);
+    void countRepeated(std::uint64_t copies);
+    std::uint32_t textId(std::string_view text);
+
+    XmlScanner xml_;
+    std::string part_;
+    OdsStyles& styles_;
+    bool stylesOnly_;
+    WorkbookData book_;
+    std::vector<Prefix> prefixes_;
+    Ns defaultNs_ = Ns::Other;
+
+    std::size_t depth_ = 0;
+    std::size_t skipFrom_ = 0;  // above 0: inside an element left unread
+    std::size_t spreadsheetDepth_ = 0;
+    std::size_t stylesDepth_ = 0;
+    std::string styleName_;
+    bool tableStyle_ = false;
+    std::string dataStyleName_;
+    std::size_t dataStyleDepth_ = 0;
+    std::size_t styleTextDepth_ = 0;  // inside a data style's literal text
+
+    std::size_t tableDepth_ = 0;
+    std::string tableName_;
+    std::string tableStyleName_;
+    std::shared_ptr<SheetData> sheet_;
+    std::uint64_t row_ = 0;
+    // Default cell style of each column: 0 none, else 1 + index in the names.
+    std::vector<std::uint32_t> columnStyles_;
+    std::vector<std::string> columnStyleNames_;
+
+    std::size_t rowDepth_ = 0;
+    std::uint64_t rowRepeat_ = 1;
+    std::uint64_t column_ = 0;
+    std::vector<PendingCell> rowCells_;
+    std::vector<PendingMerge> rowMerges_;
+
+    std::size_t cellDepth_ = 0;
+    bool covered_ = false;
+    std::uint64_t cellRepeat_ = 1;
+    std::uint64_t columnsSpanned_ = 1;
+    std::uint64_t rowsSpanned_ = 1;
+    CellFacts facts_;
+    bool wantText_ = false;
+    std::string stringValue_;
+    std::string text_;
+    std::vector<std::size_t> paragraphDepths_;
+
+    std::uint64_t repeatedCells_ = 0;
+    std::optional<std::uint32_t> emptyText_;
+};
+
+}  // namespace velmora::ods::detail

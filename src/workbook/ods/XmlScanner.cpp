@@ -1,0 +1,453 @@
+#include "workbook/ods/XmlScanner.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "workbook/ErreurClasseur.h"
+
+namespace velmora::ods {
+namespace {
+
+// The buffer starts small (most parts are) and doubles up to kChunk as the
+// part goes on, or beyond it for a token that does not fit.
+constexpr std::size_t kFirstChunk = 64u << 10;
+constexpr std::size_t kChunk = 1u << 20;
+// A single tag or text longer than this is refused rather than buffered.
+constexpr std::size_t kMaxToken = 64u << 20;
+constexpr std::size_t kMaxDepth = 4096;
+
+constexpr std::array<std::uint8_t, 256> makeNameTable() {
+    // 1: may start a name; 2: may continue one.
+    std::array<std::uint8_t, 256> t{};
+    for (int c = 0; c < 256; ++c) {
+        const bool start =
+            (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' || c >= 0x80;
+        const bool more = start || (c >= '0' && c <= '9') || c == '-' || c == '.';
+        t[static_cast<std::size_t>(c)] =
+            static_cast<std::uint8_t>((start ? 1 : 0) | (more ? 2 : 0));
+    }
+    return t;
+}
+constexpr std::array<std::uint8_t, 256> kName = makeNameTable();
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\n' || c == '\t' || c == '\r';
+}
+
+void appendUtf8(std::string& out, std::uint32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+const char* find(const char* begin, const char* end, std::string_view what) {
+    const char* at = std::search(begin, end, what.begin(), what.end());
+    return at == end ? nullptr : at;
+}
+
+}  // namespace
+
+XmlScanner::XmlScanner(ByteSource& source, std::string label, std::string part)
+    : source_(source), label_(std::move(label)), part_(std::move(part)) {
+    buffer_.resize(kFirstChunk);
+}
+
+void XmlScanner::fail(const std::string& problem) const {
+    throw ErreurClasseur(label_, "malformed XML in the part " + part_ + " at byte " +
+                                     std::to_string(consumed_ + pos_) + ": " + problem);
+}
+
+bool XmlScanner::refill() {
+    if (sourceDone_) {
+        return false;
+    }
+    if (pos_ > 0) {
+        std::memmove(buffer_.data(), buffer_.data() + pos_, end_ - pos_);
+        end_ -= pos_;
+        consumed_ += pos_;
+        pos_ = 0;
+    }
+    if (buffer_.size() - end_ < buffer_.size() / 2 || (buffer_.size() < kChunk && filledLast_)) {
+        if (buffer_.size() >= kMaxToken) {
+            fail("an element or a text longer than " + std::to_string(kMaxToken >> 20) + " MB");
+        }
+        buffer_.resize(buffer_.size() * 2);
+    }
+    const std::size_t room = buffer_.size() - end_;
+    const std::size_t got = source_.read(buffer_.data() + end_, room);
+    filledLast_ = got == room;
+    if (got == 0) {
+        sourceDone_ = true;
+        return false;
+    }
+    end_ += got;
+    return true;
+}
+
+XmlScanner::Event XmlScanner::next() {
+    if (popPending_) {
+        popPending_ = false;
+        openNames_.resize(openStarts_.back());
+        openStarts_.pop_back();
+    }
+    if (closeSelf_) {
+        closeSelf_ = false;
+        popPending_ = true;
+        name_ = std::string_view(openNames_).substr(openStarts_.back());
+        return Event::End;
+    }
+    decodedUsed_ = 0;
+    for (;;) {
+        if (pos_ == end_ && !refill()) {
+            if (!openStarts_.empty()) {
+                fail("the part ends before the element <" + openNames_.substr(openStarts_.back()) +
+                     "> is closed (truncated?)");
+            }
+            if (!rootSeen_) {
+                fail("the part holds no XML element");
+            }
+            return Event::Done;
+        }
+        Event event = Event::Done;
+        bool skipped = false;
+        const Step step = buffer_[pos_] == '<' ? scanMarkup(event, skipped) : scanText(event);
+        if (step == Step::NeedMore) {
+            if (!refill() && buffer_[pos_] == '<') {
+                fail("the part ends inside a tag (truncated?)");
+            }
+            continue;  // a text ends with the part: the next pass takes it
+        }
+        if (!skipped) {
+            return event;
+        }
+    }
+}
+
+XmlScanner::Step XmlScanner::scanText(Event& event) {
+    const char* begin = buffer_.data() + pos_;
+    const char* stop = buffer_.data() + end_;
+    const char* lt = static_cast<const char*>(std::memchr(begin, '<', end_ - pos_));
+    if (lt == nullptr) {
+        if (!sourceDone_) {
+            return Step::NeedMore;
+        }
+        lt = stop;
+    }
+    if (openStarts_.empty()) {
+        // Only blanks may stand outside the root element.
+        for (const char* p = begin; p < lt; ++p) {
+            if (!isBlank(*p)) {
+                fail(rootSeen_ ? "text after the root element" : "text before the root element");
+            }
+        }
+        pos_ += static_cast<std::size_t>(lt - begin);
+        event = Event::Text;
+        text_ = {};
+        return Step::Ok;
+    }
+    if (std::memchr(begin, '&', static_cast<std::size_t>(lt - begin)) != nullptr) {
+        textBuffer_.clear();
+        decode(textBuffer_, begin, lt, false);
+        text_ = textBuffer_;
+    } else {
+        text_ = std::string_view(begin, static_cast<std::size_t>(lt - begin));
+    }
+    pos_ += static_cast<std::size_t>(lt - begin);
+    event = Event::Text;
+    return Step::Ok;
+}
+
+XmlScanner::Step XmlScanner::scanMarkup(Event& event, bool& skipped) {
+    const char* begin = buffer_.data() + pos_;
+    const char* stop = buffer_.data() + end_;
+    if (end_ - pos_ < 2) {
+        return Step::NeedMore;
+    }
+    const char second = begin[1];
+    if (second == '/') {
+        const Step s = scanEndTag();
+        if (s == Step::Ok) {
+            event = Event::End;
+        }
+        return s;
+    }
+    if (second == '?') {
+        const char* close = find(begin + 2, stop, "?>");
+        if (close == nullptr) {
+            return Step::NeedMore;
+        }
+        pos_ += static_cast<std::size_t>(close + 2 - begin);
+        skipped = true;
+        return Step::Ok;
+    }
+    if (second == '!') {
+        if (end_ - pos_ < 9) {
+            return Step::NeedMore;
+        }
+        if (std::memcmp(begin, "<!--", 4) == 0) {
+            const char* close = find(begin + 4, stop, "-->");
+            if (close == nullptr) {
+                return Step::NeedMore;
+            }
+            pos_ += static_cast<std::size_t>(close + 3 - begin);
+            skipped = true;
+            return Step::Ok;
+        }
+        if (std::memcmp(begin, "<![CDATA[", 9) == 0) {
+            if (openStarts_.empty()) {
+                fail("a CDATA section outside the root element");
+            }
+            const char* close = find(begin + 9, stop, "]]>");
+            if (close == nullptr) {
+                return Step::NeedMore;
+            }
+            text_ = std::string_view(begin + 9, static_cast<std::size_t>(close - begin - 9));
+            pos_ += static_cast<std::size_t>(close + 3 - begin);
+            event = Event::Text;
+            return Step::Ok;
+        }
+        if (std::memcmp(begin, "<!DOCTYPE", 9) == 0) {
+            fail("a DOCTYPE declaration, refused (its entities could expand without bound)");
+        }
+        fail("an unknown markup declaration");
+    }
+    const Step s = scanStartTag();
+    if (s == Step::Ok) {
+        event = Event::Start;
+    }
+    return s;
+}
+
+std::size_t XmlScanner::scanName(std::size_t at) const {
+    if (at >= end_ || (kName[static_cast<unsigned char>(buffer_[at])] & 1) == 0) {
+        return at;
+    }
+    ++at;
+    while (at < end_ && (kName[static_cast<unsigned char>(buffer_[at])] & 2) != 0) {
+        ++at;
+    }
+    return at;
+}
+
+void XmlScanner::openElement(std::string_view name) {
+    if (openStarts_.empty() && rootSeen_) {
+        fail("a second root element <" + std::string(name) + ">");
+    }
+    if (openStarts_.size() >= kMaxDepth) {
+        fail("elements nested more than " + std::to_string(kMaxDepth) + " deep");
+    }
+    rootSeen_ = true;
+    openStarts_.push_back(openNames_.size());
+    openNames_.append(name);
+}
+
+XmlScanner::Step XmlScanner::scanStartTag() {
+    const char* data = buffer_.data();
+    std::size_t at = pos_ + 1;
+    const std::size_t nameEnd = scanName(at);
+    if (nameEnd == at) {
+        if (at >= end_) {
+            return Step::NeedMore;
+        }
+        fail("'<' that starts no element name");
+    }
+    const std::string_view name(data + at, nameEnd - at);
+    at = nameEnd;
+    attributes_.clear();
+    for (;;) {
+        const std::size_t blanksFrom = at;
+        while (at < end_ && isBlank(data[at])) {
+            ++at;
+        }
+        if (at >= end_) {
+            return Step::NeedMore;
+        }
+        const char c = data[at];
+        if (c == '>' || c == '/') {
+            bool selfClosing = false;
+            if (c == '/') {
+                if (at + 1 >= end_) {
+                    return Step::NeedMore;
+                }
+                if (data[at + 1] != '>') {
+                    fail("'/' not followed by '>' in the tag <" + std::string(name) + ">");
+                }
+                selfClosing = true;
+                ++at;
+            }
+            openElement(name);
+            // Like the attribute views, the name points into the buffer,
+            // which stays put until the next refill.
+            name_ = name;
+            closeSelf_ = selfClosing;
+            pos_ = at + 1;
+            return Step::Ok;
+        }
+        if (at == blanksFrom) {
+            fail("attributes of <" + std::string(name) + "> not separated by blanks");
+        }
+        const std::size_t attrEnd = scanName(at);
+        if (attrEnd == at) {
+            fail("an unexpected character in the tag <" + std::string(name) + ">");
+        }
+        const std::string_view attrName(data + at, attrEnd - at);
+        at = attrEnd;
+        while (at < end_ && isBlank(data[at])) {
+            ++at;
+        }
+        if (at >= end_) {
+            return Step::NeedMore;
+        }
+        if (data[at] != '=') {
+            fail("the attribute " + std::string(attrName) + " of <" + std::string(name) +
+                 "> has no value");
+        }
+        ++at;
+        while (at < end_ && isBlank(data[at])) {
+            ++at;
+        }
+        if (at >= end_) {
+            return Step::NeedMore;
+        }
+        const char quote = data[at];
+        if (quote != '"' && quote != '\'') {
+            fail("the value of the attribute " + std::string(attrName) + " is not quoted");
+        }
+        ++at;
+        const char* valueBegin = data + at;
+        const char* close = static_cast<const char*>(std::memchr(valueBegin, quote, end_ - at));
+        if (close == nullptr) {
+            return Step::NeedMore;
+        }
+        bool plain = true;
+        for (const char* p = valueBegin; p < close; ++p) {
+            const char v = *p;
+            if (v == '<') {
+                fail("'<' inside the value of the attribute " + std::string(attrName));
+            }
+            if (v == '&' || v == '\n' || v == '\t' || v == '\r') {
+                plain = false;
+            }
+        }
+        std::string_view value(valueBegin, static_cast<std::size_t>(close - valueBegin));
+        if (!plain) {
+            if (decodedUsed_ == decodedValues_.size()) {
+                decodedValues_.emplace_back();
+            }
+            std::string& out = decodedValues_[decodedUsed_++];
+            out.clear();
+            decode(out, valueBegin, close, true);
+            value = out;
+        }
+        attributes_.push_back(Attribute{attrName, value});
+        at = static_cast<std::size_t>(close - data) + 1;
+    }
+}
+
+XmlScanner::Step XmlScanner::scanEndTag() {
+    const char* data = buffer_.data();
+    const std::size_t at = pos_ + 2;
+    const std::size_t nameEnd = scanName(at);
+    std::size_t close = nameEnd;
+    while (close < end_ && isBlank(data[close])) {
+        ++close;
+    }
+    if (close >= end_) {
+        return Step::NeedMore;
+    }
+    const std::string_view name(data + at, nameEnd - at);
+    if (nameEnd == at || data[close] != '>') {
+        fail("a malformed end tag");
+    }
+    if (openStarts_.empty()) {
+        fail("the end tag </" + std::string(name) + "> closes no element");
+    }
+    const std::string_view open = std::string_view(openNames_).substr(openStarts_.back());
+    if (open != name) {
+        fail("the end tag </" + std::string(name) + "> does not close <" + std::string(open) + ">");
+    }
+    name_ = name;
+    popPending_ = true;
+    pos_ = close + 1;
+    return Step::Ok;
+}
+
+void XmlScanner::decode(std::string& out, const char* begin, const char* end,
+                        bool attribute) const {
+    out.reserve(out.size() + static_cast<std::size_t>(end - begin));
+    for (const char* p = begin; p < end;) {
+        const char c = *p;
+        if (c != '&') {
+            out += attribute && (c == '\n' || c == '\t' || c == '\r') ? ' ' : c;
+            ++p;
+            continue;
+        }
+        const char* semi = static_cast<const char*>(
+            std::memchr(p, ';', static_cast<std::size_t>(std::min<std::ptrdiff_t>(end - p, 12))));
+        if (semi == nullptr) {
+            fail("'&' that starts no entity reference");
+        }
+        const std::string_view entity(p + 1, static_cast<std::size_t>(semi - p - 1));
+        if (entity == "lt") {
+            out += '<';
+        } else if (entity == "gt") {
+            out += '>';
+        } else if (entity == "amp") {
+            out += '&';
+        } else if (entity == "apos") {
+            out += '\'';
+        } else if (entity == "quot") {
+            out += '"';
+        } else if (entity.size() >= 2 && entity[0] == '#') {
+            const bool hex = entity[1] == 'x';
+            std::uint32_t cp = 0;
+            const std::size_t first = hex ? 2 : 1;
+            if (entity.size() == first) {
+                fail("an empty character reference");
+            }
+            for (std::size_t i = first; i < entity.size(); ++i) {
+                const char d = entity[i];
+                std::uint32_t v;
+                if (d >= '0' && d <= '9') {
+                    v = static_cast<std::uint32_t>(d - '0');
+                } else if (hex && d >= 'a' && d <= 'f') {
+                    v = static_cast<std::uint32_t>(d - 'a' + 10);
+                } else if (hex && d >= 'A' && d <= 'F') {
+                    v = static_cast<std::uint32_t>(d - 'A' + 10);
+                } else {
+                    fail("a malformed character reference &" + std::string(entity) + ";");
+                }
+                cp = cp * (hex ? 16 : 10) + v;
+                if (cp > 0x10FFFF) {
+                    break;
+                }
+            }
+            const bool allowed = cp == 0x9 || cp == 0xA || cp == 0xD ||
+                                 (cp >= 0x20 && cp <= 0xD7FF) || (cp >= 0xE000 && cp <= 0xFFFD) ||
+                                 (cp >= 0x10000 && cp <= 0x10FFFF);
+            if (!allowed) {
+                fail("a character reference &" + std::string(entity) +
+                     "; to a character XML does not allow");
+            }
+            appendUtf8(out, cp);
+        } else {
+            fail("the undefined entity &" + std::string(entity) + ";");
+        }
+        p = semi + 1;
+    }
+}
+
+}  // namespace velmora::ods

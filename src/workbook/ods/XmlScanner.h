@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "workbook/ods/ByteSource.h"
+
+namespace velmora::ods {
+
+// A pull scanner for the XML of one document part, small enough to go fast
+// over hundreds of megabytes: start tags with their attributes, end tags and
+// texts, entities decoded. Well-formedness is checked as far as a reader
+// needs it (names, quoting, nesting, one root element, known entities), and
+// anything else is refused with an ErreurClasseur naming the file, the part
+// and the byte offset. A DOCTYPE is refused: its entity declarations could
+// expand without bound. Views stay valid until the next call of next().
+class XmlScanner {
+public:
+    enum class Event { Start, End, Text, Done };
+    struct Attribute {
+        std::string_view name;
+        std::string_view value;  // decoded
+    };
+
+    XmlScanner(ByteSource& source, std::string label, std::string part);
+
+    Event next();
+    // The qualified name of the element a Start or End event is about.
+    std::string_view name() const { return name_; }
+    // Start events only.
+    const std::vector<Attribute>& attributes() const { return attributes_; }
+    // Text events only (character data and CDATA sections), decoded.
+    std::string_view text() const { return text_; }
+
+    [[noreturn]] void fail(const std::string& problem) const;
+
+private:
+    enum class Step { Ok, NeedMore };
+
+    bool refill();
+    Step scanText(Event& event);
+    Step scanMarkup(Event& event, bool& skipped);
+    Step scanStartTag();
+    Step scanEndTag();
+    std::size_t scanName(std::size_t at) const;
+    // Decodes entities of [begin, end) into out; in attribute values blanks
+    // other than spaces become spaces.
+    void decode(std::string& out, const char* begin, const char* end, bool attribute) const;
+    void openElement(std::string_view name);
+
+    ByteSource& source_;
+    std::string label_;
+    std::string part_;
+    std::vector<char> buffer_;
+    std::size_t pos_ = 0;
+    std::size_t end_ = 0;
+    std::uint64_t consumed_ = 0;  // bytes dropped before buffer_[0]
+    bool sourceDone_ = false;
+    bool filledLast_ = false;  // the last read filled the buffer: more to come
+
+    std::string_view name_;
+    std::string_view text_;
+    std::string textBuffer_;
+    std::vector<Attribute> attributes_;
+    std::deque<std::string> decodedValues_;
+    std::size_t decodedUsed_ = 0;
+
+    // Names of the open elements, one after the other.
+    std::string openNames_;
+    std::vector<std::size_t> openStarts_;
+    bool closeSelf_ = false;   // the last Start was <x/>: its End comes next
+    bool popPending_ = false;  // the last event was an End: drop its name now
+    bool rootSeen_ = false;
+};
+
+}  // namespace velmora::ods
