@@ -285,7 +285,7 @@ void Comparateur::ClasserCellule(std::string_view ancien, std::string_view nouve
 void Comparateur::Classer(std::string_view ancien, std::string_view nouveau, int colonne,
                           int ligne) {
     using Source = TableauFinal::Source;
-    if (nouveau == ancien) {
+    if (nouveau == ancien || (egalite_ != nullptr && egalite_->Egales(ancien, nouveau))) {
         final_.montrer(colonne, ligne, Source::Nouveau, CouleurCellule::Inchangee);
     } else if (ancien.empty()) {
         final_.montrer(colonne, ligne, Source::Nouveau, CouleurCellule::Ajoutee);
