@@ -73,7 +73,7 @@ TEST_F(EnregistrerSousTest, EcritChaqueFormat) {
         {"r.csv", "cl\xc3\xa9,valeur\r\n1,modifi\xc3\xa9"},
         {"r.html", "<!DOCTYPE html>"},
         {"r.xls", "\xd0\xcf\x11\xe0"},  // an OLE2 compound file
-        {"r.xlsx", "PK\x03\x04"},        // a ZIP package
+        {"r.xlsx", "PK\x03\x04"},       // a ZIP package
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
