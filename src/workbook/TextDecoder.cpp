@@ -1,4 +1,5 @@
 #include "workbook/TextDecoder.h"
+#include "workbook/Utf8.h"
 
 #include <glib.h>
 
@@ -8,24 +9,6 @@
 namespace velmora {
 
 namespace {
-
-void appendCodePoint(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
 
 const char* charsetName(int codePage) {
     switch (codePage) {
@@ -117,7 +100,7 @@ void TextDecoder::appendLatin1(std::string& out, const std::uint8_t* bytes, std:
         }
         out.append(reinterpret_cast<const char*>(bytes + i), ascii - i);
         if (ascii < count) {
-            appendCodePoint(out, bytes[ascii]);
+            appendUtf8(out, bytes[ascii]);
             ++ascii;
         }
         i = ascii;
@@ -131,7 +114,7 @@ void TextDecoder::appendUtf16(std::string& out, const std::uint8_t* bytes, std::
         if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units) {
             const std::uint32_t low = bytes[2 * i + 2] | (std::uint32_t{bytes[2 * i + 3]} << 8);
             if (low >= 0xDC00 && low <= 0xDFFF) {
-                appendCodePoint(out, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
+                appendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
                 ++i;
                 continue;
             }
@@ -139,7 +122,7 @@ void TextDecoder::appendUtf16(std::string& out, const std::uint8_t* bytes, std::
         if (u >= 0xD800 && u <= 0xDFFF) {
             u = 0xFFFD;
         }
-        appendCodePoint(out, u);
+        appendUtf8(out, u);
     }
 }
 
@@ -171,7 +154,7 @@ void TextDecoder::appendCodePage(std::string& out, const std::uint8_t* bytes, st
                 continue;
             }
             // An invalid or incomplete sequence: show one replacement, go on.
-            appendCodePoint(out, 0xFFFD);
+            appendUtf8(out, 0xFFFD);
             ++in;
             --inLeft;
             g_iconv(cd, nullptr, nullptr, nullptr, nullptr);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "workbook/ErreurClasseur.h"
+#include "workbook/Utf8.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -12,24 +13,6 @@
 
 namespace velmora {
 namespace {
-
-void appendCodePoint(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
 
 // Windows-1252 bytes 0x80 to 0x9F; the five the code page leaves undefined
 // map to the C1 controls of the same value, as Windows itself does.
@@ -46,9 +29,9 @@ std::string fromWindows1252(const std::uint8_t* data, std::size_t size) {
         if (b < 0x80) {
             out.push_back(static_cast<char>(b));
         } else if (b < 0xA0) {
-            appendCodePoint(out, kCp1252High[b - 0x80u]);
+            appendUtf8(out, kCp1252High[b - 0x80u]);
         } else {
-            appendCodePoint(out, b);
+            appendUtf8(out, b);
         }
     }
     return out;
@@ -68,7 +51,7 @@ std::string fromUtf16(const std::uint8_t* data, std::size_t size, bool bigEndian
         if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units) {
             const std::uint32_t low = unit(i + 1);
             if (low >= 0xDC00 && low <= 0xDFFF) {
-                appendCodePoint(out, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
+                appendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
                 ++i;
                 continue;
             }
@@ -76,10 +59,10 @@ std::string fromUtf16(const std::uint8_t* data, std::size_t size, bool bigEndian
         if (u >= 0xD800 && u <= 0xDFFF) {
             u = 0xFFFD;
         }
-        appendCodePoint(out, u);
+        appendUtf8(out, u);
     }
     if (size % 2 != 0) {
-        appendCodePoint(out, 0xFFFD);  // a file cut in the middle of a character
+        appendUtf8(out, 0xFFFD);  // a file cut in the middle of a character
     }
     return out;
 }
@@ -122,7 +105,7 @@ std::string withReplacements(const std::uint8_t* data, std::size_t size) {
         const std::size_t bad = i + FirstInvalidUtf8(data + i, size - i);
         out.append(reinterpret_cast<const char*>(data + i), bad - i);
         if (bad < size) {
-            appendCodePoint(out, 0xFFFD);
+            appendUtf8(out, 0xFFFD);
             i = bad + 1;
         } else {
             i = bad;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "workbook/ErreurClasseur.h"
+#include "workbook/Utf8.h"
 
 namespace velmora::ods {
 namespace {
@@ -33,24 +34,6 @@ constexpr std::array<std::uint8_t, 256> kName = makeNameTable();
 
 bool isBlank(char c) {
     return c == ' ' || c == '\n' || c == '\t' || c == '\r';
-}
-
-void appendUtf8(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 const char* find(const char* begin, const char* end, std::string_view what) {
