@@ -99,7 +99,8 @@ protected:
             return false;
         }
         retenue_ = true;
-        const QRegion region = static_cast<QExposeEvent*>(event)->region();
+        // The held-back expose is replayed for the whole window.
+        const QRegion region(QRect(QPoint(0, 0), fenetre_->size()));
         QTimer::singleShot(delaiMs_, this, [this, region] {
             QExposeEvent exposition(region);
             QCoreApplication::sendEvent(fenetre_, &exposition);
