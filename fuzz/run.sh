@@ -42,7 +42,7 @@ fuzz() {
     local name=$1 runs=$2
     local seeds="$scratch/$name-seeds" work="$scratch/$name-work"
     mkdir -p "$work"
-    echo "fuzzing the $name reader for $runs inputs on $(ls "$seeds" | wc -l) seeds"
+    echo "fuzzing velmora_fuzz_$name for $runs inputs on $(ls "$seeds" | wc -l) seeds"
     "$BUILD_DIR/bin/velmora_fuzz_$name" "$work" "$seeds" \
         -seed=1 -runs="$runs" -max_total_time="$SECONDS_TO_RUN" -max_len=65536 -timeout=10 \
         -rss_limit_mb=2048 -artifact_prefix="$BUILD_DIR/findings/$name-" \
