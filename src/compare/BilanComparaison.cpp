@@ -1,7 +1,8 @@
 #include "compare/BilanComparaison.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <functional>
+#include <string_view>
 
 #include "compare/Majuscules.h"
 
@@ -9,36 +10,74 @@ namespace velmora {
 
 std::vector<CleEnDouble> ClesEnDouble(const TableSource& grille, int premiereLigne, int finLigne,
                                       const std::vector<int>& colonnes) {
-    struct Premiere {
-        std::size_t indice;  // in `cles`
-        int ligne;           // 0-based grid row of the first holder
-    };
-    std::unordered_map<std::string, Premiere> vues;
-    vues.reserve(static_cast<std::size_t>(std::max(0, finLigne - premiereLigne)));
-    std::vector<CleEnDouble> cles;
-    std::vector<std::size_t> ordre;  // entries of `cles` with two rows or more
+    const int n = std::max(0, finLigne - premiereLigne);
+    const auto taille = static_cast<std::size_t>(n);
+    // Every row's upper-cased key, one after the other in one buffer.
+    std::string cles;
+    std::vector<std::size_t> debuts(taille + 1, 0);
     std::string cle;
-    for (int ligne = premiereLigne; ligne < finLigne; ++ligne) {
+    for (int i = 0; i < n; ++i) {
         cle.clear();
         for (int colonne : colonnes) {
-            cle.append(grille.cell(colonne, ligne));
+            cle.append(grille.cell(colonne, premiereLigne + i));
         }
-        auto [place, nouvelle] = vues.try_emplace(Majuscules(cle), Premiere{cles.size(), ligne});
-        if (nouvelle) {
-            cles.push_back({cle, {}});
+        if (MajusculesAsciiEnPlace(cle)) {
+            cles.append(cle);
+        } else {
+            cles.append(Majuscules(cle));
+        }
+        debuts[static_cast<std::size_t>(i) + 1] = cles.size();
+    }
+    const auto cleDe = [&](int i) {
+        const auto k = static_cast<std::size_t>(i);
+        return std::string_view(cles).substr(debuts[k], debuts[k + 1] - debuts[k]);
+    };
+
+    // Open addressing on the rows: each row finds the first row holding its
+    // key. premiere[i] is that row; compte[p] how many rows hold p's key.
+    std::size_t places = 16;
+    while (places < taille * 2) {
+        places *= 2;
+    }
+    std::vector<int> table(places, -1);
+    std::vector<int> premiere(taille);
+    std::vector<int> compte(taille, 0);
+    const std::hash<std::string_view> empreinte;
+    for (int i = 0; i < n; ++i) {
+        const std::string_view k = cleDe(i);
+        std::size_t place = empreinte(k) & (places - 1);
+        while (table[place] >= 0 && cleDe(table[place]) != k) {
+            place = (place + 1) & (places - 1);
+        }
+        if (table[place] < 0) {
+            table[place] = i;
+        }
+        premiere[static_cast<std::size_t>(i)] = table[place];
+        ++compte[static_cast<std::size_t>(table[place])];
+    }
+
+    // The keys held more than once, in the order of their first row, as that
+    // row spells them; compte[p] becomes the key's place in the result.
+    std::vector<CleEnDouble> resultat;
+    for (int i = 0; i < n; ++i) {
+        int& c = compte[static_cast<std::size_t>(i)];
+        if (c < 2) {
+            c = -1;
             continue;
         }
-        CleEnDouble& doublon = cles[place->second.indice];
-        if (doublon.lignes.empty()) {
-            doublon.lignes.push_back(place->second.ligne + 1);
-            ordre.push_back(place->second.indice);
+        std::string texte;
+        for (int colonne : colonnes) {
+            texte.append(grille.cell(colonne, premiereLigne + i));
         }
-        doublon.lignes.push_back(ligne + 1);
+        resultat.push_back({std::move(texte), {}});
+        resultat.back().lignes.reserve(static_cast<std::size_t>(c));
+        c = static_cast<int>(resultat.size()) - 1;
     }
-    std::vector<CleEnDouble> resultat;
-    resultat.reserve(ordre.size());
-    for (std::size_t i : ordre) {
-        resultat.push_back(std::move(cles[i]));
+    for (int i = 0; i < n; ++i) {
+        const int k = compte[static_cast<std::size_t>(premiere[static_cast<std::size_t>(i)])];
+        if (k >= 0) {
+            resultat[static_cast<std::size_t>(k)].lignes.push_back(premiereLigne + i + 1);
+        }
     }
     return resultat;
 }

@@ -20,6 +20,7 @@ struct CleEnDouble {
 // The keys of rows PremiereLigne .. FinLigne - 1 of `grille` that occur more
 // than once, compared upper-cased as the reference comparison pairs them,
 // in the order of their first row. `colonnes`: the key's grid columns.
+// Costs a few bytes a row besides the keys' texts, whatever the keys.
 std::vector<CleEnDouble> ClesEnDouble(const TableSource& grille, int premiereLigne, int finLigne,
                                       const std::vector<int>& colonnes);
 

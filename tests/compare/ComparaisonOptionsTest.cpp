@@ -295,6 +295,13 @@ TEST(OptionsComparaisonBilan, ClesEnDoubleDesDeuxTableaux) {
          {{"1", {2, 3}}},
          {{"7", {2, 3}}}},
         {"ParPositionSansDoublon", Mode(""), {{"a"}, {"a"}}, {{"b"}, {"b"}}, {}, {}},
+        // Listed in the order of their first row, spelt as that row spells them.
+        {"OrdreDesPremieresLignes",
+         Mode("", "", "0"),
+         {{"A", "1"}, {"b", "2"}, {"B", "3"}, {"a", "4"}},
+         {{"A", "1"}},
+         {{"A", {1, 4}}, {"b", {2, 3}}},
+         {}},
     };
     for (const CasDoublons& c : cas) {
         SCOPED_TRACE(c.nom);
