@@ -321,7 +321,8 @@ int ExecuterLigneCommande(const std::vector<std::string>& arguments, std::ostrea
         const std::string separateur = reglagesDepuisLocale(QLocale::system()).separateurDecimal;
         try {
             ComparerAvecOptions(sansFiltre, t1, t2, typeTri, o.afficheSupprime,
-                                separateur.size() == 1 ? separateur[0] : '.', final, barre, bilan);
+                                separateur.size() == 1 ? separateur[0] : '.', final, barre, bilan,
+                                !o.rapport.empty());
         } catch (const ErreurOptionsComparaison& e) {
             throw ErreurExecution(MessageErreurOptions(e, o.maitre, o.amendement));
         }

@@ -76,7 +76,7 @@ void TeinterColonnesSeules(const AppariementColonnes& a, int decalage, int haute
 bool ComparerAvecOptions(const ModeComparaison& mode, const TableSource& grille1,
                          const TableSource& grille2, int typeTri, bool afficheSupprime,
                          char separateurDecimal, TableauFinal& final, BarreProgression& barre,
-                         BilanComparaison& bilan) {
+                         BilanComparaison& bilan, bool listerDoublons) {
     const OptionsComparaison& options = mode.Options;
     std::optional<double> tolerance;
     try {
@@ -141,7 +141,7 @@ bool ComparerAvecOptions(const ModeComparaison& mode, const TableSource& grille1
     }
 
     bilan.resume = Resumer(final, mode.AncienNumLigne == "Oui" ? 2 : 0);
-    if (bilan.parReferences && clesValides) {
+    if (listerDoublons && bilan.parReferences && clesValides) {
         bilan.doublons1 = ClesEnDouble(grille1, p1.PremiereLigne, p1.FinLigne, cles1);
         bilan.doublons2 = ClesEnDouble(grille2, p2.PremiereLigne, p2.FinLigne, cles2);
     }

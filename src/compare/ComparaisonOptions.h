@@ -25,7 +25,8 @@ struct BilanComparaison {
 // summary and, for a comparison by reference, the duplicate keys, before the
 // output filter. A mode without options gives the very same final table as
 // ExecuterComparaison. `separateurDecimal` is the regional one, read besides
-// "." by the numeric tolerance.
+// "." by the numeric tolerance. Without `listerDoublons` the duplicate keys
+// are left unlisted (a caller that shows no list saves their pass).
 //
 // Throws ErreurOptionsComparaison before anything is written for a bad
 // tolerance, an empty header row or a reference column without partner.
@@ -34,6 +35,6 @@ struct BilanComparaison {
 bool ComparerAvecOptions(const ModeComparaison& mode, const TableSource& grille1,
                          const TableSource& grille2, int typeTri, bool afficheSupprime,
                          char separateurDecimal, TableauFinal& final, BarreProgression& barre,
-                         BilanComparaison& bilan);
+                         BilanComparaison& bilan, bool listerDoublons = true);
 
 }  // namespace velmora
