@@ -16,6 +16,7 @@
 #include <string>
 #include <tuple>
 
+#include "ReferenceCorpus.h"
 #include "workbook/ErreurClasseur.h"
 #include "workbook/ExcelApplication.h"
 
@@ -23,6 +24,9 @@ namespace velmora {
 namespace {
 
 namespace fs = std::filesystem;
+using corpus::columnName;
+using corpus::describe;
+using corpus::loadReference;
 
 // Files the reference reader cannot open although they are sound workbooks
 // (it trips over their compound-file layout or over records that do not hold
@@ -55,43 +59,11 @@ struct KnownDifference {
 };
 const std::vector<KnownDifference> kKnownDifferences = {};
 
-std::string columnName(int c) {
-    std::string s;
-    for (++c; c > 0; c = (c - 1) / 26) {
-        s.insert(s.begin(), static_cast<char>('A' + (c - 1) % 26));
-    }
-    return s;
-}
-
 bool knownDifference(const std::string& file, int sheet, const std::string& cell) {
     return std::any_of(
         kKnownDifferences.begin(), kKnownDifferences.end(), [&](const KnownDifference& k) {
             return k.file == file && k.sheet == sheet && (k.cell == cell || k.cell == "*");
         });
-}
-
-std::string describe(const Valeur& v) {
-    std::ostringstream out;
-    switch (v.type) {
-        case TypeValeur::Vide:
-            return "empty";
-        case TypeValeur::Texte:
-            return "text \"" + v.texte + "\"";
-        case TypeValeur::Nombre:
-            out << "number " << v.nombre;
-            return out.str();
-        case TypeValeur::Date:
-            out << "date " << v.nombre;
-            return out.str();
-        case TypeValeur::Monnaie:
-            out << "currency " << v.nombre;
-            return out.str();
-        case TypeValeur::Booleen:
-            return v.booleen ? "bool true" : "bool false";
-        case TypeValeur::Erreur:
-            return "error " + v.texte;
-    }
-    return "?";
 }
 
 bool sameNumber(double ours, const QJsonValue& ref) {
@@ -125,14 +97,6 @@ std::string compare(const Valeur& v, const QJsonObject& ref) {
     }
     return "ours " + describe(v) + ", reference " +
            QString(QJsonDocument(ref).toJson(QJsonDocument::Compact)).toStdString();
-}
-
-QJsonObject loadReference(const fs::path& path) {
-    QFile f(QString::fromStdString(path.string()));
-    if (!f.open(QIODevice::ReadOnly)) {
-        return {};
-    }
-    return QJsonDocument::fromJson(f.readAll()).object();
 }
 
 // Reads every cell the import could ask for; no check beyond "no crash".

@@ -17,6 +17,7 @@
 #include <tuple>
 
 #include "OdsFixtures.h"
+#include "ReferenceCorpus.h"
 #include "compare/Table.h"
 #include "import/ImporterFeuilleExcel.h"
 #include "workbook/ErreurClasseur.h"
@@ -26,6 +27,8 @@ namespace velmora {
 namespace {
 
 namespace fs = std::filesystem;
+using corpus::columnName;
+using corpus::loadReference;
 
 // Workbooks in which the reference reader found no table although they hold
 // a sound one: ours reads it.
@@ -36,14 +39,6 @@ const std::map<std::string, std::string> kTablesTheReferenceMissed = {
 
 // Not an .ods despite the name: the content decides which reader runs.
 const std::set<std::string> kOtherFormats = {"derived__sheetjs_merge_cells_xlsx_as.ods"};
-
-std::string columnName(int c) {
-    std::string s;
-    for (++c; c > 0; c = (c - 1) / 26) {
-        s.insert(s.begin(), static_cast<char>('A' + (c - 1) % 26));
-    }
-    return s;
-}
 
 bool sameNumber(double ours, double ref) {
     return ours == ref || std::fabs(ours - ref) <= 1e-12 * std::max(1.0, std::fabs(ref));
@@ -106,14 +101,6 @@ std::string compare(const Valeur& v, const QJsonObject& ref) {
                                           : "!";
     }
     return "!";
-}
-
-QJsonObject loadReference(const fs::path& path) {
-    QFile f(QString::fromStdString(path.string()));
-    if (!f.open(QIODevice::ReadOnly)) {
-        return {};
-    }
-    return QJsonDocument::fromJson(f.readAll()).object();
 }
 
 // Accepted differences by reason, printed at the end of the walk.

@@ -16,6 +16,7 @@
 #include <string>
 #include <tuple>
 
+#include "ReferenceCorpus.h"
 #include "workbook/ErreurClasseur.h"
 #include "workbook/ExcelApplication.h"
 #include "workbook/FichierEnMemoire.h"
@@ -25,6 +26,9 @@ namespace velmora {
 namespace {
 
 namespace fs = std::filesystem;
+using corpus::columnName;
+using corpus::describe;
+using corpus::loadReference;
 
 // Files of another format under an .xlsx name: the content decides.
 const std::map<std::string, FormatClasseur> kOtherFormat = {
@@ -86,14 +90,6 @@ std::vector<KnownDifference> knownDifferences() {
 }
 const std::vector<KnownDifference> kKnownDifferences = knownDifferences();
 
-std::string columnName(int c) {
-    std::string s;
-    for (++c; c > 0; c = (c - 1) / 26) {
-        s.insert(s.begin(), static_cast<char>('A' + (c - 1) % 26));
-    }
-    return s;
-}
-
 // cell: "B4", a range of one column ("J1:J100"), or "*".
 bool knownDifference(const std::string& file, int sheet, int row, int column) {
     const std::string cell = columnName(column) + std::to_string(row);
@@ -113,31 +109,6 @@ bool knownDifference(const std::string& file, int sheet, int row, int column) {
             const int to = std::stoi(last.substr(letters.size()));
             return letters == columnName(column) && row >= from && row <= to;
         });
-}
-
-std::string describe(const Valeur& v) {
-    std::ostringstream out;
-    out.precision(17);
-    switch (v.type) {
-        case TypeValeur::Vide:
-            return "empty";
-        case TypeValeur::Texte:
-            return "text \"" + v.texte + "\"";
-        case TypeValeur::Nombre:
-            out << "number " << v.nombre;
-            return out.str();
-        case TypeValeur::Date:
-            out << "date " << v.nombre;
-            return out.str();
-        case TypeValeur::Monnaie:
-            out << "currency " << v.nombre;
-            return out.str();
-        case TypeValeur::Booleen:
-            return v.booleen ? "bool true" : "bool false";
-        case TypeValeur::Erreur:
-            return "error " + v.texte;
-    }
-    return "?";
 }
 
 bool sameNumber(double ours, const QJsonValue& ref, double tolerance) {
@@ -186,14 +157,6 @@ bool coveredByMerge(const Classeur& book, int sheet, int row, int column) {
         }
     }
     return false;
-}
-
-QJsonObject loadReference(const fs::path& path) {
-    QFile f(QString::fromStdString(path.string()));
-    if (!f.open(QIODevice::ReadOnly)) {
-        return {};
-    }
-    return QJsonDocument::fromJson(f.readAll()).object();
 }
 
 void checkRefusedOrRead(const std::string& name, const fs::path& file) {
