@@ -265,39 +265,41 @@ void Comparateur::LierLigne(int ligne, int ligne2, int ligne1) {
                                 ligne1 < 0 ? -1 : ligneAncien_ + ligne1);
 }
 
+CouleurCellule Comparateur::Verdict(std::string_view ancien, std::string_view nouveau) const {
+    if (nouveau == ancien || (egalite_ != nullptr && egalite_->Egales(ancien, nouveau))) {
+        return CouleurCellule::Inchangee;
+    }
+    if (ancien.empty()) {
+        return CouleurCellule::Ajoutee;
+    }
+    if (nouveau.empty()) {
+        return CouleurCellule::Effacee;
+    }
+    return CouleurCellule::Modifiee;
+}
+
 void Comparateur::ClasserCellule(std::string_view ancien, std::string_view nouveau, int colonne,
                                  int ligne) {
-    final_.setTexte(colonne, ligne, nouveau);
-    if (nouveau == ancien || (egalite_ != nullptr && egalite_->Egales(ancien, nouveau))) {
-        final_.setCouleur(colonne, ligne, CouleurCellule::Inchangee);
-    } else if (ancien.empty()) {
-        final_.setCouleur(colonne, ligne, CouleurCellule::Ajoutee);
-    } else if (nouveau.empty()) {
-        final_.setCouleur(colonne, ligne, CouleurCellule::Effacee);
-        if (afficheSupprime_) {
-            final_.setTexte(colonne, ligne, ancien);
-        }
-    } else {
-        final_.setCouleur(colonne, ligne, CouleurCellule::Modifiee);
-    }
+    const CouleurCellule verdict = Verdict(ancien, nouveau);
+    // An erased cell shows its old text, or nothing.
+    final_.setTexte(colonne, ligne,
+                    verdict == CouleurCellule::Effacee && afficheSupprime_ ? ancien : nouveau);
+    final_.setCouleur(colonne, ligne, verdict);
 }
 
 void Comparateur::Classer(std::string_view ancien, std::string_view nouveau, int colonne,
                           int ligne) {
     using Source = TableauFinal::Source;
-    if (nouveau == ancien || (egalite_ != nullptr && egalite_->Egales(ancien, nouveau))) {
-        final_.montrer(colonne, ligne, Source::Nouveau, CouleurCellule::Inchangee);
-    } else if (ancien.empty()) {
-        final_.montrer(colonne, ligne, Source::Nouveau, CouleurCellule::Ajoutee);
-    } else if (nouveau.empty()) {
-        // The new text is empty: the cell shows the old one, or nothing.
-        if (afficheSupprime_) {
-            final_.montrer(colonne, ligne, Source::Ancien);
-        }
-        final_.setCouleur(colonne, ligne, CouleurCellule::Effacee);
-    } else {
-        final_.montrer(colonne, ligne, Source::Nouveau, CouleurCellule::Modifiee);
+    const CouleurCellule verdict = Verdict(ancien, nouveau);
+    if (verdict != CouleurCellule::Effacee) {
+        final_.montrer(colonne, ligne, Source::Nouveau, verdict);
+        return;
     }
+    // An erased cell shows the old text, or nothing.
+    if (afficheSupprime_) {
+        final_.montrer(colonne, ligne, Source::Ancien);
+    }
+    final_.setCouleur(colonne, ligne, CouleurCellule::Effacee);
 }
 
 void Comparateur::AvancerProgression() {

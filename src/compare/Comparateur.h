@@ -85,6 +85,8 @@ private:
     // Final row `ligne` shows row `ligne2` of table 2's scope and row
     // `ligne1` of table 1's (-1: none).
     void LierLigne(int ligne, int ligne2, int ligne1);
+    // The verdict of old against new, under the comparison options if any.
+    CouleurCellule Verdict(std::string_view ancien, std::string_view nouveau) const;
     // ClasserCellule for the cells that show the inputs' own texts.
     void Classer(std::string_view ancien, std::string_view nouveau, int colonne, int ligne);
     void EcrireNumerosTableau2(int ligneFinale, int ligneGrille2);
