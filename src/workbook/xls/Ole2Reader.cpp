@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "workbook/ErreurClasseur.h"
+#include "workbook/xls/Libgsf.h"
 
 namespace velmora {
 
@@ -92,6 +93,7 @@ WorkbookStream Ole2Reader::readWorkbookStream(const std::uint8_t* data, std::siz
         std::memcmp(data, kOleSignature, sizeof kOleSignature) != 0) {
         refuseNonOle(data, size, fileName);
     }
+    PreparerLibgsf();
     const QuietLibgsf quiet;
     GPtr<GsfInput> input(gsf_input_memory_new(data, static_cast<gsf_off_t>(size), FALSE));
     if (!input) {

@@ -12,6 +12,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "workbook/xls/Libgsf.h"
+
 namespace velmora {
 namespace {
 
@@ -74,11 +76,7 @@ private:
 
 Ole2Writer::Ole2Writer(std::filesystem::path target, const std::string& streamName)
     : target_(std::move(target)) {
-    static const bool initialised = [] {
-        gsf_init();
-        return true;
-    }();
-    (void)initialised;
+    PreparerLibgsf();
 
     std::filesystem::path folder = target_.parent_path();
     if (folder.empty()) {
