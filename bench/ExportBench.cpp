@@ -38,8 +38,8 @@ void BM_ExporterTableauFinal(benchmark::State& state) {
 }
 BENCHMARK(BM_ExporterTableauFinal)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The same final table written as .xlsx (libxlsxwriter, constant-memory
-// mode) by the command line's -o result.xlsx. Target: under 1.5 s a run.
+// The same final table written as .xlsx (the sheet's XML made while libzip
+// compresses it) by the command line's -o result.xlsx. Target: under 1.5 s a run.
 void BM_EcrireTableauFinalXlsx(benchmark::State& state) {
     const velmora::TableauFinal tableau = velmora::bench::TableauFinalDeBanc(52, 65536, 0.03);
     const auto dossier = std::filesystem::temp_directory_path() /

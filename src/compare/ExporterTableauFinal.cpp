@@ -130,29 +130,32 @@ BilanExport EcrireTableauFinalXlsx(const TableauFinal& tableau, const std::files
         const std::uint32_t bgr = *ValeurCouleur(couleur);
         return ((bgr & 0xFFu) << 16) | (bgr & 0xFF00u) | ((bgr >> 16) & 0xFFu);
     };
-    for (int j = 0; j < lignes; ++j) {
-        if (progression) {
+    // A table without cells still gets its blank A1.
+    const bool vide = lignesEcrites == 0 || colonnesEcrites == 0;
+    const int lignesDuFichier = vide ? 1 : lignesEcrites;
+    classeur.write(lignesDuFichier, [&](int j, XlsxWriter::Row& ligne) {
+        if (progression && j < lignes) {
             progression(j + 1);
         }
-        if (j >= lignesEcrites) {
-            continue;
+        if (vide) {
+            ligne.setCell(0, " ", std::nullopt);
+            return;
         }
         for (int i = 0; i < colonnesEcrites; ++i) {
             std::string_view texte = tableau.texte(i, j);
             if (i == 0 && j == 0 && texte.empty()) {
                 texte = " ";  // A1 is never left empty, as in the .xls export
             }
-            classeur.setCell(j, i, texte, remplissage(i, j));
+            ligne.setCell(i, texte, remplissage(i, j));
         }
-    }
-    if (lignesEcrites == 0 || colonnesEcrites == 0) {
-        classeur.setCell(0, 0, " ", std::nullopt);
-    }
+    });
     if (progression) {
+        for (int j = std::min(lignes, lignesDuFichier); j < lignes; ++j) {
+            progression(j + 1);
+        }
         progression(0);
     }
     bilan.textesTronques = classeur.truncatedTexts();
-    classeur.commit();
     return bilan;
 }
 

@@ -1,5 +1,5 @@
 # Writing workbooks: .xls (BIFF8 records in an OLE2 compound file written
-# through libgsf) and .xlsx (through libxlsxwriter).
+# through libgsf) and .xlsx (a ZIP package through libzip).
 if(NOT TARGET PkgConfig::GSF)
     pkg_check_modules(GSF REQUIRED IMPORTED_TARGET libgsf-1)
 endif()

@@ -221,6 +221,44 @@ TEST(EcrireTableauFinalXlsx, FailureKeepsThePreviousFile) {
     }
 }
 
+// The cells are asked for while the file is compressed: whatever stops the
+// caller part-way (here its progress callback) comes out as it was thrown,
+// and the previous file and the folder stay as they were.
+TEST(EcrireTableauFinalXlsx, AnExportStoppedPartWayLeavesNothing) {
+    DossierTemporaire dossier;
+    const auto cible = dossier / "r.xlsx";
+    TableauFinal ancien = Tableau(1, 1);
+    ancien.setTexte(0, 0, "ancien");
+    EcrireTableauFinalXlsx(ancien, cible);
+    const std::string avant = LireFichier(cible);
+
+    TableauFinal grand = Tableau(8, 50000);
+    for (int r = 0; r < 50000; ++r) {
+        for (int c = 0; c < 8; ++c) {
+            grand.setTexte(c, r, "cellule " + std::to_string(r * 7919 + c));
+        }
+    }
+    struct Arret {
+        int ligne;
+    };
+    for (const int ligneArret : {1, 30000, 50000}) {
+        SCOPED_TRACE(ligneArret);
+        int arreteA = 0;
+        try {
+            EcrireTableauFinalXlsx(grand, cible, [&](int ligne) {
+                if (ligne == ligneArret) {
+                    throw Arret{ligne};
+                }
+            });
+        } catch (const Arret& a) {
+            arreteA = a.ligne;
+        }
+        EXPECT_EQ(arreteA, ligneArret);
+        EXPECT_EQ(dossier.contenu(), std::set<std::string>{"r.xlsx"});
+        EXPECT_EQ(LireFichier(cible), avant);
+    }
+}
+
 // LibreOffice opens what we write: its headless conversion to CSV (UTF-8,
 // every text quoted, so a date-like text shows it stayed a text) gives back
 // the texts. Skipped only where LibreOffice is not installed.
@@ -230,7 +268,7 @@ TEST(EcrireTableauFinalXlsx, LibreOfficeOpensTheWorkbook) {
         GTEST_SKIP() << "LibreOffice (soffice) is not installed";
     }
     DossierTemporaire dossier;
-    TableauFinal t = Tableau(3, 3);
+    TableauFinal t = Tableau(3, 4);
     t.setTexte(0, 0, "Référence");
     t.setTexte(1, 0, "表格");
     t.setTexte(2, 0, "a;b");
@@ -242,6 +280,10 @@ TEST(EcrireTableauFinalXlsx, LibreOfficeOpensTheWorkbook) {
     t.setTexte(0, 2, "a\x01b");
     t.setTexte(1, 2, "_x0041_");
     t.setTexte(2, 2, "  x  ");
+    // Characters XML cannot carry as they stand: U+FFFF and a vertical tab.
+    t.setTexte(0, 3, "x\xEF\xBF\xBFy");
+    t.setTexte(1, 3, "v\x0Bw");
+    t.setTexte(2, 3, "tab\tulation");
     EcrireTableauFinalXlsx(t, dossier / "r.xlsx");
 
     // A profile of its own, so a LibreOffice the user has open is not
@@ -258,7 +300,8 @@ TEST(EcrireTableauFinalXlsx, LibreOfficeOpensTheWorkbook) {
     }
     EXPECT_EQ(csv,
               "\"Référence\";\"表格\";\"a;b\"\n\"ajoutée\";;\"25/12/2007\"\n"
-              "\"a\x01b\";\"_x0041_\";\"  x  \"");
+              "\"a\x01b\";\"_x0041_\";\"  x  \"\n"
+              "\"x\xEF\xBF\xBFy\";\"v\x0Bw\";\"tab\tulation\"");
 }
 
 }  // namespace

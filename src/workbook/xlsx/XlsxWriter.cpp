@@ -3,13 +3,18 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <xlsxwriter.h>
+#include <zip.h>
 
+#include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <exception>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -36,8 +41,8 @@ void CheckSheetName(std::string_view name) {
 }
 
 // "_x" then four hex digits and "_": how the format escapes a character in
-// a text (the library writes control characters so), which a reader would
-// decode if such a text were written as it stands.
+// a text, which a reader would decode if such a text were written as it
+// stands.
 bool EscapeAt(std::string_view text, std::size_t pos) {
     if (pos + 7 > text.size() || text[pos] != '_' || text[pos + 1] != 'x' || text[pos + 6] != '_') {
         return false;
@@ -50,37 +55,186 @@ bool EscapeAt(std::string_view text, std::size_t pos) {
     return true;
 }
 
-bool PlainAscii(std::string_view text) {
+// Bytes a text may hold and be written as it stands: printable ASCII but the
+// markup characters.
+constexpr std::array<bool, 256> kPlainBytes = [] {
+    std::array<bool, 256> plain{};
+    for (int b = 0x20; b < 0x7F; ++b) {
+        plain[b] = b != '&' && b != '<' && b != '>';
+    }
+    return plain;
+}();
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+std::string EscapeAttribute(std::string_view text) {
+    std::string out;
     for (const char c : text) {
-        if (c <= 0) {  // NUL or a byte past 0x7F (char is signed here)
-            return false;
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
         }
     }
-    return true;
+    return out;
+}
+
+constexpr std::string_view kXmlDeclaration =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+constexpr std::string_view kMainNamespace =
+    "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+constexpr std::string_view kRelationshipsNamespace =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+
+std::string ContentTypes() {
+    const std::string office = "application/vnd.openxmlformats-officedocument.spreadsheetml.";
+    return std::string(kXmlDeclaration) +
+           "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+           "<Default Extension=\"rels\" "
+           "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+           "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+           "<Override PartName=\"/xl/workbook.xml\" ContentType=\"" +
+           office +
+           "sheet.main+xml\"/><Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"" +
+           office + "worksheet+xml\"/><Override PartName=\"/xl/styles.xml\" ContentType=\"" +
+           office + "styles+xml\"/></Types>";
+}
+
+std::string PackageRelationships() {
+    return std::string(kXmlDeclaration) +
+           "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+           "<Relationship Id=\"rId1\" Type=\"" +
+           std::string(kRelationshipsNamespace) +
+           "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>";
+}
+
+std::string Workbook(std::string_view sheetName) {
+    return std::string(kXmlDeclaration) + "<workbook xmlns=\"" + std::string(kMainNamespace) +
+           "\" xmlns:r=\"" + std::string(kRelationshipsNamespace) +
+           "\"><bookViews><workbookView/></bookViews><sheets><sheet name=\"" +
+           EscapeAttribute(sheetName) + "\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
+}
+
+std::string WorkbookRelationships() {
+    const std::string type = std::string(kRelationshipsNamespace) + "/";
+    return std::string(kXmlDeclaration) +
+           "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+           "<Relationship Id=\"rId1\" Type=\"" +
+           type +
+           "worksheet\" Target=\"worksheets/sheet1.xml\"/><Relationship Id=\"rId2\" Type=\"" +
+           type + "styles\" Target=\"styles.xml\"/></Relationships>";
+}
+
+void AppendNumber(std::string& out, long long n) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    out.append(digits, end);
 }
 
 }  // namespace
 
-struct XlsxWriter::Library {
-    lxw_workbook* workbook = nullptr;
-    lxw_worksheet* worksheet = nullptr;
+// One part of the package as libzip reads it: a fixed text, the sheet made
+// as it is read, or the styles, made once the sheet has named every fill.
+struct XlsxWriter::Part {
+    enum class Kind { Fixed, Sheet, Styles };
 
-    ~Library() {
-        if (workbook != nullptr) {
-            lxw_workbook_free(workbook);
+    XlsxWriter& writer;
+    Kind kind;
+    std::string data;
+    std::size_t offset = 0;
+    bool complete = false;
+    std::time_t mtime = 0;
+    zip_error_t error{};
+    std::exception_ptr thrown;
+
+    Part(XlsxWriter& w, Kind k, std::string text = {}) : writer(w), kind(k), data(std::move(text)) {
+        zip_error_init(&error);
+    }
+    ~Part() { zip_error_fini(&error); }
+
+    void open() {
+        offset = 0;
+        if (kind == Kind::Styles) {
+            data = writer.styles();
+        } else if (kind == Kind::Sheet && writer.begun_) {
+            // The rows were given once and are gone.
+            throw std::logic_error("the sheet is read a second time");
+        }
+    }
+
+    zip_int64_t read(char* to, std::size_t length) {
+        constexpr std::size_t kChunk = 1 << 18;
+        if (kind == Kind::Sheet && offset == data.size() && !complete) {
+            data.clear();
+            offset = 0;
+            complete = !writer.moreSheet(data, kChunk);
+        }
+        const std::size_t n = std::min(length, data.size() - offset);
+        std::memcpy(to, data.data() + offset, n);
+        offset += n;
+        return static_cast<zip_int64_t>(n);
+    }
+
+    static zip_int64_t Call(void* state, void* data, zip_uint64_t length,
+                            zip_source_cmd_t command) {
+        Part& part = *static_cast<Part*>(state);
+        try {
+            switch (command) {
+                case ZIP_SOURCE_OPEN:
+                    part.open();
+                    return 0;
+                case ZIP_SOURCE_READ:
+                    return part.read(static_cast<char*>(data), length);
+                case ZIP_SOURCE_CLOSE:
+                case ZIP_SOURCE_FREE:  // the writer owns its parts
+                    return 0;
+                case ZIP_SOURCE_STAT: {
+                    auto* st = static_cast<zip_stat_t*>(data);
+                    zip_stat_init(st);
+                    st->mtime = part.mtime;
+                    st->valid |= ZIP_STAT_MTIME;
+                    return sizeof(zip_stat_t);
+                }
+                case ZIP_SOURCE_ERROR:
+                    return zip_error_to_data(&part.error, data, length);
+                case ZIP_SOURCE_SUPPORTS:
+                    return zip_source_make_command_bitmap(
+                        ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                        ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, ZIP_SOURCE_SUPPORTS, -1);
+                default:
+                    zip_error_set(&part.error, ZIP_ER_OPNOTSUPP, 0);
+                    return -1;
+            }
+        } catch (...) {
+            // Nothing may unwind through libzip: the exception waits here
+            // until zip_close has given up.
+            part.thrown = std::current_exception();
+            zip_error_set(&part.error, ZIP_ER_INTERNAL, 0);
+            return -1;
         }
     }
 };
 
 XlsxWriter::XlsxWriter(std::filesystem::path target, std::string_view sheetName)
-    : target_(std::move(target)) {
+    : target_(std::move(target)), sheetName_(sheetName) {
     CheckSheetName(sheetName);
     std::filesystem::path folder = target_.parent_path();
     if (folder.empty()) {
         folder = ".";
     }
-    // The name is reserved here, so a folder that refuses new files fails
-    // before any cell is written; the library reopens it when it closes.
     std::string pattern = (folder / ("." + target_.filename().string() + ".XXXXXX")).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
@@ -101,143 +255,72 @@ XlsxWriter::XlsxWriter(std::filesystem::path target, std::string_view sheetName)
         ::umask(mask);
         mode_ = 0666 & ~mask;
     }
-
-    lib_ = std::make_unique<Library>();
-    // The sheet's XML waits in an unnamed file in the target's folder, not
-    // in /tmp, which may be memory or too small for a million rows.
-    tmpdir_ = folder.string();
-    lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;
-    options.use_zip64 = LXW_TRUE;
-    options.tmpdir = tmpdir_.data();
-    lib_->workbook = workbook_new_opt(temporary_.c_str(), &options);
-    if (lib_->workbook == nullptr) {
-        discard();
-        fail("cannot start the workbook");
-    }
-    const std::string sheet(sheetName);
-    lib_->worksheet = workbook_add_worksheet(lib_->workbook, sheet.c_str());
-    if (lib_->worksheet == nullptr) {
-        discard();
-        fail("cannot add the worksheet \"" + sheet + "\"");
-    }
 }
 
 XlsxWriter::~XlsxWriter() {
-    if (!committed_) {
-        discard();
-    }
+    discard();
 }
 
-void XlsxWriter::setCell(int row, int column, std::string_view text,
-                         std::optional<std::uint32_t> fillRgb) {
-    if (!lib_) {
-        fail("the writer is already closed");
+void XlsxWriter::write(int rowCount, const RowSource& source) {
+    if (written_) {
+        throw std::logic_error("the workbook is already written");
     }
-    if (row < 0 || row >= kMaxRows || column < 0 || column >= kMaxColumns) {
-        throw std::out_of_range("row " + std::to_string(row) + ", column " +
-                                std::to_string(column) + " is outside the " +
-                                std::to_string(kMaxRows) + " rows and " +
-                                std::to_string(kMaxColumns) + " columns of a worksheet");
+    written_ = true;
+    if (rowCount < 0 || rowCount > kMaxRows) {
+        throw std::out_of_range(std::to_string(rowCount) + " rows are more than the " +
+                                std::to_string(kMaxRows) + " of a worksheet");
     }
-    if (row < lastRow_ || (row == lastRow_ && column <= lastColumn_)) {
-        throw std::logic_error("cells must be written row by row, left to right");
-    }
-    lxw_format* format = nullptr;
-    if (fillRgb) {
-        const std::uint32_t rgb = *fillRgb & 0xFFFFFF;
-        auto it = formats_.find(rgb);
-        if (it == formats_.end()) {
-            lxw_format* f = workbook_add_format(lib_->workbook);
-            if (f == nullptr) {
-                fail("cannot add a cell format");
-            }
-            format_set_pattern(f, LXW_PATTERN_SOLID);
-            format_set_bg_color(f, rgb);
-            it = formats_.emplace(rgb, f).first;
-        }
-        format = static_cast<lxw_format*>(it->second);
-    }
-    lastRow_ = row;
-    lastColumn_ = column;
-    if (text.empty()) {
-        if (format == nullptr) {
-            return;
-        }
-        const lxw_error error = worksheet_write_blank(lib_->worksheet, static_cast<lxw_row_t>(row),
-                                                      static_cast<lxw_col_t>(column), format);
-        if (error != LXW_NO_ERROR) {
-            fail(lxw_strerror(error));
-        }
-        return;
-    }
-    if (text.size() <= kMaxTextUnits && PlainAscii(text) &&
-        text.find("_x") == std::string_view::npos) {
-        buffer_.assign(text);
-    } else {
-        // Valid UTF-8 without NUL, as the XML needs, cut at the cell limit;
-        // a literal escape sequence gets its "_" escaped ("_x005F_").
-        buffer_.clear();
-        std::size_t units = 0;
-        for (std::size_t pos = 0; pos < text.size();) {
-            std::size_t length = 0;
-            char32_t c = DecodeUtf8(text, pos, length);
-            if (c == 0) {
-                c = 0xFFFD;
-            }
-            const std::size_t width = c > 0xFFFF ? 2 : 1;
-            if (units + width > kMaxTextUnits) {
-                ++truncatedTexts_;
-                break;
-            }
-            units += width;
-            if (EscapeAt(text, pos)) {
-                buffer_ += "_x005F";
-            }
-            if (c == 0xFFFD) {
-                buffer_ += "\xEF\xBF\xBD";
-            } else {
-                buffer_.append(text.substr(pos, length));
-            }
-            pos += length;
-        }
-    }
-    const lxw_error error =
-        worksheet_write_string(lib_->worksheet, static_cast<lxw_row_t>(row),
-                               static_cast<lxw_col_t>(column), buffer_.c_str(), format);
-    if (error != LXW_NO_ERROR) {
-        fail(lxw_strerror(error));
-    }
-}
+    source_ = &source;
+    rowCount_ = rowCount;
 
-void XlsxWriter::commit() {
-    if (!lib_) {
-        fail("the writer is already closed");
-    }
-    // The library does not check its writes to the sheet's XML file: a full
-    // disk there would give a truncated sheet in a file reported as
-    // complete. Every row but the last is in that file by now.
-    if (std::FILE* xml = lib_->worksheet->optimize_tmpfile) {
-        if (std::fflush(xml) != 0 || std::ferror(xml) != 0) {
-            const std::string why = ErrnoText();
-            discard();
-            fail("cannot write the worksheet: " + why);
-        }
-    }
-    // workbook_close frees the workbook whatever it returns.
-    lxw_workbook* workbook = lib_->workbook;
-    lib_->workbook = nullptr;
-    lib_.reset();
-    const lxw_error error = workbook_close(workbook);
-    if (error != LXW_NO_ERROR) {
-        const std::string why = error == LXW_ERROR_CREATING_XLSX_FILE ||
-                                        error == LXW_ERROR_CREATING_TMPFILE ||
-                                        error == LXW_ERROR_ZIP_FILE_OPERATION
-                                    ? std::string(lxw_strerror(error)) + " (" + ErrnoText() + ")"
-                                    : std::string(lxw_strerror(error));
-        discard();
+    int code = 0;
+    zip_t* zip = zip_open(temporary_.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    if (zip == nullptr) {
+        zip_error_t error;
+        zip_error_init_with_code(&error, code);
+        const std::string why = zip_error_strerror(&error);
+        zip_error_fini(&error);
         fail("cannot write: " + why);
     }
+    const std::time_t now = std::time(nullptr);
+    std::vector<std::unique_ptr<Part>> parts;
+    const auto add = [&](const char* name, Part::Kind kind, std::string text = {}) {
+        parts.push_back(std::make_unique<Part>(*this, kind, std::move(text)));
+        parts.back()->mtime = now;
+        zip_source_t* data = zip_source_function(zip, &Part::Call, parts.back().get());
+        if (data == nullptr) {
+            return false;
+        }
+        const zip_int64_t index = zip_file_add(zip, name, data, ZIP_FL_ENC_UTF_8);
+        if (index < 0) {
+            zip_source_free(data);
+            return false;
+        }
+        // The fastest level: it leaves the sheet about a tenth of its XML,
+        // little more than the best level would, in a fraction of the time.
+        return zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 1) ==
+               0;
+    };
+    // The styles come after the sheet, which names the fills they hold.
+    const bool added =
+        add("[Content_Types].xml", Part::Kind::Fixed, ContentTypes()) &&
+        add("_rels/.rels", Part::Kind::Fixed, PackageRelationships()) &&
+        add("xl/workbook.xml", Part::Kind::Fixed, Workbook(sheetName_)) &&
+        add("xl/_rels/workbook.xml.rels", Part::Kind::Fixed, WorkbookRelationships()) &&
+        add("xl/worksheets/sheet1.xml", Part::Kind::Sheet) &&
+        add("xl/styles.xml", Part::Kind::Styles);
+    const std::string addWhy = added ? std::string() : zip_strerror(zip);
+    if (!added || zip_close(zip) != 0) {
+        const std::string why = added ? zip_strerror(zip) : addWhy;
+        zip_discard(zip);
+        for (const auto& part : parts) {
+            if (part->thrown) {
+                std::rethrow_exception(part->thrown);
+            }
+        }
+        fail("cannot write: " + why);
+    }
+
     // On disk before it replaces the target, as the .xls writer does.
     const int fd = ::open(temporary_.c_str(), O_RDONLY | O_CLOEXEC);
     const bool synced = fd >= 0 && ::fsync(fd) == 0;
@@ -246,20 +329,193 @@ void XlsxWriter::commit() {
         ::close(fd);
     }
     if (!synced) {
-        discard();
         fail("cannot write: " + syncWhy);
     }
     if (::chmod(temporary_.c_str(), static_cast<mode_t>(mode_)) != 0) {
-        const std::string why = ErrnoText();
-        discard();
-        fail("cannot set the permissions of " + temporary_.string() + ": " + why);
+        fail("cannot set the permissions of " + temporary_.string() + ": " + ErrnoText());
     }
     if (std::rename(temporary_.c_str(), target_.c_str()) != 0) {
-        const std::string why = ErrnoText();
-        discard();
-        fail("cannot replace the file: " + why);
+        fail("cannot replace the file: " + ErrnoText());
     }
-    committed_ = true;
+    temporary_.clear();
+}
+
+bool XlsxWriter::moreSheet(std::string& out, std::size_t wanted) {
+    if (ended_) {
+        return false;
+    }
+    out_ = &out;
+    if (!begun_) {
+        begun_ = true;
+        out += kXmlDeclaration;
+        out += "<worksheet xmlns=\"";
+        out += kMainNamespace;
+        out += "\" xmlns:r=\"";
+        out += kRelationshipsNamespace;
+        out += "\"><sheetData>";
+    }
+    Row row(*this);
+    while (out.size() < wanted && nextRow_ < rowCount_) {
+        row.row_ = nextRow_;
+        row.lastColumn_ = -1;
+        rowNumber_.clear();
+        AppendNumber(rowNumber_, nextRow_ + 1);
+        const std::size_t start = out.size();
+        out += "<row r=\"";
+        out += rowNumber_;
+        out += "\">";
+        const std::size_t opened = out.size();
+        (*source_)(nextRow_, row);
+        if (out.size() == opened) {
+            out.resize(start);  // a row without cells is left out
+        } else {
+            out += "</row>";
+        }
+        ++nextRow_;
+    }
+    if (nextRow_ == rowCount_) {
+        out += "</sheetData></worksheet>";
+        ended_ = true;
+    }
+    out_ = nullptr;
+    return true;
+}
+
+void XlsxWriter::Row::setCell(int column, std::string_view text,
+                              std::optional<std::uint32_t> fillRgb) {
+    if (column < 0 || column >= kMaxColumns) {
+        throw std::out_of_range("row " + std::to_string(row_) + ", column " +
+                                std::to_string(column) + " is outside the " +
+                                std::to_string(kMaxRows) + " rows and " +
+                                std::to_string(kMaxColumns) + " columns of a worksheet");
+    }
+    if (column <= lastColumn_) {
+        throw std::logic_error("cells must be given left to right");
+    }
+    lastColumn_ = column;
+    const int style = fillRgb ? writer_.styleOf(*fillRgb & 0xFFFFFF) : 0;
+    if (text.empty() && style == 0) {
+        return;
+    }
+    std::vector<std::string>& names = writer_.columnNames_;
+    while (static_cast<int>(names.size()) <= column) {
+        std::string name;
+        for (int n = static_cast<int>(names.size()) + 1; n > 0; n = (n - 1) / 26) {
+            name.insert(name.begin(), static_cast<char>('A' + (n - 1) % 26));
+        }
+        names.push_back(std::move(name));
+    }
+    std::string& out = *writer_.out_;
+    out += "<c r=\"";
+    out += names[static_cast<std::size_t>(column)];
+    out += writer_.rowNumber_;
+    out += '"';
+    if (style != 0) {
+        out += " s=\"";
+        AppendNumber(out, style);
+        out += '"';
+    }
+    if (text.empty()) {
+        out += "/>";
+        return;
+    }
+    out += IsBlank(text.front()) || IsBlank(text.back())
+               ? " t=\"inlineStr\"><is><t xml:space=\"preserve\">"
+               : " t=\"inlineStr\"><is><t>";
+    writer_.appendText(text);
+    out += "</t></is></c>";
+}
+
+int XlsxWriter::styleOf(std::uint32_t rgb) {
+    for (std::size_t i = 0; i < fills_.size(); ++i) {
+        if (fills_[i] == rgb) {
+            return static_cast<int>(i) + 1;
+        }
+    }
+    fills_.push_back(rgb);
+    return static_cast<int>(fills_.size());
+}
+
+void XlsxWriter::appendText(std::string_view text) {
+    std::string& out = *out_;
+    bool plain = text.size() <= kMaxTextUnits;
+    for (std::size_t i = 0; plain && i < text.size(); ++i) {
+        plain = kPlainBytes[static_cast<unsigned char>(text[i])];
+    }
+    if (plain && text.find("_x") == std::string_view::npos) {
+        out += text;
+        return;
+    }
+    std::size_t units = 0;
+    for (std::size_t pos = 0; pos < text.size();) {
+        std::size_t length = 0;
+        char32_t c = DecodeUtf8(text, pos, length);
+        if (c == 0) {
+            c = 0xFFFD;
+        }
+        const std::size_t width = c > 0xFFFF ? 2 : 1;
+        if (units + width > kMaxTextUnits) {
+            ++truncatedTexts_;
+            break;
+        }
+        units += width;
+        if (EscapeAt(text, pos)) {
+            out += "_x005F";
+        }
+        if ((c < 0x20 && c != '\t' && c != '\n') || c == 0xFFFE || c == 0xFFFF) {
+            // XML has no place for these; a carriage return would come back
+            // as a line feed.
+            char escape[12];
+            std::snprintf(escape, sizeof escape, "_x%04X_", static_cast<unsigned>(c));
+            out += escape;
+        } else if (c == '&') {
+            out += "&amp;";
+        } else if (c == '<') {
+            out += "&lt;";
+        } else if (c == '>') {
+            out += "&gt;";
+        } else if (c == 0xFFFD) {
+            out += "\xEF\xBF\xBD";
+        } else {
+            out.append(text.substr(pos, length));
+        }
+        pos += length;
+    }
+}
+
+std::string XlsxWriter::styles() const {
+    std::string xml(kXmlDeclaration);
+    xml += "<styleSheet xmlns=\"";
+    xml += kMainNamespace;
+    xml +=
+        "\"><fonts count=\"1\"><font><sz val=\"11\"/><name val=\"Calibri\"/><family val=\"2\"/>"
+        "</font></fonts><fills count=\"";
+    AppendNumber(xml, static_cast<long long>(fills_.size()) + 2);
+    xml +=
+        "\"><fill><patternFill patternType=\"none\"/></fill>"
+        "<fill><patternFill patternType=\"gray125\"/></fill>";
+    for (const std::uint32_t rgb : fills_) {
+        char argb[9];
+        std::snprintf(argb, sizeof argb, "FF%06X", static_cast<unsigned>(rgb));
+        xml += "<fill><patternFill patternType=\"solid\"><fgColor rgb=\"";
+        xml += argb;
+        xml += "\"/><bgColor indexed=\"64\"/></patternFill></fill>";
+    }
+    xml +=
+        "</fills><borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border>"
+        "</borders><cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" "
+        "borderId=\"0\"/></cellStyleXfs><cellXfs count=\"";
+    AppendNumber(xml, static_cast<long long>(fills_.size()) + 1);
+    xml += "\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>";
+    for (std::size_t i = 0; i < fills_.size(); ++i) {
+        xml += "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"";
+        AppendNumber(xml, static_cast<long long>(i) + 2);
+        xml += "\" borderId=\"0\" xfId=\"0\" applyFill=\"1\"/>";
+    }
+    xml +=
+        "</cellXfs><cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" "
+        "builtinId=\"0\"/></cellStyles></styleSheet>";
+    return xml;
 }
 
 void XlsxWriter::fail(const std::string& problem) const {
@@ -267,7 +523,6 @@ void XlsxWriter::fail(const std::string& problem) const {
 }
 
 void XlsxWriter::discard() noexcept {
-    lib_.reset();
     if (!temporary_.empty()) {
         std::error_code ignored;
         std::filesystem::remove(temporary_, ignored);

@@ -3,74 +3,103 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <map>
-#include <memory>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velmora {
 
 // Writes a workbook of one worksheet of text cells with solid background
-// fills as an .xlsx file, through libxlsxwriter in constant-memory mode: the
-// cells go straight to a temporary file, so memory stays flat whatever the
-// sheet's size, but they must come row by row from the top and, within a
-// row, from left to right.
+// fills as an .xlsx file. The package is a ZIP built by libzip; the sheet's
+// XML is made row by row while libzip compresses it, so memory stays flat
+// whatever the sheet's size and nothing waits in a temporary file: write()
+// asks for each row in turn, from the top.
 //
-// The file is built beside the target and renamed over it by commit(): until
-// then the target is untouched, and a writer destroyed without commit()
-// removes what it wrote. Failures throw std::runtime_error naming the target
-// and the problem.
+// The file is built beside the target and renamed over it once complete:
+// until then the target is untouched, and whatever fails, nothing is left
+// behind. Failures throw std::runtime_error naming the target and the
+// problem; an exception thrown while giving a row's cells comes out of
+// write() as it was thrown.
 //
 // Texts are UTF-8; bytes that are not valid UTF-8, and NUL, are written as
 // U+FFFD. A text longer than kMaxTextUnits UTF-16 units (the most a cell
 // holds) is cut to its first kMaxTextUnits units, never inside a character;
-// truncatedTexts() counts such cells. Control characters go out escaped as
-// _xHHHH_ (the library's doing, which spreadsheet applications decode), so a
-// literal "_xHHHH_" in a text is escaped too, as "_x005F_xHHHH_".
+// truncatedTexts() counts such cells. Characters XML cannot carry (control
+// characters other than tab and line feed, U+FFFE, U+FFFF) go out escaped
+// as _xHHHH_, which spreadsheet applications decode, so a literal "_xHHHH_"
+// in a text is escaped too, as "_x005F_xHHHH_".
 class XlsxWriter {
 public:
     static constexpr int kMaxRows = 1048576;
     static constexpr int kMaxColumns = 16384;
     static constexpr std::size_t kMaxTextUnits = 32767;
 
-    // Throws std::invalid_argument for a sheet name the format refuses (empty,
-    // longer than 31 characters, holding one of : \ / ? * [ ]).
+    // The cells of one row, given left to right.
+    class Row {
+    public:
+        // Cell `column` (0-based) of the row. `fillRgb` is a solid fill as
+        // 0xRRGGBB. An empty text with a fill writes a blank cell with the
+        // fill; an empty text without one writes nothing. Throws
+        // std::out_of_range past the format's columns and std::logic_error
+        // for a cell left of the previous one.
+        void setCell(int column, std::string_view text, std::optional<std::uint32_t> fillRgb);
+
+    private:
+        friend class XlsxWriter;
+        explicit Row(XlsxWriter& writer) : writer_(writer) {}
+        XlsxWriter& writer_;
+        int row_ = 0;
+        int lastColumn_ = -1;
+    };
+    // Gives row `row`'s cells (none leaves the row out).
+    using RowSource = std::function<void(int row, Row& cells)>;
+
+    // Reserves the temporary file, so a folder that refuses new files fails
+    // here. Throws std::invalid_argument for a sheet name the format refuses
+    // (empty, longer than 31 characters, holding one of : \ / ? * [ ]).
     XlsxWriter(std::filesystem::path target, std::string_view sheetName);
     ~XlsxWriter();
     XlsxWriter(const XlsxWriter&) = delete;
     XlsxWriter& operator=(const XlsxWriter&) = delete;
 
-    // Cell (row, column), both 0-based. `fillRgb` is a solid fill as
-    // 0xRRGGBB. An empty text with a fill writes a blank cell with the fill;
-    // an empty text without one writes nothing. Throws std::out_of_range past
-    // the format's limits and std::logic_error for a cell that does not come
-    // after the previous one.
-    void setCell(int row, int column, std::string_view text, std::optional<std::uint32_t> fillRgb);
-
-    // Completes the file and puts it in place of the target.
-    void commit();
+    // Writes rows 0 to rowCount - 1, each from `source`, and puts the
+    // finished file in place of the target. Once only; throws
+    // std::out_of_range for a rowCount past the format's rows.
+    void write(int rowCount, const RowSource& source);
 
     std::size_t truncatedTexts() const { return truncatedTexts_; }
-    const std::filesystem::path& temporaryPath() const { return temporary_; }
 
 private:
-    struct Library;
+    struct Part;
 
     [[noreturn]] void fail(const std::string& problem) const;
     void discard() noexcept;
+    // Appends the next rows of the sheet's XML to `out`, about `wanted`
+    // bytes of them; false once the sheet is complete.
+    bool moreSheet(std::string& out, std::size_t wanted);
+    std::string styles() const;
+    int styleOf(std::uint32_t rgb);
+    void appendText(std::string_view text);
 
     std::filesystem::path target_;
     std::filesystem::path temporary_;
+    std::string sheetName_;
     unsigned mode_ = 0644;
-    std::unique_ptr<Library> lib_;
-    std::map<std::uint32_t, void*> formats_;  // fill RGB -> lxw_format*, owned by the workbook
-    std::string buffer_;                      // the current text, NUL-terminated for the library
-    std::string tmpdir_;                      // kept alive for the library
-    int lastRow_ = -1;
-    int lastColumn_ = -1;
+    bool written_ = false;
+
+    // The sheet being made.
+    std::string* out_ = nullptr;
+    const RowSource* source_ = nullptr;
+    int rowCount_ = 0;
+    int nextRow_ = 0;
+    bool begun_ = false;
+    bool ended_ = false;
+    std::string rowNumber_;                 // of the row being made, in decimal
+    std::vector<std::string> columnNames_;  // "A", "B", ... as far as needed
+    std::vector<std::uint32_t> fills_;      // fill RGBs, style i + 1 for fills_[i]
     std::size_t truncatedTexts_ = 0;
-    bool committed_ = false;
 };
 
 }  // namespace velmora

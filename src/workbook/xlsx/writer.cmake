@@ -1,8 +1,8 @@
-# .xlsx: written through libxlsxwriter in constant-memory mode.
-if(NOT TARGET PkgConfig::XLSXWRITER)
-    pkg_check_modules(XLSXWRITER REQUIRED IMPORTED_TARGET xlsxwriter)
+# .xlsx: the package's ZIP through libzip, its XML made here.
+if(NOT TARGET PkgConfig::LIBZIP)
+    pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 endif()
 target_sources(velmora_workbook_writer PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/XlsxWriter.cpp
 )
-target_link_libraries(velmora_workbook_writer PRIVATE PkgConfig::XLSXWRITER)
+target_link_libraries(velmora_workbook_writer PRIVATE PkgConfig::LIBZIP)
