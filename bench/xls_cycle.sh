@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Whole-process figures of the .xls cycle: two 65,000 x 52 workbooks read,
 # compared by key, the tinted final table written as .xls (and as .xlsx),
-# with LibreOffice's headless import of one of the two files beside them.
+# with LibreOffice's headless import of one of the two files beside them, and
+# its conversion of that file to .xlsx (import and export).
 #
 #   bench/xls_cycle.sh [BUILD_DIR] [RUNS]
 #
@@ -50,6 +51,11 @@ if command -v soffice >/dev/null 2>&1; then
     for i in $(seq "$runs"); do
         measure "LibreOffice import of one file #$i" env HOME="$out" soffice --headless \
             --norestore "-env:UserInstallation=file://$out/profile" --convert-to csv \
+            --outdir "$out/lo" "$master"
+    done
+    for i in $(seq "$runs"); do
+        measure "LibreOffice one file to .xlsx #$i" env HOME="$out" soffice --headless \
+            --norestore "-env:UserInstallation=file://$out/profile" --convert-to xlsx \
             --outdir "$out/lo" "$master"
     done
 else
