@@ -107,28 +107,9 @@ void TextDecoder::appendLatin1(std::string& out, const std::uint8_t* bytes, std:
     }
 }
 
-void TextDecoder::appendUtf16(std::string& out, const std::uint8_t* bytes, std::size_t units) {
-    out.reserve(out.size() + units);
-    for (std::size_t i = 0; i < units; ++i) {
-        std::uint32_t u = bytes[2 * i] | (std::uint32_t{bytes[2 * i + 1]} << 8);
-        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units) {
-            const std::uint32_t low = bytes[2 * i + 2] | (std::uint32_t{bytes[2 * i + 3]} << 8);
-            if (low >= 0xDC00 && low <= 0xDFFF) {
-                appendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
-                ++i;
-                continue;
-            }
-        }
-        if (u >= 0xD800 && u <= 0xDFFF) {
-            u = 0xFFFD;
-        }
-        appendUtf8(out, u);
-    }
-}
-
 void TextDecoder::appendCodePage(std::string& out, const std::uint8_t* bytes, std::size_t count) {
     if (utf16_) {
-        appendUtf16(out, bytes, count / 2);
+        appendUtf16(out, bytes, count / 2, false);
         return;
     }
     bool ascii = true;

@@ -20,7 +20,6 @@ public:
     void setCodePage(int codePage);
 
     static void appendLatin1(std::string& out, const std::uint8_t* bytes, std::size_t count);
-    static void appendUtf16(std::string& out, const std::uint8_t* bytes, std::size_t units);
     void appendCodePage(std::string& out, const std::uint8_t* bytes, std::size_t count);
 
 private:

@@ -39,28 +39,7 @@ std::string fromWindows1252(const std::uint8_t* data, std::size_t size) {
 
 std::string fromUtf16(const std::uint8_t* data, std::size_t size, bool bigEndian) {
     std::string out;
-    out.reserve(size);
-    const std::size_t units = size / 2;
-    auto unit = [&](std::size_t i) -> std::uint32_t {
-        const std::uint32_t a = data[2 * i];
-        const std::uint32_t b = data[2 * i + 1];
-        return bigEndian ? (a << 8) | b : (b << 8) | a;
-    };
-    for (std::size_t i = 0; i < units; ++i) {
-        std::uint32_t u = unit(i);
-        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units) {
-            const std::uint32_t low = unit(i + 1);
-            if (low >= 0xDC00 && low <= 0xDFFF) {
-                appendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
-                ++i;
-                continue;
-            }
-        }
-        if (u >= 0xD800 && u <= 0xDFFF) {
-            u = 0xFFFD;
-        }
-        appendUtf8(out, u);
-    }
+    appendUtf16(out, data, size / 2, bigEndian);
     if (size % 2 != 0) {
         appendUtf8(out, 0xFFFD);  // a file cut in the middle of a character
     }

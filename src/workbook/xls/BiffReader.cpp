@@ -8,6 +8,7 @@
 #include "workbook/ErreurClasseur.h"
 #include "workbook/NumberFormats.h"
 #include "workbook/TextDecoder.h"
+#include "workbook/Utf8.h"
 #include "workbook/xls/BiffRecords.h"
 
 namespace velmora {
@@ -165,7 +166,7 @@ bool Parser::readUnicode(PartCursor& c, std::size_t count, std::string& out) {
         }
         const std::size_t take = std::min(available, left);
         if (wide) {
-            TextDecoder::appendUtf16(out, c.here(), take);
+            appendUtf16(out, c.here(), take, false);
         } else {
             TextDecoder::appendLatin1(out, c.here(), take);
         }

@@ -118,24 +118,8 @@ std::vector<char> XmlScanner::toUtf8(std::vector<char> bytes) {
     }
     std::string out;
     out.reserve(bytes.size() / 2);
-    for (std::size_t i = start; i + 1 < bytes.size(); i += 2) {
-        const auto hi = static_cast<unsigned char>(bytes[bigEndian ? i : i + 1]);
-        const auto lo = static_cast<unsigned char>(bytes[bigEndian ? i + 1 : i]);
-        std::uint32_t unit = (std::uint32_t{hi} << 8) | lo;
-        if (unit >= 0xD800 && unit <= 0xDBFF && i + 3 < bytes.size()) {
-            const auto hi2 = static_cast<unsigned char>(bytes[bigEndian ? i + 2 : i + 3]);
-            const auto lo2 = static_cast<unsigned char>(bytes[bigEndian ? i + 3 : i + 2]);
-            const std::uint32_t low = (std::uint32_t{hi2} << 8) | lo2;
-            if (low >= 0xDC00 && low <= 0xDFFF) {
-                unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
-                i += 2;
-            }
-        }
-        if (unit >= 0xD800 && unit <= 0xDFFF) {
-            unit = 0xFFFD;
-        }
-        appendUtf8(out, unit);
-    }
+    appendUtf16(out, reinterpret_cast<const std::uint8_t*>(bytes.data()) + start,
+                (bytes.size() - start) / 2, bigEndian);
     // The declaration still names UTF-16; nothing here reads it.
     return std::vector<char>(out.begin(), out.end());
 }
