@@ -40,14 +40,7 @@ std::vector<std::uint32_t> readSharedStrings(XmlScanner& scanner, StringPool& po
     if (scanner.next() != Token::Start || scanner.name() != "sst") {
         scanner.failContent("it does not hold a shared-string table");
     }
-    for (;;) {
-        const Token t = scanner.next();
-        if (t == Token::EndOfDocument || (t == Token::End && scanner.depth() == 0)) {
-            break;
-        }
-        if (t != Token::Start) {
-            continue;
-        }
+    while (scanner.nextChild(1)) {
         if (scanner.name() == "si") {
             text.clear();
             readStringItem(scanner, text);

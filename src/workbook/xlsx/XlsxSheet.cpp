@@ -196,14 +196,7 @@ public:
         if (s_.next() != Token::Start || s_.name() != "worksheet") {
             s_.failContent("it does not hold a worksheet");
         }
-        for (;;) {
-            const Token t = s_.next();
-            if (t == Token::EndOfDocument || (t == Token::End && s_.depth() == 0)) {
-                break;
-            }
-            if (t != Token::Start) {
-                continue;
-            }
+        while (s_.nextChild(1)) {
             if (s_.name() == "sheetData") {
                 readRows();
             } else if (s_.name() == "mergeCells") {
@@ -222,14 +215,7 @@ private:
     void readRows() {
         const std::size_t level = s_.depth();
         std::int64_t lastRow = -1;
-        for (;;) {
-            const Token t = s_.next();
-            if (t == Token::End && s_.depth() < level) {
-                return;
-            }
-            if (t != Token::Start) {
-                continue;
-            }
+        while (s_.nextChild(level)) {
             if (s_.name() != "row") {
                 s_.skipElement();
                 continue;
@@ -257,14 +243,7 @@ private:
     void readRow(std::uint32_t row) {
         const std::size_t level = s_.depth();
         std::int64_t lastColumn = -1;
-        for (;;) {
-            const Token t = s_.next();
-            if (t == Token::End && s_.depth() < level) {
-                return;
-            }
-            if (t != Token::Start) {
-                continue;
-            }
+        while (s_.nextChild(level)) {
             if (s_.name() != "c") {
                 s_.skipElement();
                 continue;
@@ -329,14 +308,7 @@ private:
         value_.clear();
         inline_.clear();
         const std::size_t level = s_.depth();
-        for (;;) {
-            const Token t = s_.next();
-            if (t == Token::End && s_.depth() < level) {
-                break;
-            }
-            if (t != Token::Start) {
-                continue;
-            }
+        while (s_.nextChild(level)) {
             if (s_.name() == "v") {
                 hasValue = true;
                 readValue();
@@ -454,14 +426,7 @@ private:
 
     void readMerges() {
         const std::size_t level = s_.depth();
-        for (;;) {
-            const Token t = s_.next();
-            if (t == Token::End && s_.depth() < level) {
-                return;
-            }
-            if (t != Token::Start) {
-                continue;
-            }
+        while (s_.nextChild(level)) {
             if (s_.name() == "mergeCell") {
                 const std::string_view ref = s_.attribute("ref");
                 const std::size_t colon = ref.find(':');

@@ -48,6 +48,21 @@ public:
     bool textUpToEnd(std::string_view& text);
     // After a Start: consumes everything up to and including its End.
     void skipElement();
+    // Inside the element whose content is at depth `level` (depth() right
+    // after its Start): moves to the Start of its next child element, past
+    // text and the End tags of earlier children; false once the element's
+    // own End is consumed.
+    bool nextChild(std::size_t level) {
+        for (;;) {
+            const Token t = next();
+            if (t == Token::Start) {
+                return true;
+            }
+            if (t == Token::EndOfDocument || (t == Token::End && depth_ < level)) {
+                return false;
+            }
+        }
+    }
     // Current nesting depth (1 inside the root element).
     std::size_t depth() const { return depth_; }
 
