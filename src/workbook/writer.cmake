@@ -4,7 +4,9 @@ if(NOT TARGET PkgConfig::GSF)
     pkg_check_modules(GSF REQUIRED IMPORTED_TARGET libgsf-1)
 endif()
 
-velmora_core_library(velmora_workbook_writer)
+velmora_core_library(velmora_workbook_writer
+    ${CMAKE_CURRENT_LIST_DIR}/FichierVoisin.cpp
+)
 include(${CMAKE_CURRENT_LIST_DIR}/xls/writer.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/xlsx/writer.cmake)
 target_link_libraries(velmora_workbook_writer PRIVATE velmora_workbook_reader PkgConfig::GSF)

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -274,6 +276,44 @@ TEST(EcrireTableauFinal, WritesToTheGivenPathWithoutHooks) {
     const auto f = LireAvecXlrd(dossier / "result.xls").at(0);
     EXPECT_EQ(f.cellule(0, 1).texte, "b");
     EXPECT_EQ(f.cellule(0, 1).remplissage, "800000");
+}
+
+// Both workbook exports build their file under another name and rename it:
+// the result takes the permissions of the file it replaces, and a new file
+// those the umask leaves, not the owner-only mode of a temporary file.
+TEST(EcrireTableauFinal, TheResultKeepsThePermissionsOfTheFileItReplaces) {
+    using Ecrire = std::function<void(const TableauFinal&, const std::filesystem::path&)>;
+    struct Cas {
+        const char* nom;
+        Ecrire ecrire;
+    };
+    const Cas exports[] = {
+        {"xls", [](const TableauFinal& t, const auto& p) { EcrireTableauFinal(t, p, {}); }},
+        {"xlsx", [](const TableauFinal& t, const auto& p) { EcrireTableauFinalXlsx(t, p, {}); }},
+    };
+    const auto mode = [](const std::filesystem::path& p) {
+        struct stat s {};
+        EXPECT_EQ(::stat(p.c_str(), &s), 0);
+        return s.st_mode & 07777;
+    };
+    TableauFinal t;
+    t.resize(1, 1);
+    t.setTexte(0, 0, "x");
+    const mode_t masqueAvant = ::umask(027);
+    for (const Cas& cas : exports) {
+        SCOPED_TRACE(cas.nom);
+        DossierTemporaire dossier;
+        const auto nouveau = dossier / "nouveau";
+        cas.ecrire(t, nouveau);
+        EXPECT_EQ(mode(nouveau), 0640u);
+
+        const auto ancien = dossier / "ancien";
+        cas.ecrire(t, ancien);
+        ASSERT_EQ(::chmod(ancien.c_str(), 0604), 0);
+        cas.ecrire(t, ancien);
+        EXPECT_EQ(mode(ancien), 0604u);
+    }
+    ::umask(masqueAvant);
 }
 
 }  // namespace

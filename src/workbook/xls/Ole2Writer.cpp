@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "workbook/FichierVoisin.h"
 #include "workbook/xls/Libgsf.h"
 
 namespace velmora {
@@ -78,31 +79,10 @@ Ole2Writer::Ole2Writer(std::filesystem::path target, const std::string& streamNa
     : target_(std::move(target)) {
     PreparerLibgsf();
 
-    std::filesystem::path folder = target_.parent_path();
-    if (folder.empty()) {
-        folder = ".";
-    }
-    std::string pattern = (folder / ("." + target_.filename().string() + ".XXXXXX")).string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    const int fd = mkstemp(name.data());
-    if (fd < 0) {
-        fail("cannot create a file in " + folder.string() + ": " + ErrnoText());
-    }
-    temporary_ = name.data();
-
-    // The finished file gets the old target's permissions, or the usual ones
-    // for a new file rather than mkstemp's owner-only mode.
-    struct stat old {};
-    mode_t mode = 0;
-    if (::stat(target_.c_str(), &old) == 0) {
-        mode = old.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    if (::fchmod(fd, mode) != 0) {
+    const FichierVoisin voisin = CreerFichierVoisin(target_);
+    const int fd = voisin.descripteur;
+    temporary_ = voisin.chemin;
+    if (::fchmod(fd, ModeDuRemplacant(target_)) != 0) {
         ::close(fd);
         discard();
         fail("cannot set the permissions of " + temporary_.string() + ": " + ErrnoText());

@@ -18,6 +18,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "workbook/FichierVoisin.h"
 #include "workbook/xls/Utf16Text.h"
 
 namespace velmora {
@@ -231,30 +232,13 @@ struct XlsxWriter::Part {
 XlsxWriter::XlsxWriter(std::filesystem::path target, std::string_view sheetName)
     : target_(std::move(target)), sheetName_(sheetName) {
     CheckSheetName(sheetName);
-    std::filesystem::path folder = target_.parent_path();
-    if (folder.empty()) {
-        folder = ".";
-    }
-    std::string pattern = (folder / ("." + target_.filename().string() + ".XXXXXX")).string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0) {
-        fail("cannot create a file in " + folder.string() + ": " + ErrnoText());
-    }
-    ::close(fd);
-    temporary_ = name.data();
-
-    // The finished file gets the old target's permissions, or the usual ones
-    // for a new file rather than mkstemp's owner-only mode.
-    struct stat old {};
-    if (::stat(target_.c_str(), &old) == 0) {
-        mode_ = old.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode_ = 0666 & ~mask;
-    }
+    // libzip writes the package to a file of its own and renames it over
+    // this one; reserving the name here makes a folder that refuses new
+    // files fail before any cell is asked for.
+    const FichierVoisin voisin = CreerFichierVoisin(target_);
+    ::close(voisin.descripteur);
+    temporary_ = voisin.chemin;
+    mode_ = ModeDuRemplacant(target_);
 }
 
 XlsxWriter::~XlsxWriter() {
