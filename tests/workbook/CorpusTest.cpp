@@ -26,7 +26,10 @@ namespace {
 namespace fs = std::filesystem;
 using corpus::columnName;
 using corpus::describe;
-using corpus::loadReference;
+using corpus::MergedAreas;
+using corpus::mergedAreasOf;
+using corpus::referencedFiles;
+using corpus::referenceMergedAreas;
 
 // Files the reference reader cannot open although they are sound workbooks
 // (it trips over their compound-file layout or over records that do not hold
@@ -182,16 +185,9 @@ void checkWorkbook(const std::string& name, const fs::path& file, const QJsonObj
             }
         }
         if (detail.value("merged").isArray()) {
-            std::set<std::tuple<int, int, int, int>> expected;
-            for (const QJsonValue& m : detail.value("merged").toArray()) {
-                const QJsonArray a = m.toArray();
-                expected.emplace(a[0].toInt(), a[1].toInt() - 1, a[2].toInt(), a[3].toInt() - 1);
-            }
-            std::set<std::tuple<int, int, int, int>> ours;
-            for (const MergedArea& m : book.data().worksheets[s].data->mergedAreas()) {
-                ours.emplace(m.firstRow, m.lastRow, m.firstColumn, m.lastColumn);
-            }
-            EXPECT_EQ(ours, expected) << name << " sheet " << s + 1 << ": merged areas differ";
+            const MergedAreas expected = referenceMergedAreas(detail.value("merged").toArray());
+            EXPECT_EQ(mergedAreasOf(*book.data().worksheets[s].data), expected)
+                << name << " sheet " << s + 1 << ": merged areas differ";
             for (const auto& [r1, r2, c1, c2] : expected) {
                 EXPECT_TRUE(sheet.Cells(r1 + 1, c1 + 1).MergeCells());
                 EXPECT_TRUE(sheet.Cells(r2 + 1, c2 + 1).MergeCells());
@@ -205,18 +201,8 @@ TEST(Corpus, EveryWorkbookReadsLikeTheReferenceOrFailsClearly) {
     if (!fs::is_directory(root / "xls")) {
         GTEST_SKIP() << "no corpus at " << root;
     }
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(root / "xls")) {
-        files.push_back(entry.path());
-    }
-    std::sort(files.begin(), files.end());
     int compared = 0;
-    for (const fs::path& file : files) {
-        const std::string name = file.filename().string();
-        const QJsonObject ref = loadReference(root / "reference" / (name + ".json"));
-        if (ref.isEmpty()) {
-            continue;
-        }
+    for (const auto& [file, name, ref] : referencedFiles(root, "xls")) {
         SCOPED_TRACE(name);
         checkWorkbook(name, file, ref, compared);
     }

@@ -28,7 +28,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using corpus::columnName;
-using corpus::loadReference;
+using corpus::mergedAreasOf;
+using corpus::referencedFiles;
+using corpus::referenceMergedAreas;
 
 // Workbooks in which the reference reader found no table although they hold
 // a sound one: ours reads it.
@@ -177,19 +179,9 @@ void checkWorkbook(const std::string& name, const fs::path& file, const QJsonObj
                 }
             }
         }
-        std::set<std::tuple<int, int, int, int>> expected;
-        for (const QJsonValue& m : detail.value("merged").toArray()) {
-            const QJsonArray a = m.toArray();
-            if (a[0].toInt() < 65536) {
-                expected.emplace(a[0].toInt(), a[1].toInt() - 1, a[2].toInt(), a[3].toInt() - 1);
-            }
-        }
-        std::set<std::tuple<int, int, int, int>> ours;
-        for (const MergedArea& m :
-             book.data().worksheets[static_cast<std::size_t>(s)].data->mergedAreas()) {
-            ours.emplace(m.firstRow, m.lastRow, m.firstColumn, m.lastColumn);
-        }
-        EXPECT_EQ(ours, expected) << name << " sheet " << s + 1 << ": merged areas differ";
+        EXPECT_EQ(mergedAreasOf(*book.data().worksheets[static_cast<std::size_t>(s)].data),
+                  referenceMergedAreas(detail.value("merged").toArray(), 65536))
+            << name << " sheet " << s + 1 << ": merged areas differ";
     }
 }
 
@@ -198,18 +190,8 @@ TEST(OdsCorpus, EveryWorkbookReadsLikeTheReferenceOrFailsClearly) {
     if (!fs::is_directory(root / "ods")) {
         GTEST_SKIP() << "no corpus at " << root;
     }
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(root / "ods")) {
-        files.push_back(entry.path());
-    }
-    std::sort(files.begin(), files.end());
     int compared = 0;
-    for (const fs::path& file : files) {
-        const std::string name = file.filename().string();
-        const QJsonObject ref = loadReference(root / "reference" / (name + ".json"));
-        if (ref.isEmpty()) {
-            continue;
-        }
+    for (const auto& [file, name, ref] : referencedFiles(root, "ods")) {
         SCOPED_TRACE(name);
         checkWorkbook(name, file, ref, compared);
     }

@@ -28,7 +28,9 @@ namespace {
 namespace fs = std::filesystem;
 using corpus::columnName;
 using corpus::describe;
-using corpus::loadReference;
+using corpus::mergedAreasOf;
+using corpus::referencedFiles;
+using corpus::referenceMergedAreas;
 
 // Files of another format under an .xlsx name: the content decides.
 const std::map<std::string, FormatClasseur> kOtherFormat = {
@@ -244,17 +246,9 @@ void checkWorkbook(const std::string& name, const fs::path& file, const QJsonObj
             }
         }
         if (detail.value("merged").isArray()) {
-            std::set<std::tuple<int, int, int, int>> expected;
-            for (const QJsonValue& m : detail.value("merged").toArray()) {
-                const QJsonArray a = m.toArray();
-                expected.emplace(a[0].toInt(), a[1].toInt() - 1, a[2].toInt(), a[3].toInt() - 1);
-            }
-            std::set<std::tuple<int, int, int, int>> ours;
-            for (const MergedArea& m :
-                 book.data().worksheets[static_cast<std::size_t>(s)].data->mergedAreas()) {
-                ours.emplace(m.firstRow, m.lastRow, m.firstColumn, m.lastColumn);
-            }
-            EXPECT_EQ(ours, expected) << name << " sheet " << s + 1 << ": merged areas differ";
+            EXPECT_EQ(mergedAreasOf(*book.data().worksheets[static_cast<std::size_t>(s)].data),
+                      referenceMergedAreas(detail.value("merged").toArray()))
+                << name << " sheet " << s + 1 << ": merged areas differ";
         }
     }
 }
@@ -264,18 +258,8 @@ TEST(XlsxCorpus, EveryWorkbookReadsLikeTheReferenceOrFailsClearly) {
     if (!fs::is_directory(root / "xlsx")) {
         GTEST_SKIP() << "no corpus at " << root;
     }
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(root / "xlsx")) {
-        files.push_back(entry.path());
-    }
-    std::sort(files.begin(), files.end());
     int compared = 0;
-    for (const fs::path& file : files) {
-        const std::string name = file.filename().string();
-        const QJsonObject ref = loadReference(root / "reference" / (name + ".json"));
-        if (ref.isEmpty()) {
-            continue;
-        }
+    for (const auto& [file, name, ref] : referencedFiles(root, "xlsx")) {
         SCOPED_TRACE(name);
         if (ref.contains("error") && kReadDespiteReference.count(name) == 0) {
             checkRefusedOrRead(name, file);
