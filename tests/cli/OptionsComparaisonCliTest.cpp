@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/Parametres.h"
+#include "cli/DossierLigneCommande.h"
 #include "cli/OptionsLigneCommande.h"
 #include "cli/VelmoraCompare.h"
 #include "modes/CreationBaseModes.h"
@@ -21,37 +22,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class OptionsCli : public ::testing::Test {
+// The mode store is looked for beside the program: here, the test's folder.
+class OptionsCli : public test::DossierLigneCommande {
 protected:
     void SetUp() override {
-        dossier_ = fs::temp_directory_path() /
-                   ("velmora-cli-opt-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dossier_);
-        fs::create_directories(dossier_);
+        DossierLigneCommande::SetUp();
         DefinirDossierExecutable(dossier_);
     }
     void TearDown() override {
         DefinirDossierExecutable({});
-        fs::remove_all(dossier_);
+        DossierLigneCommande::TearDown();
     }
-    std::string Fichier(const std::string& nom, const std::string& contenu) {
-        std::ofstream(dossier_ / nom, std::ios::binary) << contenu;
-        return (dossier_ / nom).string();
-    }
-    static std::string Lire(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    int Executer(const std::vector<std::string>& arguments) {
-        out_.str("");
-        err_.str("");
-        return ExecuterLigneCommande(arguments, out_, err_);
-    }
-
-    fs::path dossier_;
-    std::ostringstream out_;
-    std::ostringstream err_;
 };
 
 const char* const kMaitre = "Id,Nom,Prix,Vieux\n1,Paris,3.10,x\n2,Lyon,4,y\n1,Nice,5,z\n";

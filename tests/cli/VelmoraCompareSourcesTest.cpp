@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/Parametres.h"
+#include "cli/DossierLigneCommande.h"
 #include "cli/VelmoraCompare.h"
 #include "modes/CreationBaseModes.h"
 #include "modes/TDataModule1.h"
@@ -19,28 +20,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Sources : public ::testing::Test {
+// The mode store is looked for beside the program: here, the test's folder.
+class Sources : public test::DossierLigneCommande {
 protected:
     void SetUp() override {
-        dossier_ = fs::temp_directory_path() /
-                   ("velmora-cli-src-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dossier_);
-        fs::create_directories(dossier_);
+        DossierLigneCommande::SetUp();
         DefinirDossierExecutable(dossier_);
     }
     void TearDown() override {
         DefinirDossierExecutable({});
-        fs::remove_all(dossier_);
-    }
-    std::string Fichier(const std::string& nom, const std::string& contenu) {
-        std::ofstream(dossier_ / nom, std::ios::binary) << contenu;
-        return (dossier_ / nom).string();
-    }
-    int Executer(const std::vector<std::string>& arguments) {
-        out_.str("");
-        err_.str("");
-        return ExecuterLigneCommande(arguments, out_, err_);
+        DossierLigneCommande::TearDown();
     }
     // A ZIP archive holding one empty member.
     std::string Zip(const std::string& membre) {
@@ -80,10 +69,6 @@ protected:
             dossier_ / "Comp.qnr",
             {{"Zèbre complet", complet}, {"écarts par clé", parCle}, {"Autre", complet}});
     }
-
-    fs::path dossier_;
-    std::ostringstream out_;
-    std::ostringstream err_;
 };
 
 TEST_F(Sources, WorkbookWrittenByTheExportReadsBackIdentically) {

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "cli/DossierLigneCommande.h"
 #include "cli/VelmoraCompare.h"
 #include "workbook/LectureXlrd.h"
 
@@ -14,36 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class VelmoraCompare : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dossier_ = fs::temp_directory_path() /
-                   ("velmora-cli-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dossier_);
-        fs::create_directories(dossier_);
-    }
-    void TearDown() override { fs::remove_all(dossier_); }
-
-    std::string Fichier(const std::string& nom, const std::string& contenu) {
-        const fs::path p = dossier_ / nom;
-        std::ofstream(p, std::ios::binary) << contenu;
-        return p.string();
-    }
-    static std::string Lire(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    int Executer(const std::vector<std::string>& arguments) {
-        out_.str("");
-        err_.str("");
-        return ExecuterLigneCommande(arguments, out_, err_);
-    }
-
-    fs::path dossier_;
-    std::ostringstream out_;
-    std::ostringstream err_;
-};
+class VelmoraCompare : public test::DossierLigneCommande {};
 
 const std::string kMaitre = std::string(SOURCE_DIR) + "/examples/master.csv";
 const std::string kAmendement = std::string(SOURCE_DIR) + "/examples/amendment.csv";
