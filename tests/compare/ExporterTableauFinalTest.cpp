@@ -1,11 +1,9 @@
 #include "compare/ExporterTableauFinal.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -18,6 +16,7 @@ namespace velmora {
 namespace {
 
 using test::DossierTemporaire;
+using test::LimiteTailleFichier;
 using test::LireAvecXlrd;
 using test::LireFichier;
 
@@ -214,20 +213,16 @@ TEST(ExporterTableauFinal, FailedWriteKeepsThePreviousWorkbook) {
         }
     }
     Fenetre fenetre;
-    rlimit avant{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &avant), 0);
-    const auto ancienSignal = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limite = avant;
-    limite.rlim_cur = 32 * 1024;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limite), 0);
     std::string erreur;
-    try {
-        ExporterTableauFinal(grand, dossier.chemin(), "francais", fenetre.crochets());
-    } catch (const std::runtime_error& e) {
-        erreur = e.what();
+    {
+        const LimiteTailleFichier limite(32 * 1024);
+        ASSERT_TRUE(limite.active());
+        try {
+            ExporterTableauFinal(grand, dossier.chemin(), "francais", fenetre.crochets());
+        } catch (const std::runtime_error& e) {
+            erreur = e.what();
+        }
     }
-    ::setrlimit(RLIMIT_FSIZE, &avant);
-    std::signal(SIGXFSZ, ancienSignal);
 
     EXPECT_NE(erreur.find(cible.string()), std::string::npos) << erreur;
     EXPECT_EQ(fenetre.evenements, (std::vector<std::string>{"occupe", "maximum 3000", "normal"}));

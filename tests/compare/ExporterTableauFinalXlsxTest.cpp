@@ -2,12 +2,11 @@
 // that are not ours.
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +18,7 @@ namespace velmora {
 namespace {
 
 using test::DossierTemporaire;
+using test::LimiteTailleFichier;
 using test::LireAvecOpenpyxl;
 using test::LireFichier;
 
@@ -193,22 +193,19 @@ TEST(EcrireTableauFinalXlsx, FailureKeepsThePreviousFile) {
             std::filesystem::permissions(dossier.chemin(), std::filesystem::perms::owner_write,
                                          std::filesystem::perm_options::remove);
         }
-        rlimit limiteAvant{};
-        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limiteAvant), 0);
-        const auto ancienSignal = std::signal(SIGXFSZ, SIG_IGN);
-        if (cas.limiteTaille) {
-            rlimit limite = limiteAvant;
-            limite.rlim_cur = 64 * 1024;
-            ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limite), 0);
-        }
         std::string erreur;
-        try {
-            EcrireTableauFinalXlsx(grand, cible);
-        } catch (const std::runtime_error& e) {
-            erreur = e.what();
+        {
+            std::optional<LimiteTailleFichier> limite;
+            if (cas.limiteTaille) {
+                limite.emplace(64 * 1024);
+                ASSERT_TRUE(limite->active());
+            }
+            try {
+                EcrireTableauFinalXlsx(grand, cible);
+            } catch (const std::runtime_error& e) {
+                erreur = e.what();
+            }
         }
-        ::setrlimit(RLIMIT_FSIZE, &limiteAvant);
-        std::signal(SIGXFSZ, ancienSignal);
         if (cas.lectureSeule) {
             std::filesystem::permissions(dossier.chemin(), std::filesystem::perms::owner_write,
                                          std::filesystem::perm_options::add);

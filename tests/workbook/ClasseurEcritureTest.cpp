@@ -1,10 +1,8 @@
 #include "workbook/xls/ClasseurEcriture.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdio>
 #include <string>
 
@@ -15,6 +13,7 @@ namespace velmora {
 namespace {
 
 using test::DossierTemporaire;
+using test::LimiteTailleFichier;
 using test::LireAvecXlrd;
 using test::LireFichier;
 
@@ -252,20 +251,16 @@ TEST_F(SauvegardeRatee, WriteFailureKeepsThePreviousFile) {
     for (int r = 0; r < 5000; ++r) {
         gros.setCellText(0, r, 0, "texte numéro " + std::to_string(r));
     }
-    rlimit avant{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &avant), 0);
-    const auto ancienSignal = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limite = avant;
-    limite.rlim_cur = 16 * 1024;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limite), 0);
     std::string message;
-    try {
-        gros.save(ancien_);
-    } catch (const std::runtime_error& e) {
-        message = e.what();
+    {
+        const LimiteTailleFichier limite(16 * 1024);
+        ASSERT_TRUE(limite.active());
+        try {
+            gros.save(ancien_);
+        } catch (const std::runtime_error& e) {
+            message = e.what();
+        }
     }
-    ::setrlimit(RLIMIT_FSIZE, &avant);
-    std::signal(SIGXFSZ, ancienSignal);
 
     EXPECT_NE(message.find(ancien_.string()), std::string::npos) << message;
     VerifierAncienIntact();

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -42,6 +44,37 @@ public:
 
 private:
     std::filesystem::path chemin_;
+};
+
+// Caps the size of the files this process writes while it lives: a write
+// past the cap then fails (EFBIG) instead of raising SIGXFSZ, which would end
+// the test. The limit and the signal's disposition come back after.
+class LimiteTailleFichier {
+public:
+    explicit LimiteTailleFichier(rlim_t octets) {
+        if (::getrlimit(RLIMIT_FSIZE, &avant_) != 0) {
+            return;
+        }
+        signal_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limite = avant_;
+        limite.rlim_cur = octets;
+        active_ = ::setrlimit(RLIMIT_FSIZE, &limite) == 0;
+    }
+    ~LimiteTailleFichier() {
+        if (signal_ != SIG_ERR) {
+            ::setrlimit(RLIMIT_FSIZE, &avant_);
+            std::signal(SIGXFSZ, signal_);
+        }
+    }
+    LimiteTailleFichier(const LimiteTailleFichier&) = delete;
+    LimiteTailleFichier& operator=(const LimiteTailleFichier&) = delete;
+
+    bool active() const { return active_; }
+
+private:
+    rlimit avant_{};
+    void (*signal_)(int) = SIG_ERR;
+    bool active_ = false;
 };
 
 // The bytes of a file; empty when it cannot be read.
