@@ -6,24 +6,18 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <map>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "app/Parametres.h"
+#include "app/VariablesEnvironnement.h"
+#include "workbook/DossierTemporaire.h"
 
 namespace velmora {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Lire(const fs::path& fichier) {
-    std::ifstream in(fichier, std::ios::binary);
-    std::ostringstream texte;
-    texte << in.rdbuf();
-    return texte.str();
-}
+using test::LireFichier;
 
 void Ecrire(const fs::path& fichier, const std::string& contenu) {
     std::ofstream(fichier, std::ios::binary) << contenu;
@@ -41,25 +35,15 @@ protected:
         fs::create_directories(racine_ / "prefix/share/velmora");
         Ecrire(Modele(), "modele");
         fs::create_directories(Personnel());
-        for (const char* nom : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
-            const char* valeur = std::getenv(nom);
-            anciennes_[nom] = valeur ? std::optional<std::string>(valeur) : std::nullopt;
-        }
-        ::setenv("HOME", Personnel().c_str(), 1);
-        ::unsetenv("XDG_CONFIG_HOME");
-        ::unsetenv("XDG_DATA_HOME");
+        environnement_.definir("HOME", Personnel().string());
+        environnement_.retirer("XDG_CONFIG_HOME");
+        environnement_.retirer("XDG_DATA_HOME");
         DefinirDossierExecutable(Bin());
     }
     void TearDown() override {
         ImposerDisposition(std::nullopt);
         DefinirDossierExecutable({});
-        for (const auto& [nom, valeur] : anciennes_) {
-            if (valeur) {
-                ::setenv(nom.c_str(), valeur->c_str(), 1);
-            } else {
-                ::unsetenv(nom.c_str());
-            }
-        }
+        environnement_.restaurer();
         fs::remove_all(racine_);
     }
 
@@ -68,7 +52,7 @@ protected:
     fs::path Personnel() const { return racine_ / "home"; }
 
     fs::path racine_;
-    std::map<std::string, std::optional<std::string>> anciennes_;
+    test::VariablesEnvironnement environnement_;
 };
 
 TEST_F(EmplacementsTest, DossierModifiableGardeToutAupresDuProgramme) {
@@ -130,7 +114,8 @@ TEST_F(EmplacementsTest, DossiersXdgOuParDefaut) {
 TEST_F(EmplacementsTest, ParametresEcritsDansUnDossierDeConfigurationCreeAuBesoin) {
     ImposerDisposition(Disposition::Utilisateur);
     EcrireParametre("Parametrage", "Langue", "anglais");
-    EXPECT_EQ(Lire(Personnel() / ".config/velmora/Param.ini"), "[Parametrage]\nLangue=anglais\n");
+    EXPECT_EQ(LireFichier(Personnel() / ".config/velmora/Param.ini"),
+              "[Parametrage]\nLangue=anglais\n");
     EXPECT_EQ(LireParametre("Parametrage", "Langue", "0"), "anglais");
     EXPECT_FALSE(fs::exists(Bin() / "Param.ini"));
 }
@@ -154,14 +139,14 @@ TEST_F(EmplacementsTest, BaseCopieeDuModeleUneSeuleFois) {
     fs::permissions(Modele(),
                     fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     EXPECT_EQ(PreparerBaseModes(), base);
-    EXPECT_EQ(Lire(base), "modele");
+    EXPECT_EQ(LireFichier(base), "modele");
     // The copy of a read-only template can take the user's modes.
     EXPECT_EQ(fs::status(base).permissions(), fs::perms(0644));
     // The user's modes are never replaced by a newer template.
     Ecrire(base, "modes de l'utilisateur");
     Ecrire(Modele(), "modele plus recent");
     EXPECT_EQ(PreparerBaseModes(), base);
-    EXPECT_EQ(Lire(base), "modes de l'utilisateur");
+    EXPECT_EQ(LireFichier(base), "modes de l'utilisateur");
     EXPECT_EQ(std::distance(fs::directory_iterator(base.parent_path()), {}), 1);
 }
 

@@ -6,13 +6,13 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "app/Emplacements.h"
 #include "app/Parametres.h"
+#include "app/VariablesEnvironnement.h"
+#include "cli/DossierLigneCommande.h"
 #include "cli/VelmoraCompare.h"
 #include "modes/CreationBaseModes.h"
 
@@ -23,22 +23,18 @@ namespace fs = std::filesystem;
 
 // <racine>/prefix/bin (the program), <racine>/prefix/share/velmora/Comp.qnr
 // (the template, one mode), <racine>/home (HOME).
-class Installe : public ::testing::Test {
+class Installe : public test::DossierLigneCommande {
 protected:
     void SetUp() override {
-        std::string modele = (fs::temp_directory_path() / "velmora-cli-inst-XXXXXX").string();
-        racine_ = ::mkdtemp(modele.data());
+        DossierLigneCommande::SetUp();
+        racine_ = dossier_;
         fs::create_directories(racine_ / "prefix/bin");
         fs::create_directories(racine_ / "prefix/share/velmora");
         fs::create_directories(racine_ / "home");
         ModeComparaison complet;
         CreerBaseModes(Modele(), {{"Modèle installé", complet}});
-        for (const char* nom : {"HOME", "XDG_DATA_HOME"}) {
-            const char* valeur = std::getenv(nom);
-            anciennes_[nom] = valeur ? std::optional<std::string>(valeur) : std::nullopt;
-        }
-        ::setenv("HOME", (racine_ / "home").c_str(), 1);
-        ::unsetenv("XDG_DATA_HOME");
+        environnement_.definir("HOME", (racine_ / "home").string());
+        environnement_.retirer("XDG_DATA_HOME");
         DefinirDossierExecutable(racine_ / "prefix/bin");
         // As root the folder stays writable: the installed case is imposed.
         ImposerDisposition(Disposition::Utilisateur);
@@ -46,26 +42,13 @@ protected:
     void TearDown() override {
         ImposerDisposition(std::nullopt);
         DefinirDossierExecutable({});
-        for (const auto& [nom, valeur] : anciennes_) {
-            if (valeur) {
-                ::setenv(nom.c_str(), valeur->c_str(), 1);
-            } else {
-                ::unsetenv(nom.c_str());
-            }
-        }
-        fs::remove_all(racine_);
+        environnement_.restaurer();
+        DossierLigneCommande::TearDown();
     }
     fs::path Modele() const { return racine_ / "prefix/share/velmora/Comp.qnr"; }
-    int Executer(const std::vector<std::string>& arguments) {
-        out_.str("");
-        err_.str("");
-        return ExecuterLigneCommande(arguments, out_, err_);
-    }
 
     fs::path racine_;
-    std::map<std::string, std::optional<std::string>> anciennes_;
-    std::ostringstream out_;
-    std::ostringstream err_;
+    test::VariablesEnvironnement environnement_;
 };
 
 TEST_F(Installe, ListeLesModesDeLaCopieDeLUtilisateur) {

@@ -5,20 +5,15 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
+
+#include "workbook/DossierTemporaire.h"
 
 namespace velmora {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Lire(const fs::path& fichier) {
-    std::ifstream in(fichier, std::ios::binary);
-    std::ostringstream texte;
-    texte << in.rdbuf();
-    return texte.str();
-}
+using test::LireFichier;
 
 TableauFinal Petit() {
     TableauFinal t;
@@ -79,7 +74,8 @@ TEST_F(EnregistrerSousTest, EcritChaqueFormat) {
         SCOPED_TRACE(c.nom);
         const BilanExport bilan = EnregistrerTableauFinalSous(Petit(), dossier_ / c.nom);
         EXPECT_TRUE(bilan.complet());
-        EXPECT_EQ(Lire(dossier_ / c.nom).rfind(c.debut, 0), 0u) << Lire(dossier_ / c.nom);
+        EXPECT_EQ(LireFichier(dossier_ / c.nom).rfind(c.debut, 0), 0u)
+            << LireFichier(dossier_ / c.nom);
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(dossier_), {}), 4);
 }
@@ -104,7 +100,7 @@ TEST_F(EnregistrerSousTest, EchecDEcritureLaisseLAncienFichier) {
     std::ofstream(dossier_ / "r.csv") << "ancien";
     fs::create_directory(dossier_ / "r.html");  // a folder cannot be replaced by a file
     EXPECT_THROW(EnregistrerTableauFinalSous(Petit(), dossier_ / "r.html"), std::runtime_error);
-    EXPECT_EQ(Lire(dossier_ / "r.csv"), "ancien");
+    EXPECT_EQ(LireFichier(dossier_ / "r.csv"), "ancien");
 }
 
 TEST(MessagesEnregistrement, CheminCompletEtConseilDansLesDeuxLangues) {
