@@ -156,7 +156,6 @@ struct XlsxWriter::Part {
     Kind kind;
     std::string data;
     std::size_t offset = 0;
-    bool complete = false;
     std::time_t mtime = 0;
     zip_error_t error{};
     std::exception_ptr thrown;
@@ -178,10 +177,10 @@ struct XlsxWriter::Part {
 
     zip_int64_t read(char* to, std::size_t length) {
         constexpr std::size_t kChunk = 1 << 18;
-        if (kind == Kind::Sheet && offset == data.size() && !complete) {
+        if (kind == Kind::Sheet && offset == data.size() && !writer.ended_) {
             data.clear();
             offset = 0;
-            complete = !writer.moreSheet(data, kChunk);
+            writer.moreSheet(data, kChunk);
         }
         const std::size_t n = std::min(length, data.size() - offset);
         std::memcpy(to, data.data() + offset, n);
@@ -324,10 +323,7 @@ void XlsxWriter::write(int rowCount, const RowSource& source) {
     temporary_.clear();
 }
 
-bool XlsxWriter::moreSheet(std::string& out, std::size_t wanted) {
-    if (ended_) {
-        return false;
-    }
+void XlsxWriter::moreSheet(std::string& out, std::size_t wanted) {
     out_ = &out;
     if (!begun_) {
         begun_ = true;
@@ -362,7 +358,6 @@ bool XlsxWriter::moreSheet(std::string& out, std::size_t wanted) {
         ended_ = true;
     }
     out_ = nullptr;
-    return true;
 }
 
 void XlsxWriter::Row::setCell(int column, std::string_view text,

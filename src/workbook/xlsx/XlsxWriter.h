@@ -77,8 +77,8 @@ private:
     [[noreturn]] void fail(const std::string& problem) const;
     void discard() noexcept;
     // Appends the next rows of the sheet's XML to `out`, about `wanted`
-    // bytes of them; false once the sheet is complete.
-    bool moreSheet(std::string& out, std::size_t wanted);
+    // bytes of them, and its end after the last row (then ended_ is set).
+    void moreSheet(std::string& out, std::size_t wanted);
     std::string styles() const;
     int styleOf(std::uint32_t rgb);
     void appendText(std::string_view text);
