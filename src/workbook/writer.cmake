@@ -6,6 +6,7 @@ endif()
 
 velmora_core_library(velmora_workbook_writer
     ${CMAKE_CURRENT_LIST_DIR}/FichierVoisin.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FichiersProvisoires.cpp
 )
 include(${CMAKE_CURRENT_LIST_DIR}/xls/writer.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/xlsx/writer.cmake)
