@@ -76,15 +76,29 @@ inline constexpr MessageBilingue ComparaisonEnCours{
     "La comparaison est en cours.\r\nLe tableau final pourra être enregistré une fois terminé.",
     "The comparison is still running.\r\nThe final table can be saved once it is completed."};
 
+// Final-table window: a comparison that failed part-way; %1 is the cause.
+inline constexpr MessageBilingue ComparaisonEchouee{"La comparaison n'a pas pu aboutir :\r\n%1",
+                                                    "The comparison could not be completed:\r\n%1"};
+inline constexpr MessageBilingue MemoireInsuffisante{"mémoire insuffisante", "not enough memory"};
+// An export that failed; %1 names the file and the cause.
+inline constexpr MessageBilingue EnregistrementEchoue{
+    "Le tableau final n'a pas pu être enregistré :\r\n%1",
+    "The final table could not be saved:\r\n%1"};
+// A workbook that cannot be imported; %1 is the file, %2 the cause.
+inline constexpr MessageBilingue LectureImpossible{"Le fichier %1 n'a pas pu être lu :\r\n%2",
+                                                   "The file %1 could not be read:\r\n%2"};
+
 }  // namespace messages
 
 // Every fixed text above, for the checks that go over all of them.
-inline constexpr std::array<const MessageBilingue*, 11> kMessagesProgramme{
+inline constexpr std::array<const MessageBilingue*, 15> kMessagesProgramme{
     &messages::BaseInaccessible,     &messages::CellulesFusionnees,
     &messages::ReferenceRequise,     &messages::DernierMode,
     &messages::SuppressionMode,      &messages::IntituleRequis,
     &messages::TelechargerMiseAJour, &messages::NouvelEssaiTelechargement,
     &messages::ErreurMiseAJour,      &messages::ComparaisonTerminee,
-    &messages::ComparaisonEnCours};
+    &messages::ComparaisonEnCours,   &messages::ComparaisonEchouee,
+    &messages::MemoireInsuffisante,  &messages::EnregistrementEchoue,
+    &messages::LectureImpossible};
 
 }  // namespace velmora

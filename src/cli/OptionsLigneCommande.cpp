@@ -17,18 +17,26 @@ in which every added, modified or erased cell carries a verdict.
 
 MASTER and AMENDMENT are workbooks (.xls, .xlsx, .xlsm, .ods; one worksheet
 each) or CSV tables, in any mix; the format is read from the content, not the
-name. Workbooks go through the same import as the windows. A CSV table is read
-whole, as wide as its longest record: RFC 4180 quoting; the separator (comma,
-semicolon or tab) and the encoding (UTF-8 with or without BOM, UTF-16 with
-BOM, else Windows-1252) are found from the content unless given.
+name. A worksheet is read whole: every row and column up to the last that
+holds a value, with the windows' conversion of values to text. A CSV table is
+read whole, as wide as its longest record: RFC 4180 quoting; the separator
+(comma, semicolon or tab) and the encoding (UTF-8 with or without BOM, UTF-16
+with BOM, else Windows-1252) are found from the content unless given. An
+empty CSV table has no row and no column.
 
 Scope:
   --range1 RANGE      compare only this rectangle of MASTER, e.g. B3:D7 or C5
   --range2 RANGE      compare only this rectangle of AMENDMENT
                       (giving either compares selections; a table given no
                       range is compared whole; a range may reach past the end)
-  --sheet1 N          worksheet of MASTER, 1 to 10 (default 1)
-  --sheet2 N          worksheet of AMENDMENT, 1 to 10 (default 1)
+  --sheet1 N|NAME     worksheet of MASTER, by place (from 1) or by name
+                      (default 1)
+  --sheet2 N|NAME     worksheet of AMENDMENT
+  --import HOW        whole (default): every cell of the worksheet;
+                      windows: the windows' import rules (first ten
+                      worksheets, columns A to AZ, the width from the first
+                      30 rows, the end after 15 empty rows), with a warning
+                      when they leave cells holding values out
   --merged            give every cell of a merged area the area's value
   --delimiter C       the separator of CSV inputs: one character, or tab
   --encoding ENC      the encoding of CSV inputs: utf-8, utf-16 or
@@ -41,6 +49,9 @@ Comparison:
   --rows WHICH        all (default), modified, added, unchanged or shared:
                       the rows kept in the final table
   --row-numbers       insert two columns with the old and new row numbers
+                      (by key, the first is the row's rank in the final
+                      table; these columns count for --rows, so with
+                      --row-numbers, --rows added keeps no row)
   --keep-erased       erased cells show their old text instead of blank
   --mode TITLE        use the comparison mode stored under TITLE (not with
                       --keys, --rows or --row-numbers)
@@ -57,8 +68,10 @@ Comparison options (with --mode they override the stored mode's):
   --tolerance X       cells that both read as decimal numbers ("." or the
                       regional separator) are unchanged when they differ by
                       at most X (a non-negative number)
-  --report FILE.json  also write a summary: row and cell counts, the column
-                      pairing and, by reference, the duplicate keys
+  --report FILE.json  also write a summary: row and cell counts, the rows
+                      paired ("pairing": pairs, master_only, amendment_only,
+                      1-based rows of each file), the column pairing and, by
+                      reference, the duplicate keys
 
 Output:
   -o, --output FILE   write the final table; the format follows the extension:
@@ -69,11 +82,14 @@ Output:
 
 Without -o a one-line summary is printed: the final table's size and the
 number of added, modified and erased cells (the row-number columns are not
-counted).
+counted). The counts, the exit status and --report always count the rows
+erased from MASTER, as --keep-erased shows them, and are made before --rows
+keeps some rows.
 
-Exit status: 0 when no cell was added, modified or erased (counted before the
-rows are filtered), 1 when some were, 2 on any error (unreadable file, bad
-option), with a one-line message on standard error.
+Exit status: 0 when no cell was added, modified or erased, 1 when some were,
+2 on any error (unreadable file, bad option, a comparison or an output that
+failed), with a one-line message on standard error; then no output is
+written or replaced.
 )";
 
 namespace {
@@ -236,7 +252,29 @@ OptionsLigneCommande AnalyserOptions(const std::vector<std::string>& arguments) 
             sansValeur();
             o.afficheSupprime = true;
         } else if (arg == "--sheet1" || arg == "--sheet2") {
-            (arg == "--sheet1" ? o.feuille1 : o.feuille2) = Entier(arg, valeur(), 1, 10);
+            // A number is the worksheet's place; anything else its name.
+            const std::string v = valeur();
+            const bool nombre = !v.empty() && std::all_of(v.begin(), v.end(), [](unsigned char c) {
+                return std::isdigit(c) != 0;
+            });
+            if (v.empty()) {
+                throw ErreurOptions(arg + ": the worksheet is empty");
+            }
+            int& numero = arg == "--sheet1" ? o.feuille1 : o.feuille2;
+            std::string& nom = arg == "--sheet1" ? o.nomFeuille1 : o.nomFeuille2;
+            if (nombre) {
+                numero = Entier(arg, v, 1, 65535);
+                nom.clear();
+            } else {
+                numero = 1;
+                nom = v;
+            }
+        } else if (arg == "--import") {
+            const std::string v = valeur();
+            if (v != "windows" && v != "whole") {
+                throw ErreurOptions("--import: '" + v + "' is not one of whole, windows");
+            }
+            o.importFenetres = v == "windows";
         } else if (arg == "--delimiter") {
             const std::string v = valeur();
             if (v == "tab" || v == "\\t" || v == "\t") {

@@ -33,8 +33,11 @@ struct OptionsLigneCommande {
     ModeComparaison mode;
     bool afficheSupprime = false;     // --keep-erased
     std::string sortie;               // -o, empty for the summary
-    int feuille1 = 1;                 // --sheet1, 1..10
-    int feuille2 = 1;                 // --sheet2
+    int feuille1 = 1;                 // --sheet1 N
+    int feuille2 = 1;                 // --sheet2 N
+    std::string nomFeuille1;          // --sheet1 NAME, empty when given by number
+    std::string nomFeuille2;          // --sheet2 NAME
+    bool importFenetres = false;      // --import windows: the windows' import rules
     bool cellulesFusionnees = false;  // --merged
     OptionsCsv csv;                   // --delimiter, --encoding
 

@@ -63,6 +63,27 @@ void Doublons(std::ostream& out, const std::vector<CleEnDouble>& doublons) {
     out << ']';
 }
 
+// 1-based rows of each file.
+void Lignes(std::ostream& out, const std::vector<int>& lignes) {
+    out << '[';
+    for (std::size_t i = 0; i < lignes.size(); ++i) {
+        out << (i ? ", " : "") << lignes[i] + 1;
+    }
+    out << ']';
+}
+
+void Appariement(std::ostream& out, const AppariementLignes& a) {
+    out << "{\"pairs\": [";
+    for (std::size_t i = 0; i < a.paires.size(); ++i) {
+        out << (i ? ", [" : "[") << a.paires[i].first + 1 << ", " << a.paires[i].second + 1 << ']';
+    }
+    out << "],\n  \"master_only\": ";
+    Lignes(out, a.seulsMaitre);
+    out << ",\n  \"amendment_only\": ";
+    Lignes(out, a.seulsAmendement);
+    out << '}';
+}
+
 }  // namespace
 
 void EcrireRapport(std::ostream& out, const BilanComparaison& bilan) {
@@ -84,7 +105,9 @@ void EcrireRapport(std::ostream& out, const BilanComparaison& bilan) {
     Colonnes(out, bilan.colonnes.SeulementTableau1());
     out << ", \"amendment_only\": ";
     Colonnes(out, bilan.colonnes.SeulementTableau2());
-    out << "},\n \"duplicate_keys\": {\"master\": ";
+    out << "},\n \"pairing\": ";
+    Appariement(out, bilan.appariement);
+    out << ",\n \"duplicate_keys\": {\"master\": ";
     Doublons(out, bilan.doublons1);
     out << ",\n  \"amendment\": ";
     Doublons(out, bilan.doublons2);

@@ -49,11 +49,14 @@ std::string Extension(const std::string& chemin) {
     return ext;
 }
 
-// One input read: its table and the cells that held error values.
+// One input read: its table, the cells that held error values and, under
+// the windows' import rules, the cells those rules left out.
 struct Entree {
     Table table;
     long long cellulesEnErreur = 0;
     std::vector<std::string> premieresAdresses;  // of the first few
+    long long cellulesLaissees = 0;
+    std::string premiereLaissee;
 };
 
 constexpr std::size_t kAdressesMontrees = 3;
@@ -64,11 +67,23 @@ bool NomDeTableTexte(const std::string& chemin) {
     return ext == ".csv" || ext == ".tsv" || ext == ".txt";
 }
 
-// The format is the content's, whatever the name says. A workbook goes
-// through the same import as the windows' grids, with the user's regional
-// settings; a CSV table is read whole, as wide as its longest record.
-Entree LireEntree(const std::string& chemin, int feuille, const char* optionFeuille,
-                  const OptionsLigneCommande& o, const ReglagesRegionaux& reglages) {
+// Whether every record is an empty line.
+bool SansDonnees(const CsvRecords& records) {
+    for (std::size_t r = 0; r < records.size(); ++r) {
+        if (records.fieldCount(r) > 1 || !records.field(r, 0).empty()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The format is the content's, whatever the name says. A workbook is read
+// whole (or by the windows' import rules), with the windows' conversion of
+// values under the user's regional settings; a CSV table is read whole, as
+// wide as its longest record, and has no cell when it holds no data.
+Entree LireEntree(const std::string& chemin, int feuille, const std::string& nomFeuille,
+                  const char* optionFeuille, const OptionsLigneCommande& o,
+                  const ReglagesRegionaux& reglages) {
     if (!std::filesystem::exists(chemin)) {
         throw ErreurExecution(chemin + ": no such file");
     }
@@ -78,12 +93,24 @@ Entree LireEntree(const std::string& chemin, int feuille, const char* optionFeui
     }
     Entree entree;
     if (WorkbookReader::detect(fichier->data(), fichier->size(), chemin) == FormatClasseur::Csv) {
-        entree.table = TableDepuisCsv(
-            CsvReader::cut(fichier->data(), fichier->size(), chemin, o.csv, fichier), chemin);
-        if (feuille > 1) {
+        CsvRecords records =
+            CsvReader::cut(fichier->data(), fichier->size(), chemin, o.csv, fichier);
+        if (feuille > 1 || !nomFeuille.empty()) {
             throw ErreurExecution(std::string(optionFeuille) + ": " + chemin +
                                   " is a text table, which has one worksheet");
         }
+        if (SansDonnees(records)) {
+            entree.table = Table(0, 0);
+            return entree;
+        }
+        if (static_cast<long double>(records.size()) * static_cast<long double>(records.width) >
+            static_cast<long double>(kCellulesGrilleMax)) {
+            throw ErreurClasseur(
+                chemin, std::to_string(records.size()) + " rows x " +
+                            std::to_string(records.width) + " columns is more than the " +
+                            std::to_string(kCellulesGrilleMax) + " cells a comparison can hold");
+        }
+        entree.table = TableDepuisCsv(std::move(records), chemin);
         return entree;
     }
     fichier.reset();
@@ -91,6 +118,9 @@ Entree LireEntree(const std::string& chemin, int feuille, const char* optionFeui
     options.cellulesFusionnees = o.cellulesFusionnees;
     options.reglages = reglages;
     options.numFeuilleImposee = feuille;
+    options.nomFeuilleImposee = nomFeuille;
+    options.feuilleEntiere = !o.importFenetres;
+    options.compterLaissees = o.importFenetres;
     RappelsImport rappels;
     rappels.memoErreur = [&entree](const std::string& ligne) {
         ++entree.cellulesEnErreur;
@@ -98,8 +128,21 @@ Entree LireEntree(const std::string& chemin, int feuille, const char* optionFeui
             entree.premieresAdresses.push_back(ligne.substr(0, ligne.find(':')));
         }
     };
-    ImporterFeuilleExcel(entree.table, chemin, options, rappels);
+    const ResultatImport resultat = ImporterFeuilleExcel(entree.table, chemin, options, rappels);
+    entree.cellulesLaissees = resultat.cellulesLaissees;
+    entree.premiereLaissee = resultat.premiereLaissee;
     return entree;
+}
+
+// Reading either input may run out of memory: say which file.
+Entree LireEntreeNommee(const std::string& chemin, int feuille, const std::string& nomFeuille,
+                        const char* optionFeuille, const OptionsLigneCommande& o,
+                        const ReglagesRegionaux& reglages) {
+    try {
+        return LireEntree(chemin, feuille, nomFeuille, optionFeuille, o, reglages);
+    } catch (const std::bad_alloc&) {
+        throw ErreurExecution(chemin + ": not enough memory to read it");
+    }
 }
 
 std::string AvecSeparateurs(long long n) {
@@ -130,17 +173,29 @@ void SignalerCellulesEnErreur(const std::string& chemin, const Entree& entree, s
     }
 }
 
+// One line when the windows' import rules left cells holding values out.
+void SignalerCellulesLaissees(const std::string& chemin, const Entree& entree, std::ostream& err) {
+    if (entree.cellulesLaissees == 0) {
+        return;
+    }
+    err << "velmora-compare: " << chemin << ": the windows' import rules leave out "
+        << AvecSeparateurs(entree.cellulesLaissees)
+        << (entree.cellulesLaissees == 1 ? " cell holding a value" : " cells holding values")
+        << ", the first at " << entree.premiereLaissee << '\n';
+}
+
 // Reads MASTER and AMENDMENT at the same time, one on a thread of its own.
 // A failure of either is reported, MASTER's first.
 std::pair<Entree, Entree> LireEntrees(const OptionsLigneCommande& o) {
     const ReglagesRegionaux reglages = reglagesDepuisLocale(QLocale::system());
     auto amendement = std::async(std::launch::async, [&o, &reglages] {
-        return LireEntree(o.amendement, o.feuille2, "--sheet2", o, reglages);
+        return LireEntreeNommee(o.amendement, o.feuille2, o.nomFeuille2, "--sheet2", o, reglages);
     });
     std::pair<Entree, Entree> entrees;
     std::exception_ptr erreurMaitre;
     try {
-        entrees.first = LireEntree(o.maitre, o.feuille1, "--sheet1", o, reglages);
+        entrees.first =
+            LireEntreeNommee(o.maitre, o.feuille1, o.nomFeuille1, "--sheet1", o, reglages);
     } catch (...) {
         erreurMaitre = std::current_exception();
     }
@@ -180,36 +235,6 @@ ModeComparaison ModeEnregistre(const std::string& titre) {
         }
     }
     throw ErreurExecution("--mode: no stored mode is titled '" + titre + "'");
-}
-
-struct Decompte {
-    long long ajoutees = 0;
-    long long modifiees = 0;
-    long long effacees = 0;
-    long long total() const { return ajoutees + modifiees + effacees; }
-};
-
-// Verdicts of the data cells, leaving out the inserted row-number columns.
-Decompte Compter(const TableauFinal& final, int premiereColonne) {
-    Decompte d;
-    for (int r = 0; r < final.rowCount(); ++r) {
-        for (int c = premiereColonne; c < final.columnCount(); ++c) {
-            switch (final.couleur(c, r)) {
-                case CouleurCellule::Ajoutee:
-                    ++d.ajoutees;
-                    break;
-                case CouleurCellule::Modifiee:
-                    ++d.modifiees;
-                    break;
-                case CouleurCellule::Effacee:
-                    ++d.effacees;
-                    break;
-                default:
-                    break;
-            }
-        }
-    }
-    return d;
 }
 
 void Ecrire(const std::string& chemin, const TableauFinal& final, bool silencieux,
@@ -300,6 +325,8 @@ int ExecuterLigneCommande(const std::vector<std::string>& arguments, std::ostrea
         if (!o.silencieux) {
             SignalerCellulesEnErreur(o.maitre, entree1, err);
             SignalerCellulesEnErreur(o.amendement, entree2, err);
+            SignalerCellulesLaissees(o.maitre, entree1, err);
+            SignalerCellulesLaissees(o.amendement, entree2, err);
         }
         Table& t1 = entree1.table;
         Table& t2 = entree2.table;
@@ -323,15 +350,17 @@ int ExecuterLigneCommande(const std::vector<std::string>& arguments, std::ostrea
             ComparerAvecOptions(sansFiltre, t1, t2, typeTri, o.afficheSupprime,
                                 separateur.size() == 1 ? separateur[0] : '.', final, barre, bilan,
                                 !o.rapport.empty());
+            AppliquerFiltre(mode.SortieTableau, final);
         } catch (const ErreurOptionsComparaison& e) {
             throw ErreurExecution(MessageErreurOptions(e, o.maitre, o.amendement));
+        } catch (const std::bad_alloc&) {
+            throw ErreurExecution("comparing " + o.maitre + " with " + o.amendement +
+                                  ": not enough memory");
+        } catch (const std::exception& e) {
+            throw ErreurExecution("comparing " + o.maitre + " with " + o.amendement + ": " +
+                                  e.what());
         }
-        const Decompte d = Compter(final, mode.AncienNumLigne == "Oui" ? 2 : 0);
-        try {
-            AppliquerFiltre(mode.SortieTableau, final);
-        } catch (const std::exception&) {
-            // As in the window: a failing filter keeps what it had.
-        }
+        const ResumeComparaison& d = bilan.resume;
 
         chrono.phase("compare");
         if (!o.sortie.empty()) {
@@ -339,13 +368,13 @@ int ExecuterLigneCommande(const std::vector<std::string>& arguments, std::ostrea
             chrono.phase("write");
         } else if (!o.silencieux) {
             out << "final table: " << final.rowCount() << " rows x " << final.columnCount()
-                << " columns; " << d.ajoutees << " added, " << d.modifiees << " modified, "
-                << d.effacees << " erased\n";
+                << " columns; " << d.cellulesAjoutees << " added, " << d.cellulesModifiees
+                << " modified, " << d.cellulesEffacees << " erased\n";
         }
         if (!o.rapport.empty()) {
             EcrireFichierAtomique(o.rapport, [&](std::ostream& r) { EcrireRapport(r, bilan); });
         }
-        return d.total() == 0 ? 0 : 1;
+        return d.cellulesChangees() == 0 ? 0 : 1;
     } catch (const std::exception& e) {
         err << "velmora-compare: " << e.what() << '\n';
         return 2;

@@ -3,22 +3,17 @@
 #include <algorithm>
 #include <map>
 
+#include "compare/Blancs.h"
 #include "compare/Majuscules.h"
 
 namespace velmora {
 namespace {
 
-std::string_view SansBlancs(std::string_view t) {
-    const auto blanc = [](char c) {
-        return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-    };
-    while (!t.empty() && blanc(t.front())) {
-        t.remove_prefix(1);
-    }
-    while (!t.empty() && blanc(t.back())) {
-        t.remove_suffix(1);
-    }
-    return t;
+// A header as columns are paired by it: blanks trimmed and inner runs read as
+// one, letter case ignored.
+std::string EnTetePliee(std::string_view t) {
+    std::string tampon;
+    return Majuscules(ReduireBlancs(t, tampon));
 }
 
 void VerifierEnTete(const TableSource& grille, const Perimetre& p, int hauteur, int largeur,
@@ -27,7 +22,7 @@ void VerifierEnTete(const TableSource& grille, const Perimetre& p, int hauteur, 
     if (!vide) {
         vide = true;
         for (int j = 0; j < largeur && vide; ++j) {
-            vide = SansBlancs(grille.cell(p.PremiereColonne + j, p.PremiereLigne)).empty();
+            vide = EnTetePliee(grille.cell(p.PremiereColonne + j, p.PremiereLigne)).empty();
         }
     }
     if (vide) {
@@ -127,8 +122,7 @@ AppariementColonnes ApparierParEnTete(const TableSource& grille1, const Perimetr
     std::map<std::string, std::vector<int>> parEnTete;
     for (int j = largeur1 - 1; j >= 0; --j) {
         const int colonne = p1.PremiereColonne + j;
-        parEnTete[Majuscules(SansBlancs(grille1.cell(colonne, p1.PremiereLigne)))].push_back(
-            colonne);
+        parEnTete[EnTetePliee(grille1.cell(colonne, p1.PremiereLigne))].push_back(colonne);
     }
     AppariementColonnes a;
     a.largeur2 = largeur2;
@@ -136,8 +130,7 @@ AppariementColonnes ApparierParEnTete(const TableSource& grille1, const Perimetr
     for (int j = 0; j < largeur2; ++j) {
         const int colonne = p2.PremiereColonne + j;
         a.colonnes2.push_back(colonne);
-        auto trouve =
-            parEnTete.find(Majuscules(SansBlancs(grille2.cell(colonne, p2.PremiereLigne))));
+        auto trouve = parEnTete.find(EnTetePliee(grille2.cell(colonne, p2.PremiereLigne)));
         if (trouve == parEnTete.end() || trouve->second.empty()) {
             a.colonnes1.push_back(-1);
             continue;

@@ -73,12 +73,12 @@ void TeinterColonnesSeules(const AppariementColonnes& a, int decalage, int haute
 
 }  // namespace
 
-bool ComparerAvecOptions(const ModeComparaison& mode, const TableSource& grille1,
+void ComparerAvecOptions(const ModeComparaison& mode, const TableSource& grille1,
                          const TableSource& grille2, int typeTri, bool afficheSupprime,
                          char separateurDecimal, TableauFinal& final, BarreProgression& barre,
                          BilanComparaison& bilan, bool listerDoublons) {
     const OptionsComparaison& options = mode.Options;
-    std::optional<double> tolerance;
+    std::optional<std::string> tolerance;
     try {
         tolerance = LireTolerance(options.Tolerance);
     } catch (const std::invalid_argument&) {
@@ -120,7 +120,6 @@ bool ComparerAvecOptions(const ModeComparaison& mode, const TableSource& grille1
     const EgaliteCellules egalite(options.IgnorerCasse, options.IgnorerBlancs, tolerance,
                                   separateurDecimal);
     const EgaliteCellules* tolerante = egalite.Active() ? &egalite : nullptr;
-    bool sansErreur = true;
     if (options.ColonnesParEnTete) {
         if (final.modeTextes() == TableauFinal::Textes::Vues) {
             // The column views below live only for this call: the final table
@@ -131,27 +130,24 @@ bool ComparerAvecOptions(const ModeComparaison& mode, const TableSource& grille1
         const VueColonnes vue1(grille1, a.colonnes1);
         const VueColonnes vue2(
             grille2, std::vector<int>(a.colonnes2.begin(), a.colonnes2.begin() + a.largeur2));
-        sansErreur = ExecuterComparaison(aExecuter, vue1, vue2, typeTri, afficheSupprime, final,
-                                         barre, tolerante);
+        ExecuterComparaison(aExecuter, vue1, vue2, typeTri, afficheSupprime, final, barre,
+                            tolerante, &bilan.appariement);
         TeinterColonnesSeules(a, mode.AncienNumLigne == "Oui" ? 2 : 0,
                               std::max(0, p2.FinLigne - p2.PremiereLigne), final);
     } else {
-        sansErreur = ExecuterComparaison(aExecuter, grille1, grille2, typeTri, afficheSupprime,
-                                         final, barre, tolerante);
+        ExecuterComparaison(aExecuter, grille1, grille2, typeTri, afficheSupprime, final, barre,
+                            tolerante, &bilan.appariement);
     }
 
     bilan.resume = Resumer(final, mode.AncienNumLigne == "Oui" ? 2 : 0);
+    bilan.resume.lignesEffacees += bilan.appariement.lignesEffaceesCachees;
+    bilan.resume.cellulesEffacees += bilan.appariement.cellulesEffaceesCachees;
     if (listerDoublons && bilan.parReferences && clesValides) {
         bilan.doublons1 = ClesEnDouble(grille1, p1.PremiereLigne, p1.FinLigne, cles1);
         bilan.doublons2 = ClesEnDouble(grille2, p2.PremiereLigne, p2.FinLigne, cles2);
     }
 
-    try {
-        AppliquerFiltre(mode.SortieTableau, final);
-    } catch (const std::exception&) {
-        sansErreur = false;
-    }
-    return sansErreur;
+    AppliquerFiltre(mode.SortieTableau, final);
 }
 
 }  // namespace velmora

@@ -5,6 +5,7 @@
 #include "compare/AppariementColonnes.h"
 #include "compare/BarreProgression.h"
 #include "compare/BilanComparaison.h"
+#include "compare/Comparateur.h"
 #include "compare/Table.h"
 #include "compare/TableauFinal.h"
 #include "modes/ModeComparaison.h"
@@ -18,6 +19,7 @@ struct BilanComparaison {
     bool parReferences = false;          // the duplicate keys below were looked for
     std::vector<CleEnDouble> doublons1;  // table 1 (master)
     std::vector<CleEnDouble> doublons2;  // table 2 (amendment)
+    AppariementLignes appariement;       // 0-based grid rows
 };
 
 // Runs the comparison of `mode` as ExecuterComparaison does, with the mode's
@@ -28,11 +30,15 @@ struct BilanComparaison {
 // "." by the numeric tolerance. Without `listerDoublons` the duplicate keys
 // are left unlisted (a caller that shows no list saves their pass).
 //
+// The summary counts what the final table shows when erased cells keep their
+// old text, whatever `afficheSupprime` says: that option changes only what is
+// shown.
+//
 // Throws ErreurOptionsComparaison before anything is written for a bad
-// tolerance, an empty header row or a reference column without partner.
-// Other errors of the comparison and the filter are dropped as
-// ExecuterComparaison drops them (returns false then).
-bool ComparerAvecOptions(const ModeComparaison& mode, const TableSource& grille1,
+// tolerance, an empty header row or a reference column without partner; any
+// other error of the comparison or the filter leaves through its exception,
+// the final table then incomplete.
+void ComparerAvecOptions(const ModeComparaison& mode, const TableSource& grille1,
                          const TableSource& grille2, int typeTri, bool afficheSupprime,
                          char separateurDecimal, TableauFinal& final, BarreProgression& barre,
                          BilanComparaison& bilan, bool listerDoublons = true);

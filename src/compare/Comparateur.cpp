@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "compare/CleLigne.h"
 #include "compare/EgaliteCellules.h"
 #include "compare/IndexReferences.h"
-#include "compare/Majuscules.h"
 
 namespace velmora {
 namespace {
@@ -43,46 +43,31 @@ std::size_t LongueurJointe(const std::vector<std::string_view>& textes) {
     return n;
 }
 
-// Whether the two rows' texts, each joined without separator, are equal.
-bool JointsEgaux(const std::vector<std::string_view>& a, const std::vector<std::string_view>& b) {
-    if (LongueurJointe(a) != LongueurJointe(b)) {
-        return false;
-    }
-    std::size_t ia = 0, ib = 0, pa = 0, pb = 0;
-    for (;;) {
-        while (ia < a.size() && pa == a[ia].size()) {
-            ++ia;
-            pa = 0;
-        }
-        while (ib < b.size() && pb == b[ib].size()) {
-            ++ib;
-            pb = 0;
-        }
-        if (ia == a.size() || ib == b.size()) {
-            return ia == a.size() && ib == b.size();
-        }
-        const std::size_t n = std::min(a[ia].size() - pa, b[ib].size() - pb);
-        if (a[ia].compare(pa, n, b[ib].substr(pb, n)) != 0) {
+// Whether the two rows are equal cell by cell, byte for byte, a missing cell
+// reading as the empty text.
+bool CellulesIdentiques(const std::vector<std::string_view>& a,
+                        const std::vector<std::string_view>& b) {
+    const std::size_t n = std::max(a.size(), b.size());
+    for (std::size_t j = 0; j < n; ++j) {
+        if ((j < a.size() ? a[j] : std::string_view{}) !=
+            (j < b.size() ? b[j] : std::string_view{})) {
             return false;
         }
-        pa += n;
-        pb += n;
     }
+    return true;
 }
 
-// The upper-cased keys of consecutive rows of one grid, built a few rows
-// ahead of the one asked for so that the index can fetch their slots early.
-// Reference texts are joined into reused buffers and folded there unless
-// they hold non-ASCII bytes.
+// The keys of consecutive rows of one grid, built a few rows ahead of the
+// one asked for so that the index can fetch their slots early.
 class ClesEnAvance {
 public:
     ClesEnAvance(const TableSource& grille, int premiereLigne, int lignes,
-                 const std::vector<int>& references, const IndexReferences& index)
-        : grille_(grille),
-          premiere_(premiereLigne),
-          lignes_(lignes),
-          references_(references),
-          index_(index) {
+                 const std::vector<int>& references, const EgaliteCellules* egalite,
+                 const IndexReferences& index)
+        : grille_(grille), premiere_(premiereLigne), lignes_(lignes), index_(index) {
+        for (Tampon& t : tampons_) {
+            t.cle.emplace(references, egalite);
+        }
         for (int i = 0; i < std::min(lignes_, kAvance); ++i) {
             Preparer(i);
         }
@@ -99,64 +84,27 @@ public:
         }
         const Tampon& t = tampons_[static_cast<std::size_t>(suivante_ % kAvance)];
         ++suivante_;
-        return {t.cle, t.empreinte};
+        return {t.texte, t.empreinte};
     }
 
 private:
     static constexpr int kAvance = 16;
     struct Tampon {
-        std::string texte;
-        std::string majuscules;
-        std::string_view cle;  // into the grid, texte or majuscules
+        std::optional<CleLigne> cle;
+        std::string_view texte;  // into the grid or the CleLigne
         std::size_t empreinte = 0;
     };
 
-    // Whether folding leaves the text as it is: ASCII without small letters.
-    static bool DejaMajuscule(std::string_view texte) {
-        for (const char ch : texte) {
-            const auto b = static_cast<unsigned char>(ch);
-            if (b >= 0x80 || (b >= 'a' && b <= 'z')) {
-                return false;
-            }
-        }
-        return true;
-    }
-
     void Preparer(int i) {
         Tampon& t = tampons_[static_cast<std::size_t>(i % kAvance)];
-        bool fait = false;
-        if (references_.size() == 1) {
-            // One reference column: the cell itself is the key when folding
-            // would not change it (a view into the grid, valid while it is).
-            const std::string_view cellule = grille_.cell(references_.front(), premiere_ + i);
-            fait = DejaMajuscule(cellule);
-            if (fait) {
-                t.cle = cellule;
-            } else {
-                t.texte.assign(cellule);
-            }
-        } else {
-            t.texte.clear();
-            for (int colonne : references_) {
-                t.texte.append(grille_.cell(colonne, premiere_ + i));
-            }
-        }
-        if (!fait) {
-            if (MajusculesAsciiEnPlace(t.texte)) {
-                t.cle = t.texte;
-            } else {
-                t.majuscules = Majuscules(t.texte);
-                t.cle = t.majuscules;
-            }
-        }
-        t.empreinte = IndexReferences::Empreinte(t.cle);
+        t.texte = t.cle->Construire(grille_, premiere_ + i);
+        t.empreinte = IndexReferences::Empreinte(t.texte);
         index_.Annoncer(t.empreinte);
     }
 
     const TableSource& grille_;
     int premiere_;
     int lignes_;
-    const std::vector<int>& references_;
     const IndexReferences& index_;
     Tampon tampons_[kAvance];
     int suivante_ = 0;
@@ -232,9 +180,17 @@ void Comparateur::DeterminerPerimetres(const std::string& AncienNumLigne) {
     HauteurMax = std::max(Hauteur1, Hauteur2);
     Decalage = AncienNumLigne == "Oui" ? 2 : 0;
     compteur_ = 0;
+    Appariement = AppariementLignes{};
 }
 
 void Comparateur::PreparerTableauFinal() {
+    const long long cellules =
+        static_cast<long long>(LargeurMax + Decalage) * static_cast<long long>(HauteurMax);
+    if (cellules > kCellulesTableMax) {
+        throw ErreurTaille("the final table would span " + std::to_string(HauteurMax) + " rows x " +
+                           std::to_string(LargeurMax + Decalage) + " columns, more than the " +
+                           std::to_string(kCellulesTableMax) + " cells a comparison can hold");
+    }
     final_.resize(0, 0);
     final_.resize(LargeurMax + Decalage, HauteurMax);
     LierSources();
@@ -348,6 +304,18 @@ void Comparateur::ComparerTableauxIdentiques(const std::string& AncienNumLigne) 
     }
     PreparerTableauFinal();
 
+    auto& a = Appariement;
+    a.paires.reserve(static_cast<std::size_t>(std::min(Hauteur1, Hauteur2)));
+    for (int i = 0; i < HauteurMax; ++i) {
+        if (i < Hauteur1 && i < Hauteur2) {
+            a.paires.emplace_back(Perimetre1.PremiereLigne + i, Perimetre2.PremiereLigne + i);
+        } else if (i < Hauteur1) {
+            a.seulsMaitre.push_back(Perimetre1.PremiereLigne + i);
+        } else {
+            a.seulsAmendement.push_back(Perimetre2.PremiereLigne + i);
+        }
+    }
+
     for (int i = 0; i < Hauteur2; ++i) {
         const int g = Perimetre2.PremiereLigne + i;
         LierLigne(i, i, i < Hauteur1 ? i : -1);
@@ -405,7 +373,8 @@ void Comparateur::ComparerParReferences(const std::string& AncienNumLigne, const
     IndexReferences index(static_cast<std::size_t>(Hauteur1));
     std::vector<int> entreeDeLigne(static_cast<std::size_t>(Hauteur1));
     {
-        ClesEnAvance cles(grille1_, Perimetre1.PremiereLigne, Hauteur1, references, index);
+        ClesEnAvance cles(grille1_, Perimetre1.PremiereLigne, Hauteur1, references, egalite_,
+                          index);
         for (int i = 0; i < Hauteur1; ++i) {
             const auto cle = cles.Suivante();
             entreeDeLigne[static_cast<std::size_t>(i)] = index.inserer(cle.texte, cle.empreinte, i);
@@ -415,17 +384,22 @@ void Comparateur::ComparerParReferences(const std::string& AncienNumLigne, const
 
     PreparerTableauFinal();
 
-    // Table 2, in its own order. A row is unchanged when its joined scope
-    // texts equal those of its partner, added when it has no partner or the
-    // partner's joined texts are empty.
+    // Table 2, in its own order. A row is unchanged when its scope cells
+    // equal those of its partner one by one, added when it has no partner or
+    // the partner's cells are all empty.
     std::vector<std::string_view> textes2(static_cast<std::size_t>(Largeur2));
     std::vector<std::string_view> textes1(static_cast<std::size_t>(Largeur1));
-    ClesEnAvance cles2(grille2_, Perimetre2.PremiereLigne, Hauteur2, references, index);
+    ClesEnAvance cles2(grille2_, Perimetre2.PremiereLigne, Hauteur2, references, egalite_, index);
     for (int i = 0; i < Hauteur2; ++i) {
         const int g = Perimetre2.PremiereLigne + i;
         const auto cle = cles2.Suivante();
         const int entree = index.trouver(cle.texte, cle.empreinte);
         const int k = entree < 0 ? -1 : index.ligne(entree);
+        if (k < 0) {
+            Appariement.seulsAmendement.push_back(g);
+        } else {
+            Appariement.paires.emplace_back(Perimetre1.PremiereLigne + k, g);
+        }
         LierLigne(i, i, k);
         if (Decalage == 2) {
             EcrireNumerosTableau2(i, g);
@@ -440,7 +414,7 @@ void Comparateur::ComparerParReferences(const std::string& AncienNumLigne, const
         }
         const bool ajoutee = k < 0 || LongueurJointe(textes1) == 0;
         const bool inchangee =
-            !ajoutee && (JointsEgaux(textes1, textes2) ||
+            !ajoutee && (CellulesIdentiques(textes1, textes2) ||
                          (egalite_ != nullptr && CellulesEgales(*egalite_, textes1, textes2)));
         for (int j = 0; j < Largeur2; ++j) {
             const int c = j + Decalage;
@@ -468,27 +442,32 @@ void Comparateur::ComparerParReferences(const std::string& AncienNumLigne, const
         AvancerProgression();
     }
 
-    // Rows of table 1 whose key table 2 no longer has, appended in order.
+    // Rows of table 1 whose key table 2 no longer has, appended in order
+    // when erased cells show their old text; counted either way.
     int t = Hauteur2;
-    if (afficheSupprime_) {
-        for (int i = 0; i < Hauteur1; ++i) {
-            if (index.vue(entreeDeLigne[static_cast<std::size_t>(i)])) {
-                continue;
-            }
-            if (t >= final_.rowCount()) {
-                final_.resize(final_.columnCount(), final_.rowCount() + kPasAjout);
-            }
-            LierLigne(t, -1, i);
-            for (int j = 0; j < Largeur1; ++j) {
-                final_.montrer(j + Decalage, t, Source::Ancien, CouleurCellule::Effacee);
-            }
-            if (Decalage == 2) {
-                EcrireNumerosTableau1(t);
-            }
-            ++t;
+    for (int i = 0; i < Hauteur1; ++i) {
+        if (index.vue(entreeDeLigne[static_cast<std::size_t>(i)])) {
+            continue;
         }
+        Appariement.seulsMaitre.push_back(Perimetre1.PremiereLigne + i);
+        if (!afficheSupprime_) {
+            ++Appariement.lignesEffaceesCachees;
+            Appariement.cellulesEffaceesCachees += Largeur1;
+            continue;
+        }
+        if (t >= final_.rowCount()) {
+            final_.resize(final_.columnCount(), final_.rowCount() + kPasAjout);
+        }
+        LierLigne(t, -1, i);
+        for (int j = 0; j < Largeur1; ++j) {
+            final_.montrer(j + Decalage, t, Source::Ancien, CouleurCellule::Effacee);
+        }
+        if (Decalage == 2) {
+            EcrireNumerosTableau1(t);
+        }
+        ++t;
     }
-    final_.resize(LargeurMax + Decalage, afficheSupprime_ ? t : Hauteur2);
+    final_.resize(LargeurMax + Decalage, t);
 
     TerminerProgression();
 }

@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "compare/BarreProgression.h"
 #include "compare/Table.h"
@@ -23,6 +25,24 @@ struct Perimetre {
 
 // Raised when a reference column is neither "NULL" nor a whole number.
 class ErreurReference : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Which rows a comparison paired, as 0-based grid rows of each table, and
+// what it found erased without showing it.
+struct AppariementLignes {
+    std::vector<std::pair<int, int>> paires;  // (master row, amendment row), in final order
+    std::vector<int> seulsMaitre;             // erased rows, in the master's order
+    std::vector<int> seulsAmendement;         // added rows, in the amendment's order
+    // Erased master rows left out of the final table because erased cells do
+    // not show their old text, and the cells they would have tinted.
+    long long lignesEffaceesCachees = 0;
+    long long cellulesEffaceesCachees = 0;
+};
+
+// Raised when the final table would be larger than a comparison can hold.
+class ErreurTaille : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
@@ -61,6 +81,9 @@ public:
     // comparison options; nullptr (the default) compares bytes only. Not
     // owned; must outlive the comparisons.
     void DefinirEgalite(const EgaliteCellules* egalite) { egalite_ = egalite; }
+
+    // Filled by each comparison.
+    AppariementLignes Appariement;
 
     Perimetre Perimetre1;
     Perimetre Perimetre2;

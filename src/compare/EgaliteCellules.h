@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "compare/NombreDecimal.h"
+
 namespace velmora {
 
 // The tolerant equality of two cell texts that the comparison options ask
@@ -11,10 +13,13 @@ namespace velmora {
 // a comparison without options never reaches it.
 class EgaliteCellules {
 public:
-    // tolerance: absent for no numeric tolerance, else >= 0.
+    // tolerance: absent for no numeric tolerance, else the text of a
+    // non-negative decimal number ("." or "," as its mark; see LireTolerance).
     // separateurDecimal: the regional decimal separator, read besides ".".
-    EgaliteCellules(bool ignorerCasse, bool ignorerBlancs, std::optional<double> tolerance,
+    EgaliteCellules(bool ignorerCasse, bool ignorerBlancs, std::optional<std::string> tolerance,
                     char separateurDecimal);
+    EgaliteCellules(const EgaliteCellules&) = delete;
+    EgaliteCellules& operator=(const EgaliteCellules&) = delete;
 
     bool Egales(std::string_view a, std::string_view b) const;
     // Whether any option makes two different texts equal.
@@ -24,23 +29,25 @@ public:
     // blank, then upper-cased. `tampon` holds the result when it is not the
     // text itself.
     std::string_view Normaliser(std::string_view texte, std::string& tampon) const;
-    // A decimal number: optional sign, digits with at most one "." or
-    // regional separator, at least one digit; nothing else.
-    std::optional<double> LireNombre(std::string_view texte) const;
+    // The text as the options read it for a key: blanks as Normaliser reads
+    // them (letter case is the key's own business). No tolerance.
+    std::string_view NormaliserCle(std::string_view texte, std::string& tampon) const;
+    bool IgnoreBlancs() const { return blancs_; }
 
 private:
     bool casse_;
     bool blancs_;
-    std::optional<double> tolerance_;
+    std::optional<std::string> toleranceTexte_;  // what tolerance_ points into
+    std::optional<NombreDecimal> tolerance_;
     char separateur_;
     // Reused between calls so that equal-after-options checks do not
     // allocate; the comparison runs on one thread.
-    mutable std::string tamponA_, tamponB_;
+    mutable std::string tamponA_, tamponB_, travail_;
 };
 
-// The tolerance text of the options ("" for none) as a number; throws
-// std::invalid_argument when it is not a non-negative decimal number ("."
-// or "," as separator).
-std::optional<double> LireTolerance(const std::string& texte);
+// The tolerance text of the options: nothing for "", else the text itself
+// once checked to be a non-negative decimal number ("." or "," as its mark,
+// no exponent). Throws std::invalid_argument otherwise.
+std::optional<std::string> LireTolerance(const std::string& texte);
 
 }  // namespace velmora

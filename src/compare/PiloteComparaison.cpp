@@ -1,6 +1,7 @@
 #include "compare/PiloteComparaison.h"
 
-#include "compare/Comparateur.h"
+#include <utility>
+
 #include "compare/FiltresSortie.h"
 
 namespace velmora {
@@ -17,35 +18,25 @@ void AppliquerFiltre(const std::string& SortieTableau, TableauFinal& final) {
     }
 }
 
-bool ExecuterComparaison(const ModeComparaison& mode, const TableSource& grille1,
+void ExecuterComparaison(const ModeComparaison& mode, const TableSource& grille1,
                          const TableSource& grille2, int typeTri, bool afficheSupprime,
                          TableauFinal& final, BarreProgression& barre,
-                         const EgaliteCellules* egalite) {
-    bool sansErreur = true;
+                         const EgaliteCellules* egalite, AppariementLignes* appariement) {
     barre.Max = grille1.rowCount() + grille2.rowCount();
     barre.Position = 0;
 
     Comparateur comparateur(grille1, grille2, typeTri, afficheSupprime, final, barre);
     comparateur.DefinirEgalite(egalite);
-    try {
-        if (mode.EntreeTableau == "Identique") {
-            comparateur.ComparerTableauxIdentiques(mode.AncienNumLigne);
-        } else {
-            comparateur.ComparerParReferences(mode.AncienNumLigne, mode.Ref1, mode.Ref2, mode.Ref3,
-                                              mode.Ref4, mode.Ref5);
-        }
-    } catch (const ComparaisonInterrompue&) {
-        throw;
-    } catch (const std::exception&) {
-        sansErreur = false;
+    if (mode.EntreeTableau == "Identique") {
+        comparateur.ComparerTableauxIdentiques(mode.AncienNumLigne);
+    } else {
+        comparateur.ComparerParReferences(mode.AncienNumLigne, mode.Ref1, mode.Ref2, mode.Ref3,
+                                          mode.Ref4, mode.Ref5);
     }
-
-    try {
-        AppliquerFiltre(mode.SortieTableau, final);
-    } catch (const std::exception&) {
-        sansErreur = false;
+    if (appariement != nullptr) {
+        *appariement = std::move(comparateur.Appariement);
     }
-    return sansErreur;
+    AppliquerFiltre(mode.SortieTableau, final);
 }
 
 }  // namespace velmora

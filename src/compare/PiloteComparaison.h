@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "compare/BarreProgression.h"
+#include "compare/Comparateur.h"
 #include "compare/Table.h"
 #include "compare/TableauFinal.h"
 #include "modes/ModeComparaison.h"
@@ -12,7 +13,7 @@ namespace velmora {
 class EgaliteCellules;
 
 // Thrown from the progress callback to abandon a comparison (the window that
-// shows it is closing). Unlike every other error it is not dropped.
+// shows it is closing).
 class ComparaisonInterrompue : public std::exception {
 public:
     const char* what() const noexcept override { return "comparison interrupted"; }
@@ -20,15 +21,16 @@ public:
 
 // Runs one comparison under `mode` the way the final-table window does: sets
 // the bar's maximum to both grids' row counts, runs the comparison the mode's
-// EntreeTableau names, then the filter its SortieTableau names. An error
-// inside the comparison or the filter ends that step and is dropped: the
-// final table keeps what was written. Returns false when such an error
-// occurred.
-// `egalite`, when given, is the tolerant cell equality of the mode's options.
-bool ExecuterComparaison(const ModeComparaison& mode, const TableSource& grille1,
+// EntreeTableau names, then the filter its SortieTableau names. Any error
+// leaves through an exception: the final table is then incomplete and must
+// not be shown as a result.
+// `egalite`, when given, is the tolerant cell equality of the mode's options;
+// `appariement`, when given, receives the rows the comparison paired.
+void ExecuterComparaison(const ModeComparaison& mode, const TableSource& grille1,
                          const TableSource& grille2, int typeTri, bool afficheSupprime,
                          TableauFinal& final, BarreProgression& barre,
-                         const EgaliteCellules* egalite = nullptr);
+                         const EgaliteCellules* egalite = nullptr,
+                         AppariementLignes* appariement = nullptr);
 
 // Applies the filter that SortieTableau names (compared exactly); "Complet"
 // and any other word keep the whole table.

@@ -69,4 +69,21 @@ TFormClesEnDouble::TFormClesEnDouble(const std::vector<CleEnDouble>& doublons1,
     LierBoutonImage(this, ImageFermer, [this] { accept(); });
 }
 
+void TFormClesEnDouble::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TFormClesEnDouble::keyReleaseEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        reject();
+        return;
+    }
+    QDialog::keyReleaseEvent(event);
+}
+
 }  // namespace velmora

@@ -27,6 +27,12 @@ public:
 
     // The line of one key: "Tableau 1 — « K » : lignes 3, 9".
     static QString Ligne(int tableau, const CleEnDouble& cle, bool anglais);
+
+protected:
+    // Escape closes the list on its release: closing on the press would
+    // leave the release to the final-table window, which closes on it.
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 };
 
 }  // namespace velmora

@@ -44,6 +44,7 @@ public:
         Comparaison,  // the comparison or its filter runs
         Terminee,     // the result is final (also when no mode was selected)
         Interrompue,  // closed before the comparison finished
+        Echouee,      // the comparison failed: no result to show or save
     };
 
     // The inputs are read when the comparison starts; the two grids must
@@ -132,6 +133,8 @@ private:
     void CreerLegende();
     void AppliquerLangue();
     void AfficherMessage(const QString& texte);
+    // Drops the half-made table and says why the comparison failed.
+    void EchecComparaison(const QString& cause);
     QString DemanderFichier(const QString& propose);
     // The summary and duplicate-key pieces (TFormTableauFinalBilan.cpp).
     void CreerBilan();

@@ -87,8 +87,6 @@ void TFormTableauFinal::TimerDepartTimer() {
         }
     };
     try {
-        // Errors of the comparison and of the filter are dropped inside: the
-        // table keeps what was written and completion is still announced.
         ComparerAvecOptions(*mode_, grille1_, grille2_, typeTri_, AfficheSupprime,
                             SeparateurDecimal(), tableau_, barre, bilan_);
     } catch (const ComparaisonInterrompue&) {
@@ -99,9 +97,12 @@ void TFormTableauFinal::TimerDepartTimer() {
         etat_ = Etat::Terminee;
         AfficherMessage(MessageOptions(e));
         return;
-    } catch (const std::exception&) {
-        // Only an interruption leaves ExecuterComparaison; anything else is
-        // dropped as the comparison's own errors are.
+    } catch (const std::bad_alloc&) {
+        EchecComparaison(TexteMessage(messages::MemoireInsuffisante, LangueCourante));
+        return;
+    } catch (const std::exception& e) {
+        EchecComparaison(QString::fromStdString(e.what()));
+        return;
     }
     Modele->Actualiser();
     etat_ = Etat::Terminee;
@@ -120,6 +121,18 @@ void TFormTableauFinal::TimerDepartTimer() {
         boite->AfficherNotice(this, TexteMessage(messages::ComparaisonTerminee, LangueCourante),
                               DureeNotice);
     }
+}
+
+void TFormTableauFinal::EchecComparaison(const QString& cause) {
+    // A half-made table is no result: nothing of it is shown or saved.
+    tableau_ = TableauFinal(TableauFinal::Textes::Copies);
+    bilan_ = BilanComparaison{};
+    Modele->Actualiser();
+    etat_ = Etat::Echouee;
+    if (fermetureDemandee_) {
+        return;
+    }
+    AfficherMessage(TexteMessage(messages::ComparaisonEchouee, LangueCourante).arg(cause));
 }
 
 void TFormTableauFinal::done(int resultat) {
@@ -255,7 +268,14 @@ QString TFormTableauFinal::DemanderFichier(const QString& propose) {
 }
 
 void TFormTableauFinal::ImageEnregistrerSousClick() {
-    if (etat_ != Etat::Terminee || exportEnCours_) {
+    if (exportEnCours_) {
+        return;
+    }
+    if (etat_ == Etat::Attente || etat_ == Etat::Comparaison) {
+        AfficherMessage(TexteMessage(messages::ComparaisonEnCours, LangueCourante));
+        return;
+    }
+    if (etat_ != Etat::Terminee) {
         return;
     }
     exportEnCours_ = true;
@@ -295,7 +315,8 @@ void TFormTableauFinal::ImageEnregistrerSousClick() {
         message = QString::fromStdString(texte);
     } catch (const std::exception& e) {
         // The writers name the file in their errors.
-        message = QString::fromStdString(e.what());
+        message = TexteMessage(messages::EnregistrementEchoue, LangueCourante)
+                      .arg(QString::fromStdString(e.what()));
     }
     ProgressBar->setRange(0, 1);
     ProgressBar->setValue(0);

@@ -7,6 +7,11 @@
 
 namespace velmora {
 
+// The most cells (rows × columns) a table that takes part in a comparison may
+// span, the final table included: a grid of 16 bytes a cell then stays under
+// 2 GB.
+inline constexpr long long kCellulesTableMax = 100'000'000;
+
 // A rectangle of a grid: 0-based, Right and Bottom inclusive.
 struct Selection {
     int Left = 0;

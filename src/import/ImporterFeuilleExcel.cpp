@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bitset>
+#include <cctype>
 #include <string_view>
 
 #include "import/ConversionValeur.h"
@@ -53,7 +54,11 @@ public:
           resultat_(resultat) {}
 
     void mesurerLargeur();
+    // The whole worksheet's extent: the last row and column holding a value.
+    void mesurerFeuille(const std::string& nomFichier);
     void lireLignes();
+    // The cells holding a value that the grid read leaves out.
+    void compterLaissees() const;
 
 private:
     // The text of one stored cell, as lire() gives it: a view into the
@@ -70,6 +75,7 @@ private:
     const OptionsImport& options_;
     const RappelsImport& rappels_;
     ResultatImport& resultat_;
+    int derniereLigne_ = 0;  // whole worksheet: the last row to read
     // Unreadable cells of the probed rows already logged by the width pass.
     std::bitset<kColonnesMax * kLignesSondees> notees_;
     std::string texte_;  // reused for every converted value
@@ -121,6 +127,55 @@ void Lecture::mesurerLargeur() {
     grille_.resize(std::max(largeur, 1), 1);
 }
 
+// Whether a stored cell holds a value: any but an empty text.
+bool TientValeur(const SheetData::Cell& cellule, const StringPool& textes) {
+    return cellule.kind != SheetData::Kind::Text || !textes.get(cellule.stringId()).empty();
+}
+
+void Lecture::mesurerFeuille(const std::string& nomFichier) {
+    const SheetData& donnees = feuille_.donnees();
+    const StringPool& textes = feuille_.classeur().strings;
+    int largeur = 0;
+    int lignes = 0;
+    for (std::uint32_t r = 0; r < donnees.rowCount(); ++r) {
+        const auto cellules = donnees.rowCells(r);
+        for (auto it = cellules.rbegin(); it != cellules.rend(); ++it) {
+            if (TientValeur(*it, textes)) {
+                largeur = std::max(largeur, it->column + 1);
+                lignes = static_cast<int>(r) + 1;
+                break;
+            }
+        }
+    }
+    if (static_cast<long long>(largeur) * lignes > kCellulesGrilleMax) {
+        throw ErreurClasseur(
+            nomFichier, "worksheet \"" + feuille_.Name() + "\" spans " + std::to_string(lignes) +
+                            " rows x " + std::to_string(largeur) + " columns, more than the " +
+                            std::to_string(kCellulesGrilleMax) + " cells a comparison can hold");
+    }
+    resultat_.largeurFeuille = largeur;
+    derniereLigne_ = lignes;
+    grille_.resize(largeur, 0);
+}
+
+void Lecture::compterLaissees() const {
+    const SheetData& donnees = feuille_.donnees();
+    const StringPool& textes = feuille_.classeur().strings;
+    const auto lignes = static_cast<std::uint32_t>(std::max(grille_.rowCount(), 0));
+    const int largeur = resultat_.largeurFeuille;
+    for (std::uint32_t r = 0; r < donnees.rowCount(); ++r) {
+        for (const SheetData::Cell& cellule : donnees.rowCells(r)) {
+            if ((r < lignes && cellule.column < largeur) || !TientValeur(cellule, textes)) {
+                continue;
+            }
+            if (resultat_.cellulesLaissees++ == 0) {
+                resultat_.premiereLaissee =
+                    adresseCellule(cellule.column + 1, static_cast<int>(r) + 1);
+            }
+        }
+    }
+}
+
 bool Lecture::texteCellule(const SheetData::Cell& cellule, int c, int r, std::string_view& vue) {
     const ReglagesRegionaux& reglages = options_.reglages;
     texte_.clear();
@@ -161,13 +216,15 @@ void Lecture::lireLignes() {
     // far below the data (past 15 empty rows) is never read, and the grid
     // still grows past the bound when the data goes on.
     constexpr std::uint32_t kLignesReservees = 1U << 17;
-    grille_.reserveRows(
-        static_cast<int>(std::min(donnees.rowCount(), kLignesReservees) + kLignesVidesFinales));
+    const bool entiere = options_.feuilleEntiere;
+    grille_.reserveRows(entiere ? derniereLigne_
+                                : static_cast<int>(std::min(donnees.rowCount(), kLignesReservees) +
+                                                   kLignesVidesFinales));
     std::string texte;
     int lignesVides = 0;
     int compteur = 0;
     int r = 0;
-    while (lignesVides < kLignesVidesFinales) {
+    while (entiere ? r < derniereLigne_ : lignesVides < kLignesVidesFinales) {
         ++r;
         if (++compteur == kLignesEntreEvenements) {
             compteur = 0;
@@ -175,7 +232,7 @@ void Lecture::lireLignes() {
                 rappels_.traiterEvenements();
             }
         }
-        grille_.resize(std::max(largeur, 1), r);
+        grille_.resize(entiere ? largeur : std::max(largeur, 1), r);
         bool vide = true;
         const auto cellules = donnees.rowCells(static_cast<std::uint32_t>(r - 1));
         auto suivante = cellules.begin();
@@ -212,6 +269,10 @@ void Lecture::lireLignes() {
         }
         lignesVides = vide ? lignesVides + 1 : 0;
     }
+    if (entiere) {
+        resultat_.lignes = r;
+        return;
+    }
     resultat_.lignes = r - kLignesVidesFinales;
     grille_.resize(std::max(largeur, 1), std::max(resultat_.lignes, 1));
 }
@@ -226,6 +287,33 @@ std::string elementListe(const std::string& langue, int n) {
     return {};
 }
 
+// The number of the worksheet named `nom` among the first `offertes`: the
+// exact name first, then the name without regard to letter case.
+int NumeroFeuilleNommee(const Classeur& classeur, int offertes, const std::string& nom) {
+    const auto pliee = [](std::string t) {
+        std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) {
+            return static_cast<char>(c < 0x80 ? std::tolower(c) : c);
+        });
+        return t;
+    };
+    for (int n = 1; n <= offertes; ++n) {
+        if (classeur.WorkSheets(n).Name() == nom) {
+            return n;
+        }
+    }
+    for (int n = 1; n <= offertes; ++n) {
+        if (pliee(classeur.WorkSheets(n).Name()) == pliee(nom)) {
+            return n;
+        }
+    }
+    std::string noms;
+    for (int n = 1; n <= offertes; ++n) {
+        noms += (n == 1 ? "\"" : ", \"") + classeur.WorkSheets(n).Name() + "\"";
+    }
+    throw ErreurClasseur(classeur.FullName(),
+                         "no worksheet is named \"" + nom + "\" (it has " + noms + ")");
+}
+
 }  // namespace
 
 ResultatImport ImporterFeuilleExcel(Table& grille, const std::string& nomFichier,
@@ -238,20 +326,31 @@ ResultatImport ImporterFeuilleExcel(Table& grille, const std::string& nomFichier
     Session session;
     Classeur& classeur = session.ouvrir(nomFichier);
 
+    // The windows offer the first ten worksheets; a whole-worksheet read
+    // may take any.
+    const int offertes = options.feuilleEntiere
+                             ? classeur.WorkSheetsCount()
+                             : std::min(kFeuillesOffertes, classeur.WorkSheetsCount());
     std::vector<std::string> elements;
-    for (int n = 1; n <= kFeuillesOffertes && n <= classeur.WorkSheetsCount(); ++n) {
+    for (int n = 1; n <= offertes && n <= kFeuillesOffertes; ++n) {
         elements.push_back(elementListe(options.langueCourante, n));
     }
     resultat.feuillesListees = static_cast<int>(elements.size());
     resultat.numFeuille = 1;
-    if (options.numFeuilleImposee > 0) {
-        if (options.numFeuilleImposee > resultat.feuillesListees) {
-            throw ErreurClasseur(nomFichier, "worksheet " +
-                                                 std::to_string(options.numFeuilleImposee) +
-                                                 " cannot be imported: only the first " +
-                                                 std::to_string(resultat.feuillesListees) +
-                                                 " worksheets can be (the workbook has " +
-                                                 std::to_string(classeur.WorkSheetsCount()) + ")");
+    if (!options.nomFeuilleImposee.empty()) {
+        resultat.numFeuille = NumeroFeuilleNommee(classeur, offertes, options.nomFeuilleImposee);
+    } else if (options.numFeuilleImposee > 0) {
+        if (options.numFeuilleImposee > offertes) {
+            throw ErreurClasseur(nomFichier,
+                                 options.feuilleEntiere
+                                     ? "worksheet " + std::to_string(options.numFeuilleImposee) +
+                                           " does not exist (the workbook has " +
+                                           std::to_string(classeur.WorkSheetsCount()) + ")"
+                                     : "worksheet " + std::to_string(options.numFeuilleImposee) +
+                                           " cannot be imported: only the first " +
+                                           std::to_string(offertes) +
+                                           " worksheets can be (the workbook has " +
+                                           std::to_string(classeur.WorkSheetsCount()) + ")");
         }
         resultat.numFeuille = options.numFeuilleImposee;
     } else if (elements.size() > 1 && rappels.choisirFeuille) {
@@ -269,8 +368,15 @@ ResultatImport ImporterFeuilleExcel(Table& grille, const std::string& nomFichier
     const Feuille& feuille = classeur.WorkSheets(resultat.numFeuille);
     try {
         Lecture lecture(grille, feuille, options, rappels, resultat);
-        lecture.mesurerLargeur();
+        if (options.feuilleEntiere) {
+            lecture.mesurerFeuille(nomFichier);
+        } else {
+            lecture.mesurerLargeur();
+        }
         lecture.lireLignes();
+        if (options.compterLaissees && !options.feuilleEntiere) {
+            lecture.compterLaissees();
+        }
     } catch (...) {
         grille.clearCells();
         grille.resize(1, 1);

@@ -19,7 +19,21 @@ struct OptionsImport {
     // When above 0, this worksheet (1-based, among the first ten) is read
     // without asking; the command line's --sheet.
     int numFeuilleImposee = 0;
+    // When not empty, the worksheet of that name (compared exactly, then
+    // without regard to letter case) is read without asking.
+    std::string nomFeuilleImposee;
+    // The whole worksheet rather than the windows' rules: any worksheet of
+    // the workbook, every row and column up to the last that holds a
+    // value (the grid may then have no row and no column).
+    bool feuilleEntiere = false;
+    // Under the windows' rules, count the cells holding a value that the
+    // rules leave out (ResultatImport::cellulesLaissees).
+    bool compterLaissees = false;
 };
+
+// The most cells a grid read for a comparison may span; a larger worksheet
+// is refused before its grid is made.
+inline constexpr long long kCellulesGrilleMax = kCellulesTableMax;
 
 // What the import hands back to its window. Every hook may be left empty.
 struct RappelsImport {
@@ -42,13 +56,19 @@ struct ResultatImport {
     int largeurFeuille = 0;   // LargeurFeuille: columns read (0 to 52)
     int lignes = 0;           // rows that held a value (the grid keeps at least 1)
     int cellulesIllisibles = 0;
+    // With compterLaissees: the cells holding a value outside the grid read,
+    // and the address of the first of them, row by row ("" when none).
+    long long cellulesLaissees = 0;
+    std::string premiereLaissee;
 };
 
 // Reads one worksheet of the workbook nomFichier into grille, every value as
 // text: the grid is emptied first, sized to the columns that hold a value in
-// rows 1 to 30 (A to AZ) and to the rows read until 15 empty rows in a row.
+// rows 1 to 30 (A to AZ) and to the rows read until 15 empty rows in a row
+// (or, with feuilleEntiere, to the last row and column holding a value).
 // Throws ErreurClasseur (grid left empty, one cell) when the workbook cannot
-// be read or the chosen worksheet is damaged or not among the first ten.
+// be read, the chosen worksheet is damaged or not among those offered, or
+// the grid would pass kCellulesGrilleMax.
 ResultatImport ImporterFeuilleExcel(Table& grille, const std::string& nomFichier,
                                     const OptionsImport& options,
                                     const RappelsImport& rappels = {});

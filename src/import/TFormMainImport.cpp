@@ -17,6 +17,7 @@
 #include "import/ReglagesRegionauxQt.h"
 #include "import/TFormChoixFeuilleExcel.h"
 #include "import/TFormMain.h"
+#include "workbook/ErreurClasseur.h"
 
 namespace velmora {
 
@@ -58,8 +59,8 @@ private:
 QStringList TFormMain::FiltresClasseurs(const QString& langue) {
     const bool anglais = langue == "anglais";
     return {
-        anglais ? "Workbooks and tables (*.xls *.xlsx *.xlsm *.ods *.csv)"
-                : "Classeurs et tableaux (*.xls *.xlsx *.xlsm *.ods *.csv)",
+        anglais ? "Workbooks and tables (*.xls *.xlsx *.xlsm *.ods *.csv *.tsv *.txt)"
+                : "Classeurs et tableaux (*.xls *.xlsx *.xlsm *.ods *.csv *.tsv *.txt)",
         "Fichiers Excel (*.xls)",
         anglais ? "Excel 2007 and later workbooks (*.xlsx *.xlsm)"
                 : "Classeurs Excel 2007 et suivants (*.xlsx *.xlsm)",
@@ -121,7 +122,7 @@ void TFormMain::ImporterFeuilleExcel(const QString& nomGrille, const QString& no
     importEnCours_ = true;
     NumFeuille = 1;
 
-    std::optional<std::string> erreur;
+    std::optional<QString> erreur;
     // The cells are read into a table of their own and shown when the
     // import ends: the grid stays empty meanwhile, and the view never sees a
     // table changing under it while pending events are processed.
@@ -169,8 +170,17 @@ void TFormMain::ImporterFeuilleExcel(const QString& nomGrille, const QString& no
             NumFeuille = resultat.numFeuille;
         } catch (const ImportInterrompu&) {
             // The program ends below; nothing to report.
+        } catch (const ErreurClasseur& e) {
+            erreur =
+                TexteMessage(messages::LectureImpossible, LangueCourante)
+                    .arg(QString::fromStdString(e.fichier()), QString::fromStdString(e.probleme()));
+        } catch (const std::bad_alloc&) {
+            erreur =
+                TexteMessage(messages::LectureImpossible, LangueCourante)
+                    .arg(nomFichier, TexteMessage(messages::MemoireInsuffisante, LangueCourante));
         } catch (const std::exception& e) {
-            erreur = e.what();
+            erreur = TexteMessage(messages::LectureImpossible, LangueCourante)
+                         .arg(nomFichier, QString::fromStdString(e.what()));
         }
     }
 
@@ -186,7 +196,7 @@ void TFormMain::ImporterFeuilleExcel(const QString& nomGrille, const QString& no
         return;
     }
     if (erreur) {
-        SignalerErreur(std::runtime_error(*erreur));
+        SignalerErreur(std::runtime_error(erreur->toStdString()));
     }
 }
 

@@ -86,6 +86,9 @@ TFormOptionsComparaison::TFormOptionsComparaison(const OptionsComparaison& optio
     EdTolerance->setText(QString::fromStdString(Options.Tolerance));
     EdTolerance->setEnabled(CbTolerance->isChecked());
     connect(CbTolerance, &QCheckBox::toggled, EdTolerance, &QWidget::setEnabled);
+    // The edit box takes Escape for itself (its shortcut override): the
+    // dialog watches for it there too.
+    EdTolerance->installEventFilter(this);
 
     BoutonImage b = CreerBoutonImage(this, "Annuler", QRect(40, 212, 107, 25));
     ImageAnnuler = b.image;
@@ -149,6 +152,22 @@ void TFormOptionsComparaison::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+bool TFormOptionsComparaison::eventFilter(QObject* objet, QEvent* event) {
+    if (objet == EdTolerance &&
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease ||
+         event->type() == QEvent::ShortcutOverride)) {
+        auto* touche = static_cast<QKeyEvent*>(event);
+        if (touche->key() == Qt::Key_Escape) {
+            if (event->type() == QEvent::KeyRelease) {
+                ImageAnnulerClick();
+            }
+            event->accept();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(objet, event);
 }
 
 void TFormOptionsComparaison::keyReleaseEvent(QKeyEvent* event) {

@@ -43,6 +43,7 @@ public:
     void ImageAnnulerClick();
 
 protected:
+    bool eventFilter(QObject* objet, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
 

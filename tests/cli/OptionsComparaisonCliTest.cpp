@@ -51,6 +51,9 @@ TEST_F(OptionsCli, RapportParEnTeteAvecClesEnDouble) {
               R"({"rows": {"added": 2, "modified": 3, "erased": 0, "unchanged": 0},
  "cells": {"added": 6, "modified": 3, "erased": 3},
  "columns": {"paired": [["C", "A"], ["A", "B"], ["B", "C"]], "master_only": ["D"], "amendment_only": []},
+ "pairing": {"pairs": [[1, 1], [4, 2], [3, 3]],
+  "master_only": [],
+  "amendment_only": [4, 5]},
  "duplicate_keys": {"master": [{"key": "1", "rows": [2, 4]}],
   "amendment": [{"key": "3", "rows": [4, 5]}]}}
 )");

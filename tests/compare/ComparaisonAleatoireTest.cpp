@@ -24,6 +24,7 @@ namespace {
 
 // The expected final table.
 struct Attendu {
+    bool erreur = false;  // the comparison must fail (a bad reference)
     int colonnes = 0;
     std::vector<std::vector<std::string>> textes;
     std::vector<std::vector<CouleurCellule>> couleurs;
@@ -64,7 +65,9 @@ public:
             try {
                 ParReferences();
             } catch (const std::invalid_argument&) {
-                // A bad reference: the final table stays as it was, empty.
+                // A bad reference fails the whole comparison.
+                f_.erreur = true;
+                return f_;
             }
         }
         Filtrer();
@@ -158,36 +161,40 @@ private:
                 throw std::invalid_argument(*r);
             }
         }
+        // Keys are tuples of upper-cased cells.
         auto cle = [&](const Table& t, int ligne) {
-            std::string joint;
+            std::vector<std::string> cellules;
             for (int c : refs) {
-                joint += t.cell(c, ligne);
+                cellules.push_back(Majuscules(t.cell(c, ligne)));
             }
-            return Majuscules(joint);
+            return cellules;
         };
-        std::map<std::string, int> derniere;
+        std::map<std::vector<std::string>, int> derniere;
         for (int i = 0; i < p1_.hauteur; ++i) {
             derniere[cle(c_.t1, p1_.ligne + i)] = i;
         }
         f_.redimensionner(largeurMax_ + d_, std::max(p1_.hauteur, p2_.hauteur));
-        std::set<std::string> vues;
+        std::set<std::vector<std::string>> vues;
         for (int i = 0; i < p2_.hauteur; ++i) {
             const int g = p2_.ligne + i;
             if (d_ == 2) {
                 Numeros2(i, g);
             }
-            const std::string k2 = cle(c_.t2, g);
+            const std::vector<std::string> k2 = cle(c_.t2, g);
             const auto trouvee = derniere.find(k2);
             const int k = trouvee == derniere.end() ? -1 : trouvee->second;
-            std::string joint1, joint2;
-            for (int j = 0; j < p2_.largeur; ++j) {
-                joint2 += Nouveau(j, i);
+            // Rows compare cell by cell, a missing cell reading as empty.
+            bool videAncienne = true;
+            bool memesCellules = true;
+            for (int j = 0; j < std::max(p1_.largeur, p2_.largeur); ++j) {
+                const std::string ancien =
+                    k >= 0 && j < p1_.largeur ? std::string(Ancien(j, k)) : std::string();
+                const std::string nouveau = j < p2_.largeur ? std::string(Nouveau(j, i)) : "";
+                videAncienne = videAncienne && ancien.empty();
+                memesCellules = memesCellules && ancien == nouveau;
             }
-            for (int j = 0; k >= 0 && j < p1_.largeur; ++j) {
-                joint1 += Ancien(j, k);
-            }
-            const bool ajoutee = k < 0 || joint1.empty();
-            const bool inchangee = !ajoutee && joint1 == joint2;
+            const bool ajoutee = k < 0 || videAncienne;
+            const bool inchangee = !ajoutee && memesCellules;
             for (int j = 0; j < p2_.largeur; ++j) {
                 if (ajoutee || inchangee || j >= p1_.largeur) {
                     f_.poser(j + d_, i, Nouveau(j, i),
@@ -394,6 +401,13 @@ TEST_P(ComparaisonAleatoire, MatchesThePlainComparison) {
 
         TableauFinal f(GetParam());
         BarreProgression barre;
+        if (attendu.erreur) {
+            EXPECT_THROW(
+                ExecuterComparaison(c.mode, c.t1, c.t2, c.typeTri, c.afficheSupprime, f, barre),
+                ErreurReference)
+                << cas;
+            continue;
+        }
         ExecuterComparaison(c.mode, c.t1, c.t2, c.typeTri, c.afficheSupprime, f, barre);
         if (GetParam() == TableauFinal::Textes::Copies) {
             // The windows' grids may be replaced while their final table is

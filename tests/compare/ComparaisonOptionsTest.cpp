@@ -256,6 +256,13 @@ TEST(OptionsComparaisonSansOption, MemeTableauQueSansPilote) {
                     const Table b = FaireTable(t2);
                     TableauFinal attendu;
                     BarreProgression barre;
+                    if (std::string(ref) == "x") {
+                        // A bad reference fails both ways alike.
+                        EXPECT_THROW(ExecuterComparaison(mode, a, b, 0, garder, attendu, barre),
+                                     ErreurReference);
+                        EXPECT_THROW(Comparer(mode, t1, t2, garder), ErreurReference);
+                        continue;
+                    }
                     ExecuterComparaison(mode, a, b, 0, garder, attendu, barre);
                     const Resultat r = Comparer(mode, t1, t2, garder);
                     EXPECT_EQ(Textes(r.final), Textes(attendu));
@@ -384,17 +391,66 @@ TEST(OptionsComparaisonErreurs, RefuseesAvantToutEcrit) {
 }
 
 TEST(EgaliteCellules, NombresEtBlancs) {
-    const EgaliteCellules e(true, true, 0.0, ',');
+    const EgaliteCellules e(true, true, std::string("0"), ',');
     EXPECT_TRUE(e.Egales("  Île\u00a0 de  France ", "ÎLE DE FRANCE"));
     EXPECT_TRUE(e.Egales("+3,0", "3"));
     EXPECT_TRUE(e.Egales(" -0.50 ", "-,5"));
     EXPECT_FALSE(e.Egales("3.", "."));
     EXPECT_FALSE(e.Egales("1.2.3", "1.23"));
     EXPECT_FALSE(e.Egales("0x10", "16"));
-    const EgaliteCellules point(false, false, 0.1, '.');
+    const EgaliteCellules point(false, false, std::string("0.1"), '.');
     EXPECT_FALSE(point.Egales("1,0", "1"));  // "," is not this region's separator
     EXPECT_TRUE(point.Egales("1.0", "1.1"));
     EXPECT_FALSE(point.Egales("1.0", "1.11"));
+}
+
+// The tolerance is applied to the decimal texts themselves: no binary
+// rounding and no allowance that grows with the values.
+TEST(EgaliteCellules, ToleranceExacte) {
+    struct Cas {
+        const char* tolerance;
+        const char* a;
+        const char* b;
+        bool egales;
+    };
+    const Cas cas[] = {
+        {"0", "4111111111111111", "4111111111112000", false},
+        {"0", "4111111111111111", "4111111111111111.000", true},
+        {"0.0001", "250000000.00", "250000000.0002", false},
+        {"0.0002", "250000000.00", "250000000.0002", true},
+        {"0.1", "0.7", "0.8", true},
+        {"0,1", "0.7", "0.81", false},
+        {"0.05", "3.15", "3.1", true},
+        {"0.05", "-3.15", "-3.1", true},
+        {"0.05", "-0.02", "0.03", true},
+        {"0.05", "-0.02", "0.04", false},
+        {"0", "12345678901234567890", "12345678901234567891", false},
+        {"1", "12345678901234567890", "12345678901234567891", true},
+        {"0", "-0", "+0.000", true},
+        {"0", "5.", ".5", false},
+        {"4.5", "5.", ".5", true},
+        {"0", "1e3", "1000", false},
+        {"1000000", "1 000", "1000", false},
+        {"1000000", "50%", "50", false},
+        {"999", "9999999999999999999999", "10000000000000000000998", true},
+        {"998", "9999999999999999999999", "10000000000000000000998", false},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(std::string(c.tolerance) + ": " + c.a + " / " + c.b);
+        const EgaliteCellules e(false, false, std::string(c.tolerance), ',');
+        EXPECT_EQ(e.Egales(c.a, c.b), c.egales);
+        EXPECT_EQ(e.Egales(c.b, c.a), c.egales);
+    }
+}
+
+// One set of blanks, Unicode's White_Space, for --ignore-blanks.
+TEST(EgaliteCellules, BlancsUnicode) {
+    const EgaliteCellules e(false, true, std::nullopt, ',');
+    EXPECT_TRUE(e.Egales("a\u2003b\u3000", "a b"));
+    EXPECT_TRUE(e.Egales("\u202f\u00a0x\u2028\u2029y\u205f", "x y"));
+    EXPECT_TRUE(e.Egales("\u1680\u0085x", "x"));
+    EXPECT_FALSE(e.Egales("a\u200bb", "a b"));  // a zero-width space is no blank
+    EXPECT_FALSE(e.Egales("ab", "a b"));
 }
 
 }  // namespace

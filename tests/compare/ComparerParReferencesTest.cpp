@@ -37,6 +37,7 @@ TEST_P(ComparerParReferences, FinalTable) {
 }
 
 constexpr std::array<const char*, 5> kColonneA = {"0", "NULL", "NULL", "NULL", "NULL"};
+constexpr std::array<const char*, 5> kColonnesAB = {"0", "1", "NULL", "NULL", "NULL"};
 constexpr std::array<const char*, 5> kAucune = {"NULL", "NULL", "NULL", "NULL", "NULL"};
 
 INSTANTIATE_TEST_SUITE_P(
@@ -58,14 +59,24 @@ INSTANTIATE_TEST_SUITE_P(
                      "Non",
                      {{"abc", "x"}, {"éTÉ", "z"}},
                      {"GU", "GG"}},
-        CasReference{"EqualJoinedTextsCountAsUnchanged",
+        // Equal joined texts are not equal rows.
+        CasReference{"CellsCompareOneByOne",
                      {{"k", "ab", "c"}},
                      {{"k", "a", "bc"}},
                      kColonneA,
                      false,
                      "Non",
                      {{"k", "a", "bc"}},
-                     {"UUU"}},
+                     {"UGG"}},
+        // A key of two columns is a pair of cells, not their joined text.
+        CasReference{"CompositeKeysAreTuples",
+                     {{"a", "bc", "1"}},
+                     {{"ab", "c", "1"}},
+                     kColonnesAB,
+                     false,
+                     "Non",
+                     {{"ab", "c", "1"}},
+                     {"TTT"}},
         CasReference{"AnyCharacterFormsAKey",
                      {{"a=b", "1"}},
                      {{"a=b", "2"}},

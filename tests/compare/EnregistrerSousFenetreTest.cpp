@@ -172,7 +172,11 @@ private slots:
         auto fenetre = Fenetre({Q(cible)});
         fenetre->ImageEnregistrerSousClick();
         QCOMPARE(messages_.size(), 1);
-        QVERIFY2(messages_[0].startsWith(Q(cible)), qPrintable(messages_[0]));
+        // A sentence in the window's language, then the file and the cause.
+        QVERIFY2(messages_[0].startsWith(
+                     QString::fromUtf8("Le tableau final n'a pas pu être enregistré :\r\n") +
+                     Q(cible)),
+                 qPrintable(messages_[0]));
         QVERIFY(!fs::exists(cible));
     }
 
@@ -192,6 +196,8 @@ private slots:
         QCOMPARE(messages_.size(), 1);
     }
 
+    // Before the comparison has finished, Save as says so, as Save does,
+    // and asks for no file.
     void rienAvantLaFinDeLaComparaison() {
         TFormTableauFinal fenetre(grille1_, grille2_, 0, Identique());
         bool demande = false;
@@ -199,8 +205,17 @@ private slots:
             demande = true;
             return QString();
         };
+        RepondeurModal repondeur([this](QWidget* modal) {
+            if (auto* boite = qobject_cast<TFormShowMessageInterne*>(modal)) {
+                messages_ << boite->LbAlert->text();
+                boite->ImageFermerClick();
+            }
+        });
         fenetre.ImageEnregistrerSousClick();
         QVERIFY(!demande);
+        QCOMPARE(messages_,
+                 QStringList{QString::fromUtf8("La comparaison est en cours.\r\nLe tableau final "
+                                               "pourra être enregistré une fois terminé.")});
     }
 
     // More than 256 columns: the save button's message says what was left

@@ -99,7 +99,6 @@ struct CasPilote {
     const char* nom;
     ModeComparaison mode;
     Lignes textes;
-    bool sansErreur;
 };
 
 class Pilote : public ::testing::TestWithParam<CasPilote> {};
@@ -116,8 +115,7 @@ ModeComparaison Mode(std::string entree, std::string ref1, std::string sortie) {
 TEST_P(Pilote, ChoosesComparisonAndFilterByExactWords) {
     const auto& p = GetParam();
     Essai e({{"1", "a"}, {"2", "b"}}, {{"2", "b"}, {"1", "x"}});
-    const bool ok = ExecuterComparaison(p.mode, e.t1, e.t2, 0, false, e.final, e.barre);
-    EXPECT_EQ(ok, p.sansErreur);
+    ExecuterComparaison(p.mode, e.t1, e.t2, 0, false, e.final, e.barre);
     EXPECT_EQ(Textes(e.final), p.textes);
     EXPECT_EQ(e.barre.Max, 4);
 }
@@ -125,18 +123,20 @@ TEST_P(Pilote, ChoosesComparisonAndFilterByExactWords) {
 INSTANTIATE_TEST_SUITE_P(
     Cas, Pilote,
     ::testing::Values(
+        CasPilote{"ByPosition", Mode("Identique", "NULL", "Lignes"), {{"2", "b"}, {"1", "x"}}},
+        CasPilote{"OtherCaseMeansReferences", Mode("identique", "0", "Lignes"), {{"1", "x"}}},
+        CasPilote{"ByReferenceUnchanged", Mode("Reference", "0", "Inchangees"), {{"2", "b"}}},
         CasPilote{
-            "ByPosition", Mode("Identique", "NULL", "Lignes"), {{"2", "b"}, {"1", "x"}}, true},
-        CasPilote{"OtherCaseMeansReferences", Mode("identique", "0", "Lignes"), {{"1", "x"}}, true},
-        CasPilote{"ByReferenceUnchanged", Mode("Reference", "0", "Inchangees"), {{"2", "b"}}, true},
-        CasPilote{"UnknownOutputKeepsAll",
-                  Mode("Reference", "0", "Tout"),
-                  {{"2", "b"}, {"1", "x"}},
-                  true},
-        // A bad reference ends the comparison before any row: the filter
-        // still runs on the empty table and the error is dropped.
-        CasPilote{"BadReferenceIsDropped", Mode("Reference", "A", "Lignes"), {}, false}),
+            "UnknownOutputKeepsAll", Mode("Reference", "0", "Tout"), {{"2", "b"}, {"1", "x"}}}),
     [](const auto& cas) { return std::string(cas.param.nom); });
+
+// A bad reference is an error of the whole comparison, never an empty result.
+TEST(Pilote, BadReferenceFails) {
+    Essai e({{"1", "a"}}, {{"1", "a"}});
+    EXPECT_THROW(ExecuterComparaison(Mode("Reference", "A", "Lignes"), e.t1, e.t2, 0, false,
+                                     e.final, e.barre),
+                 ErreurReference);
+}
 
 TEST(Pilote, InterruptionIsNotDropped) {
     Lignes grand(100, {"x"});

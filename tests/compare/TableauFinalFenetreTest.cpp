@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include <QListWidget>
 #include "OutilsFenetres.h"
 #include "app/Fenetres.h"
 #include "app/TFormGrisTransparent.h"
@@ -19,6 +20,8 @@
 #include "app/TFormShowMessageInterne.h"
 #include "compare/ExporterTableauFinal.h"
 #include "compare/ModeleTableauFinal.h"
+
+#include "compare/TFormClesEnDouble.h"
 #include "compare/TFormTableauFinal.h"
 
 using namespace velmora;
@@ -184,16 +187,70 @@ private slots:
         QCOMPARE(barre.pixelColor(barre.rect().center()), QColor(218, 200, 169));
     }
 
-    void comparaisonEnEchecAnnonceQuandMemeLaFin() {
+    // A comparison that fails part-way is no result: the window says why in
+    // its language, shows no table and saves nothing.
+    void comparaisonEnEchecDitPourquoi_data() {
+        QTest::addColumn<QByteArray>("langue");
+        QTest::addColumn<QString>("debut");
+        QTest::newRow("french") << QByteArray("francais")
+                                << QString::fromUtf8("La comparaison n'a pas pu aboutir :\r\n");
+        QTest::newRow("english") << QByteArray("anglais")
+                                 << QString("The comparison could not be completed:\r\n");
+    }
+    void comparaisonEnEchecDitPourquoi() {
+        QFETCH(QByteArray, langue);
+        QFETCH(QString, debut);
+        dossier_->EcrireParamIni("[Parametrage]\r\nLangue=" + langue + "\r\n");
         grille1_ = GrilleNumerotee(3, 5);
         grille2_ = GrilleNumerotee(3, 5);
         // A reference column that is not a whole number ends the comparison.
         auto fenetre = Fenetre(Mode("Reference", "Complet", "Non", "abc"));
+        QStringList messages;
+        RepondeurModal repondeur([&](QWidget* modal) {
+            auto* boite = qobject_cast<TFormShowMessageInterne*>(modal);
+            if (boite != nullptr && !boite->ImageFermer->isHidden()) {
+                messages << boite->LbAlert->text();
+                boite->ImageFermerClick();
+            }
+        });
+        fenetre->show();
+        QTRY_VERIFY_WITH_TIMEOUT(fenetre->EtatComparaison() == TFormTableauFinal::Etat::Echouee,
+                                 20000);
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.front().startsWith(debut), qPrintable(messages.front()));
+        QVERIFY(messages.front().contains("abc"));
+        QCOMPARE(fenetre->Tableau().rowCount(), 0);
+        QCOMPARE(fenetre->Modele->rowCount(), 0);
+        fenetre->ImageEnregistrerClick();
+        fenetre->ImageEnregistrerSousClick();
+        QCOMPARE(messages.size(), 1);
+        QVERIFY(!std::filesystem::exists(dossier_->chemin() / "Temp_Result.xls"));
+    }
+
+    // Escape in the list of duplicate keys closes the list only, whether its
+    // release reaches the list or, once the list is gone, the final table.
+    void echapDansLaListeDesClesEnDouble() {
+        grille1_ = Grille({{"k", "v"}, {"a", "1"}, {"a", "2"}});
+        grille2_ = Grille({{"k", "v"}, {"a", "2"}});
+        auto fenetre = Fenetre(Mode("Reference", "Complet", "Non", "0"));
         Comparer(*fenetre);
-        QCOMPARE(Notice(), kTermineeFrancais);
-        QVERIFY(!(*message_).isVisible());
-        // The notice's close pictures come back for the next message.
-        QVERIFY(!(*message_).ImageFermer->isHidden());
+        QVERIFY(fenetre->LbClesEnDouble->isVisible());
+        bool ouverte = false;
+        RepondeurModal repondeur([&](QWidget* modal) {
+            auto* liste = qobject_cast<TFormClesEnDouble*>(modal);
+            if (liste == nullptr) {
+                return;
+            }
+            ouverte = true;
+            QTest::keyPress(liste->ListeCles, Qt::Key_Escape);
+            QWidget* cible = liste->isVisible() ? static_cast<QWidget*>(liste->ListeCles)
+                                                : fenetre->StringGridExcelFinal;
+            QTest::keyRelease(cible, Qt::Key_Escape);
+        });
+        fenetre->LbClesEnDoubleClick();
+        QVERIFY(ouverte);
+        QVERIFY(fenetre->isVisible());
+        QCOMPARE(fenetre->EtatComparaison(), TFormTableauFinal::Etat::Terminee);
     }
 
     void comparaisonComplete_data() {

@@ -135,20 +135,18 @@ private slots:
     void filtresDuDialogue_data() {
         QTest::addColumn<QByteArray>("langue");
         QTest::addColumn<QStringList>("filtres");
-        QTest::newRow("french") << QByteArray("francais")
-                                << QStringList{
-                                       "Classeurs et tableaux (*.xls *.xlsx *.xlsm *.ods *.csv)",
-                                       "Fichiers Excel (*.xls)",
-                                       "Classeurs Excel 2007 et suivants (*.xlsx *.xlsm)",
-                                       "Classeurs OpenDocument (*.ods)",
-                                       "Tableaux texte (*.csv *.tsv *.txt)"};
-        QTest::newRow("english") << QByteArray("anglais")
-                                 << QStringList{
-                                        "Workbooks and tables (*.xls *.xlsx *.xlsm *.ods *.csv)",
-                                        "Fichiers Excel (*.xls)",
-                                        "Excel 2007 and later workbooks (*.xlsx *.xlsm)",
-                                        "OpenDocument spreadsheets (*.ods)",
-                                        "Text tables (*.csv *.tsv *.txt)"};
+        QTest::newRow("french")
+            << QByteArray("francais")
+            << QStringList{"Classeurs et tableaux (*.xls *.xlsx *.xlsm *.ods *.csv *.tsv *.txt)",
+                           "Fichiers Excel (*.xls)",
+                           "Classeurs Excel 2007 et suivants (*.xlsx *.xlsm)",
+                           "Classeurs OpenDocument (*.ods)", "Tableaux texte (*.csv *.tsv *.txt)"};
+        QTest::newRow("english")
+            << QByteArray("anglais")
+            << QStringList{"Workbooks and tables (*.xls *.xlsx *.xlsm *.ods *.csv *.tsv *.txt)",
+                           "Fichiers Excel (*.xls)",
+                           "Excel 2007 and later workbooks (*.xlsx *.xlsm)",
+                           "OpenDocument spreadsheets (*.ods)", "Text tables (*.csv *.tsv *.txt)"};
     }
     void filtresDuDialogue() {
         QFETCH(QByteArray, langue);

@@ -182,8 +182,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {"A4", "number 4"},
                    {"AY5", "number 5"},
                    {"AZ5", "number 5"},
-                   // Repeated copies right of AZ are not kept.
-                   {"BA5", "empty"}}}),
+                   // Repeated copies right of AZ are kept too.
+                   {"BA5", "number 5"}}}),
     [](const ::testing::TestParamInfo<ValueCase>& row) { return std::string(row.param.name); });
 
 TEST(Ods, KeepsTablesInOrderWithTheirNamesAndHiddenFlags) {

@@ -173,6 +173,11 @@ private:
                 break;
             }
             if (t_[pos] == sep_) {
+                // The widest sheet a spreadsheet holds; a wider record is
+                // refused before its fields fill memory.
+                if (fieldsSoFar() - firstField >= kWorkbookColumns) {
+                    fail(line_, "more than 16,384 fields (the widest sheet a spreadsheet holds)");
+                }
                 ++pos;
                 if (pos >= n_) {
                     pushEnd(pos - start);  // a separator at the very end: one more empty field

@@ -390,7 +390,7 @@ void ContentParser::endCell() {
     }
     PendingCell cell{static_cast<std::uint16_t>(first), v.kind, v.small,
                      v.kind == SheetData::Kind::Text ? textId(v.text) : 0, v.number};
-    // Copies right of column AZ are not kept: see kRepeatColumns.
+    // Copies are kept up to the last column: see kRepeatColumns.
     std::uint64_t last = first + 1;
     if (cellRepeat_ > 1) {
         last = std::max(last, std::min(first + cellRepeat_, kRepeatColumns));

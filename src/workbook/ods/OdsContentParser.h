@@ -21,9 +21,9 @@ namespace velmora::ods::detail {
 // The grid of the spreadsheet application.
 constexpr std::uint64_t kMaxRows = 1048576;
 constexpr std::uint64_t kMaxColumns = 16384;
-// Repeated copies of a cell are kept only in columns A to AZ, the ones the
-// import reads; a lone cell further right is kept as written.
-constexpr std::uint64_t kRepeatColumns = 52;
+// Repeated copies of a cell are kept across the whole grid (the command line
+// reads whole worksheets), within kMaxRepeatedCells.
+constexpr std::uint64_t kRepeatColumns = kMaxColumns;
 // Copies made by repetition (a short element can stand for a million cells).
 constexpr std::uint64_t kMaxRepeatedCells = 1u << 24;
 // Blanks and tabs written as counts (text:s text:c="N") fill a cell's text

@@ -19,12 +19,12 @@ struct SheetContext {
     bool date1904 = false;
 };
 
-// Columns A..AZ: the only ones the import reads. Cells further right are
-// skipped, so a wide worksheet costs no memory for them.
-constexpr std::uint16_t kColumnsKept = 52;
+// Every column of the grid is kept: the command line reads whole worksheets
+// (the windows' import reads A..AZ of them).
+constexpr std::uint16_t kColumnsKept = 16384;
 constexpr std::uint32_t kMaxRows = 1048576;
 
-// Reads a worksheet part: its cells (A..AZ) and merged areas.
+// Reads a worksheet part: its cells and merged areas.
 std::shared_ptr<SheetData> readWorksheet(XmlScanner& scanner, const SheetContext& context);
 
 // "A1" as 0-based row and column; nullopt when not a cell reference inside
