@@ -173,10 +173,10 @@ private slots:
         fenetre->ImageEnregistrerSousClick();
         QCOMPARE(messages_.size(), 1);
         // A sentence in the window's language, then the file and the cause.
-        QVERIFY2(messages_[0].startsWith(
-                     QString::fromUtf8("Le tableau final n'a pas pu être enregistré :\r\n") +
-                     Q(cible)),
-                 qPrintable(messages_[0]));
+        QVERIFY2(
+            messages_[0].startsWith(
+                QString::fromUtf8("Le tableau final n'a pas pu être enregistré :\r\n") + Q(cible)),
+            qPrintable(messages_[0]));
         QVERIFY(!fs::exists(cible));
     }
 
