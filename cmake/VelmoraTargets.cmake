@@ -43,5 +43,6 @@ endfunction()
 function(velmora_test_en_utilisateur name target)
     add_test(NAME ${name}
         COMMAND sh ${PROJECT_SOURCE_DIR}/tests/en_utilisateur.sh $<TARGET_FILE:${target}> ${ARGN})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+        SKIP_RETURN_CODE 77)
 endfunction()

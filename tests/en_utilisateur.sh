@@ -6,6 +6,12 @@
 # Usage: tests/en_utilisateur.sh PROGRAM [ARGUMENTS...]
 set -u
 if [ "$(id -u)" -eq 0 ]; then
+    # A checkout in a folder closed to other users (/root) cannot be run as
+    # nobody: said, and counted as skipped (77), not as passed.
+    if ! setpriv --reuid=nobody --regid=nogroup --clear-groups -- test -x "$1"; then
+        echo "en_utilisateur: nobody cannot run $1 (a parent folder is closed to other users)" >&2
+        exit 77
+    fi
     set -- setpriv --reuid=nobody --regid=nogroup --clear-groups -- \
         sh -c 'HOME=$(mktemp -d) && export HOME && "$@"; s=$?; rm -rf "$HOME"; exit $s' sh "$@"
 fi
