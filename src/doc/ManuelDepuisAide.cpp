@@ -117,6 +117,8 @@ std::string ManuelDepuisAide(std::string_view aide, const EnteteManuel& entete) 
            " --help' when the program is built; edit that text, not this file.\n";
     man += ".TH " + Majuscules(entete.Programme) + " 1 \"" + entete.Date + "\" \"Velmora " +
            entete.Version + "\" \"User Commands\"\n";
+    // Paths and option names are never split at a line end.
+    man += ".nh\n";
     man += ".SH NAME\n" + Echapper(entete.Programme) + " \\- " + Echapper(entete.Resume) + "\n";
     man += ".SH SYNOPSIS\n";
 

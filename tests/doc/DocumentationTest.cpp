@@ -59,6 +59,7 @@ Exit status: 0 when equal, 2 on any error.
     const std::string attendu =
         R"(.\" Made from the text of 'outil --help' when the program is built; edit that text, not this file.
 .TH OUTIL 1 "2026-12-13" "Velmora 1.2.3" "User Commands"
+.nh
 .SH NAME
 outil \- copy a table
 .SH SYNOPSIS
