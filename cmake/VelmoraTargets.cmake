@@ -36,3 +36,13 @@ function(velmora_core_library name)
     velmora_target_defaults(${name})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
 endfunction()
+
+# `target` run as an ordinary user with `ARGN` (a test filter): when the tests
+# run as root, tests/en_utilisateur.sh starts it as nobody, so the tests of
+# read-only folders run for real instead of skipping themselves.
+function(velmora_test_en_utilisateur name target)
+    add_test(NAME ${name}
+        COMMAND sh ${PROJECT_SOURCE_DIR}/tests/en_utilisateur.sh $<TARGET_FILE:${target}> ${ARGN})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+        SKIP_RETURN_CODE 77)
+endfunction()

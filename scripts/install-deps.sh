@@ -27,5 +27,6 @@ $SUDO apt-get install -y -qq \
     libreoffice-calc-nogui \
     ccache \
     openssl ca-certificates \
+    lintian desktop-file-utils appstream \
     >/dev/null
 echo "install-deps: all packages installed"

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "app/Parametres.h"
@@ -43,13 +44,37 @@ std::runtime_error ErreurModele(const std::filesystem::path& modele,
 
 }  // namespace
 
+ErreurDossierUtilisateur::ErreurDossierUtilisateur(std::filesystem::path dossierNonModifiable,
+                                                   std::string raisonSysteme)
+    : std::runtime_error([&] {
+          std::string texte =
+              MessageDossierNonModifiable(dossierNonModifiable, raisonSysteme, true);
+          const std::size_t saut = texte.find("\r\n");
+          return texte.replace(saut, 2, " ");
+      }()),
+      dossier(std::move(dossierNonModifiable)),
+      raison(std::move(raisonSysteme)) {}
+
+std::string MessageDossierNonModifiable(const std::filesystem::path& dossier,
+                                        const std::string& raison, bool anglais) {
+    if (anglais) {
+        return "The folder " + dossier.string() + " cannot be written: " + raison +
+               ".\r\nThe installed comparison modes are opened read-only.";
+    }
+    return "Le dossier " + dossier.string() + " ne peut pas être écrit : " + raison +
+           ".\r\nLes modes de comparaison installés sont ouverts en lecture seule.";
+}
+
 Disposition DispositionFichiers() {
     if (DispositionImposee()) {
         return *DispositionImposee();
     }
-    const std::filesystem::path dossier = DossierExecutable();
-    return ::access(dossier.c_str(), W_OK | X_OK) == 0 ? Disposition::Portable
-                                                       : Disposition::Utilisateur;
+    std::error_code ec;
+    if (std::filesystem::exists(DossierExecutable() / kMarqueurPortable, ec) ||
+        !std::filesystem::exists(ModeleBaseModes(), ec)) {
+        return Disposition::Portable;
+    }
+    return Disposition::Utilisateur;
 }
 
 void ImposerDisposition(std::optional<Disposition> disposition) {
@@ -102,16 +127,17 @@ std::filesystem::path PreparerBaseModes() {
     if (!std::filesystem::is_regular_file(modele, ec)) {
         throw ErreurModele(modele, cible, "modèle introuvable");
     }
-    std::filesystem::create_directories(cible.parent_path(), ec);
+    const std::filesystem::path dossier = cible.parent_path();
+    std::filesystem::create_directories(dossier, ec);
     if (ec) {
-        throw ErreurModele(modele, cible, ec.message());
+        throw ErreurDossierUtilisateur(dossier, ec.message());
     }
-    std::string gabarit = (cible.parent_path() / ".Comp.qnr.XXXXXX").string();
+    std::string gabarit = (dossier / ".Comp.qnr.XXXXXX").string();
     std::vector<char> nom(gabarit.begin(), gabarit.end());
     nom.push_back('\0');
     const int fd = ::mkostemp(nom.data(), O_CLOEXEC);
     if (fd < 0) {
-        throw ErreurModele(modele, cible, std::strerror(errno));
+        throw ErreurDossierUtilisateur(dossier, std::strerror(errno));
     }
     ::close(fd);
     const std::filesystem::path provisoire(nom.data());

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QStyleFactory>
+#include <exception>
 
 #include "app/Fenetres.h"
 #include "app/Habillage.h"
@@ -17,6 +18,8 @@
 #include "modes/TDataModule1.h"
 #include "modes/TFormEnregistre.h"
 #include "modes/TFormOptions.h"
+#include "update/ManifesteMaj.h"
+#include "update/TelechargementMaj.h"
 
 namespace velmora {
 
@@ -31,6 +34,14 @@ void ConfigurerApplication() {
 }
 
 Programme::Programme() {
+    // An update handed to the opener by an earlier run is not kept: a later
+    // click downloads whatever is newer then.
+    try {
+        RetirerFichiersMiseAJour(FichierMiseAJour());
+    } catch (const std::exception&) {
+        // No data folder (no HOME): nothing can have been left there; the
+        // mode store's check below reports the folder.
+    }
     Fenetres& fenetres = FenetresProgramme();
     fenetres = Fenetres{};
     dataModule1_ = std::make_unique<TDataModule1>();

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "app/ControleImage.h"
+#include "app/Emplacements.h"
 #include "app/Fenetres.h"
 #include "app/MessagesProgrammeQt.h"
 #include "app/Parametres.h"
@@ -60,6 +61,15 @@ void TFrmSplash::VerifierDemarrage() {
     const Fenetres& fenetres = FenetresProgramme();
     const bool utilisable = fenetres.DataModule1 != nullptr && VerifierBase(*fenetres.DataModule1);
     if (utilisable) {
+        // The user's folder could not take a store: say which and why; the
+        // installed modes, read-only, still compare.
+        const auto& dossier = fenetres.DataModule1->DossierUtilisateur;
+        if (TFormShowMessageInterne* message = fenetres.FormShowMessageInterne;
+            dossier && message != nullptr) {
+            message->LbAlert->setText(QString::fromStdString(MessageDossierNonModifiable(
+                dossier->Dossier, dossier->Raison, langue_ == "anglais")));
+            message->exec();
+        }
         if (fenetres.FormMain != nullptr) {
             fenetres.FormMain->show();
         }

@@ -1,6 +1,7 @@
 # Settings file, and where the program's files live (beside the executable
 # or in the user's folders).
 velmora_core_library(velmora_settings
+    ${CMAKE_CURRENT_LIST_DIR}/AideVelmora.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Emplacements.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Parametres.cpp
 )

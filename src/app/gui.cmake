@@ -53,7 +53,8 @@ target_link_libraries(velmora_shell PUBLIC velmora_modes)
 # Creation of the single instances, shared by the program and its tests.
 add_library(velmora_programme STATIC ${CMAKE_CURRENT_LIST_DIR}/Programme.cpp)
 velmora_target_defaults(velmora_programme)
-target_link_libraries(velmora_programme PUBLIC velmora_shell velmora_mainwindow velmora_modes)
+target_link_libraries(velmora_programme PUBLIC velmora_shell velmora_mainwindow velmora_modes
+    velmora_update)
 
 add_executable(velmora ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
 velmora_target_defaults(velmora)

@@ -1,12 +1,22 @@
 // The desktop program: the splash, then the main window.
 #include <QApplication>
 #include <QTimer>
+#include <cstdio>
+#include <cstring>
 
+#include "app/AideVelmora.h"
 #include "app/Programme.h"
 
 int main(int argc, char** argv) {
-    // The program takes no argument, not even Qt's own options: only the
-    // program name is passed on.
+    // --help is answered without a display (its manual page is made from it).
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(velmora::kAideVelmora, stdout);
+            return std::fflush(stdout) == 0 ? 0 : 2;
+        }
+    }
+    // The program takes no other argument, not even Qt's own options: only
+    // the program name is passed on.
     int argcQt = argc > 0 ? 1 : 0;
     QApplication application(argcQt, argv);
     velmora::ConfigurerApplication();

@@ -215,9 +215,17 @@ std::pair<Entree, Entree> LireEntrees(const OptionsLigneCommande& o) {
 }
 
 // The modes of the program's store (beside it, or the user's copy of the
-// installed one), in the list's order.
-std::vector<ModeComparaison> ModesEnregistres() {
+// installed one), in the list's order. When the user's folder cannot take a
+// copy, the installed store is read instead and `err` says why.
+std::vector<ModeComparaison> ModesEnregistres(std::ostream& err) {
     TDataModule1 module;
+    if (module.DossierUtilisateur) {
+        err << "velmora-compare: "
+            << ErreurDossierUtilisateur(module.DossierUtilisateur->Dossier,
+                                        module.DossierUtilisateur->Raison)
+                   .what()
+            << '\n';
+    }
     if (!module.ADOConnection1.Connected()) {
         throw ErreurExecution(CheminBaseModes().string() +
                               ": cannot open the mode store (missing, held by another program, "
@@ -228,8 +236,8 @@ std::vector<ModeComparaison> ModesEnregistres() {
 
 // The stored mode titled `titre`; the first in the list's order when several
 // share the title.
-ModeComparaison ModeEnregistre(const std::string& titre) {
-    for (ModeComparaison& mode : ModesEnregistres()) {
+ModeComparaison ModeEnregistre(const std::string& titre, std::ostream& err) {
+    for (ModeComparaison& mode : ModesEnregistres(err)) {
         if (mode.Intitule == titre) {
             return mode;
         }
@@ -307,7 +315,7 @@ int ExecuterLigneCommande(const std::vector<std::string>& arguments, std::ostrea
             return 0;
         }
         if (o.listerModes) {
-            for (const ModeComparaison& mode : ModesEnregistres()) {
+            for (const ModeComparaison& mode : ModesEnregistres(err)) {
                 out << mode.Intitule << '\n';
             }
             return 0;
@@ -316,7 +324,7 @@ int ExecuterLigneCommande(const std::vector<std::string>& arguments, std::ostrea
             throw ErreurOptions("-o: " + o.sortie +
                                 ": unknown output format (use .xls, .xlsx, .json, .csv or .html)");
         }
-        ModeComparaison mode = o.titreMode ? ModeEnregistre(*o.titreMode) : o.mode;
+        ModeComparaison mode = o.titreMode ? ModeEnregistre(*o.titreMode, err) : o.mode;
         AppliquerOptionsDonnees(o, mode.Options);
 
         Chronometre chrono(err);

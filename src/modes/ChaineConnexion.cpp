@@ -71,6 +71,7 @@ ChaineConnexion ChaineConnexion::Analyser(const std::string& texte) {
             bool refuseEcriture = mode.find("share deny write") != std::string::npos;
             chaine.Exclusif = (refuseLecture && refuseEcriture) ||
                               mode.find("share exclusive") != std::string::npos;
+            chaine.LectureSeule = mode == "read";
         } else if (cle == "jet oledb:database password") {
             // The password is taken as written, blanks included.
             chaine.MotDePasse = morceau.substr(egal + 1);

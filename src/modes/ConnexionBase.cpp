@@ -62,7 +62,7 @@ void ConnexionBase::Ouvrir() {
     const std::string fichier = chaine.Fichier.string();
     try {
         // The file must exist: opening never creates it.
-        verrou_ = ::open(fichier.c_str(), O_RDWR | O_CLOEXEC);
+        verrou_ = ::open(fichier.c_str(), (chaine.LectureSeule ? O_RDONLY : O_RDWR) | O_CLOEXEC);
         if (verrou_ < 0) {
             throw ErreurBase("Impossible d'ouvrir la base " + fichier + " : " +
                              std::strerror(errno));
@@ -72,7 +72,8 @@ void ConnexionBase::Ouvrir() {
                              (errno == EWOULDBLOCK ? std::string("utilisée par un autre programme")
                                                    : std::string(std::strerror(errno))));
         }
-        if (sqlite3_open_v2(fichier.c_str(), &base_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        const int drapeaux = chaine.LectureSeule ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+        if (sqlite3_open_v2(fichier.c_str(), &base_, drapeaux, nullptr) != SQLITE_OK) {
             std::string texte = base_ ? sqlite3_errmsg(base_) : "mémoire insuffisante";
             throw ErreurBase("Impossible d'ouvrir la base " + fichier + " : " + texte);
         }

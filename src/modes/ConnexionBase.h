@@ -10,7 +10,8 @@ namespace velmora {
 // string is read when the connection opens; see ChaineConnexion for what it
 // states. Never creates the file. Exclusive access holds an flock on the file
 // and the engine's exclusive lock from the opening on, so another process
-// fails at once instead of waiting.
+// fails at once instead of waiting. A read-only connection ("Mode=Read")
+// opens the file for reading only, as a store the user may not write.
 class ConnexionBase {
 public:
     ConnexionBase() = default;

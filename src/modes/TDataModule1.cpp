@@ -26,15 +26,15 @@ std::string ValeurConnexion(const std::string& valeur) {
 
 }  // namespace
 
-std::string ChaineConnexionModes(const std::filesystem::path& dossier) {
+std::string ChaineConnexionModes(const std::filesystem::path& dossier, bool lectureSeule) {
     std::string avecSeparateur = dossier.string();
     if (avecSeparateur.empty() || avecSeparateur.back() != '/') {
         avecSeparateur += '/';
     }
     return std::string("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +
            ValeurConnexion(avecSeparateur + "Comp.qnr") + ";" +
-           "Mode=Share Deny Read|Share Deny Write;Persist Security Info=False;" +
-           "Jet OLEDB:Database Password=" + kMotDePasseModes;
+           (lectureSeule ? "Mode=Read;" : "Mode=Share Deny Read|Share Deny Write;") +
+           "Persist Security Info=False;" + "Jet OLEDB:Database Password=" + kMotDePasseModes;
 }
 
 TDataModule1::TDataModule1() {
@@ -48,6 +48,11 @@ TDataModule1::TDataModule1() {
     try {
         // An installed program gives each user a copy of its first store.
         PreparerBaseModes();
+    } catch (const ErreurDossierUtilisateur& e) {
+        // No copy can be made: the installed modes still compare, read-only.
+        DossierUtilisateur = DossierNonModifiable{e.dossier, e.raison};
+        DataModuleCreate(ModeleBaseModes().parent_path(), true);
+        return;
     } catch (const std::exception&) {
         // The opening below fails in turn, and the start-up check reports it.
     }
@@ -58,8 +63,8 @@ TDataModule1::TDataModule1(const std::filesystem::path& dossier) {
     DataModuleCreate(dossier);
 }
 
-void TDataModule1::DataModuleCreate(const std::filesystem::path& dossier) {
-    const std::string chaine = ChaineConnexionModes(dossier);
+void TDataModule1::DataModuleCreate(const std::filesystem::path& dossier, bool lectureSeule) {
+    const std::string chaine = ChaineConnexionModes(dossier, lectureSeule);
     try {
         ADOConnection1.SetConnected(false);
         ADOConnection1.SetConnectionString(chaine);

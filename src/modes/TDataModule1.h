@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "modes/ConnexionBase.h"
@@ -13,8 +14,15 @@ inline constexpr const char* kMotDePasseModes = "m3xq7vwe2k";
 
 // The connection string of the mode database in `dossier` (a folder): the
 // file, exclusive access and the password. A path holding ';' or '"' is
-// quoted, so that any folder name reads back whole.
-std::string ChaineConnexionModes(const std::filesystem::path& dossier);
+// quoted, so that any folder name reads back whole. `lectureSeule`: shared,
+// read-only access instead ("Mode=Read").
+std::string ChaineConnexionModes(const std::filesystem::path& dossier, bool lectureSeule = false);
+
+// The user's folder for the mode store that could not be made, and why.
+struct DossierNonModifiable {
+    std::filesystem::path Dossier;
+    std::string Raison;
+};
 
 // The database module: one connection to "Comp.qnr" (CheminBaseModes()),
 // held exclusively for the whole run, and the one query every statement goes
@@ -22,7 +30,9 @@ std::string ChaineConnexionModes(const std::filesystem::path& dossier);
 class TDataModule1 {
 public:
     // Opens the database in DossierDonnees(), copying the installed template
-    // there first when the user has no store yet.
+    // there first when the user has no store yet. When that folder cannot be
+    // created or written, opens the installed template read-only instead, so
+    // its modes still compare, and says why in DossierUtilisateur.
     TDataModule1();
     // Opens the database in `dossier` instead (tests, tools).
     explicit TDataModule1(const std::filesystem::path& dossier);
@@ -33,11 +43,16 @@ public:
     ConnexionBase ADOConnection1;
     RequeteBase ADOQuery1{ADOConnection1};
 
+    // Set when the store is the installed template, read-only, because the
+    // user's folder could not be written; the windows and the command line
+    // show MessageDossierNonModifiable for it.
+    std::optional<DossierNonModifiable> DossierUtilisateur;
+
 private:
     // Opens the connection; on any failure empties the connection string and
     // carries on without a word, so every later statement fails and the
     // start-up check reports it.
-    void DataModuleCreate(const std::filesystem::path& dossier);
+    void DataModuleCreate(const std::filesystem::path& dossier, bool lectureSeule = false);
 };
 
 }  // namespace velmora

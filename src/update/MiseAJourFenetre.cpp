@@ -5,6 +5,8 @@
 #include <QElapsedTimer>
 #include <QThread>
 #include <QUrl>
+#include <algorithm>
+#include <optional>
 #include <system_error>
 
 #include "app/Fenetres.h"
@@ -30,16 +32,26 @@ public:
     CurseurOccupe& operator=(const CurseurOccupe&) = delete;
 };
 
-bool SigneParLeVendeur(const std::filesystem::path& fichier) {
-    const std::optional<ClePubliqueMaj> cle =
-        LireClePublique(ReglagesMiseAJourProgramme().ClePublique);
-    return cle && SignatureValide(fichier, FichierSignature(fichier), *cle);
+bool Acceptee(const std::filesystem::path& fichier) {
+    const ReglagesMiseAJour& reglages = ReglagesMiseAJourProgramme();
+    const std::optional<ClePubliqueMaj> cle = LireClePublique(reglages.ClePublique);
+    return cle && VerifierMiseAJour(fichier, *cle, reglages.VersionCourante) == RefusMaj::Aucun;
+}
+
+// The signed manifest beside `fichier`, when it may be followed.
+std::optional<ManifesteMaj> ManifesteAccepte(const std::filesystem::path& fichier) {
+    const ReglagesMiseAJour& reglages = ReglagesMiseAJourProgramme();
+    const std::optional<ClePubliqueMaj> cle = LireClePublique(reglages.ClePublique);
+    ManifesteMaj manifeste;
+    if (!cle ||
+        VerifierManifeste(fichier, *cle, reglages.VersionCourante, &manifeste) != RefusMaj::Aucun) {
+        return std::nullopt;
+    }
+    return manifeste;
 }
 
 void Supprimer(const std::filesystem::path& fichier) {
-    std::error_code ignoree;
-    std::filesystem::remove(fichier, ignoree);
-    std::filesystem::remove(FichierSignature(fichier), ignoree);
+    RetirerFichiersMiseAJour(fichier);
 }
 
 // Closes the database so the update program can replace it, opens the
@@ -64,10 +76,10 @@ void OuvrirEtTerminer(const std::filesystem::path& programme) {
     }
 }
 
-// Opens `fichier` when the vendor signed it; otherwise deletes it with its
-// signature and shows the error.
+// Opens `fichier` when it matches the vendor's signed manifest; otherwise
+// deletes it with its manifest and shows the error.
 void VerifierPuisOuvrir(QWidget* fenetre, bool anglais, const std::filesystem::path& fichier) {
-    if (SigneParLeVendeur(fichier)) {
+    if (Acceptee(fichier)) {
         OuvrirEtTerminer(fichier);
         return;
     }
@@ -128,18 +140,28 @@ void LancerMiseAJour(QWidget* fenetre, const QString& langueCourante) {
             }
         };
     }
-    // The signature is 64 bytes: anything larger is not one.
-    ReglagesTelechargement telechargementSignature = telechargement;
-    telechargementSignature.TailleMax = 1024;
+    // The manifest holds a few lines and its signature 64 bytes: anything
+    // larger is neither.
+    ReglagesTelechargement telechargementManifeste = telechargement;
+    telechargementManifeste.TailleMax = 4096;
 
     const std::string url = reglages.Url.empty() ? UrlMiseAJour() : reglages.Url;
+    const std::filesystem::path manifeste = FichierManifeste(fichier);
     enCours = true;
     bool telecharge = false;
     try {
         CurseurOccupe curseur;
-        telecharge =
-            TelechargerFichier(url, fichier, telechargement) &&
-            TelechargerFichier(url + ".sig", FichierSignature(fichier), telechargementSignature);
+        // The manifest first: a file older than this program, or not the
+        // vendor's, is never fetched.
+        std::optional<ManifesteMaj> accepte;
+        telecharge = TelechargerFichier(url + ".manifest", manifeste, telechargementManifeste) &&
+                     TelechargerFichier(url + ".manifest.sig", FichierSignature(manifeste),
+                                        telechargementManifeste) &&
+                     (accepte = ManifesteAccepte(fichier)).has_value();
+        if (telecharge) {
+            telechargement.TailleMax = std::min(telechargement.TailleMax, accepte->Taille);
+            telecharge = TelechargerFichier(url, fichier, telechargement);
+        }
     } catch (const std::exception&) {
         // An address that is not https: the same failure as any other.
         telecharge = false;

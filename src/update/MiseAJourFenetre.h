@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "update/ManifesteMaj.h"
 #include "update/SignatureMaj.h"
 #include "update/TelechargementMaj.h"
 
@@ -21,6 +22,8 @@ struct ReglagesMiseAJour {
     std::string Url;
     // The signer's public key, 64 hexadecimal digits.
     std::string ClePublique = std::string(kClePubliqueMiseAJour);
+    // The running program's version: an update must state a newer one.
+    std::string VersionCourante = std::string(kVersionProgramme);
     // The retry question and the waits are filled in by the action itself
     // when left unset.
     ReglagesTelechargement Telechargement;
@@ -36,11 +39,14 @@ ReglagesMiseAJour& ReglagesMiseAJourProgramme();
 
 // The update button of `fenetre`, with its texts in `langueCourante`
 // ("anglais", or French for anything else). An update program already in
-// place is opened at once if its signature holds; otherwise, after the
-// user's Oui, it is downloaded with its signature, checked and opened.
-// Opening it closes the mode database first and ends this program. A file
-// whose signature does not hold is deleted with its signature and the
-// TelMaj01 error is shown: it is never opened.
+// place is opened at once if it matches its signed manifest; otherwise,
+// after the user's Oui, the manifest and its signature are downloaded and
+// checked (the vendor's key, the file's name, a version newer than this
+// program's), then the file, no larger than the manifest states, whose size
+// and SHA-256 must be the manifest's; then it is opened. Opening it closes
+// the mode database first and ends this program; the next start removes it
+// (RetirerFichiersMiseAJour). Anything refused is deleted with its manifest
+// and signatures and the TelMaj01 error is shown: it is never opened.
 void LancerMiseAJour(QWidget* fenetre, const QString& langueCourante);
 
 }  // namespace velmora

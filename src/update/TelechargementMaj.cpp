@@ -13,6 +13,7 @@
 
 #include "app/Emplacements.h"
 #include "app/Parametres.h"
+#include "update/OptionCurl.h"
 
 #ifndef VELMORA_UPDATE_URL
 #error "VELMORA_UPDATE_URL must be defined by the build"
@@ -118,15 +119,16 @@ int Progression(void* patienter, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 // leaves no temporary file and `fichier` untouched.
 bool Essai(CURL* curl, const std::filesystem::path& fichier,
            const std::filesystem::path& temporaire, std::uint64_t tailleMax) {
+    Reception reception{curl, -1, 0, tailleMax};
+    VELMORA_OPTION_CURL(curl, CURLOPT_WRITEDATA, &reception);
     int fd = ::open(temporaire.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         return false;
     }
-    Reception reception{curl, fd, 0, tailleMax};
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reception);
+    reception.fd = fd;
     bool reussi = curl_easy_perform(curl) == CURLE_OK;
     long statut = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &statut);
+    reussi = reussi && curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &statut) == CURLE_OK;
     reussi = reussi && statut == 200 && !EstHtml(curl);
     reussi = (::fsync(fd) == 0) && reussi;
     reussi = (::close(fd) == 0) && reussi;
@@ -167,38 +169,39 @@ bool TelechargerFichier(const std::string& url, const std::filesystem::path& fic
     entetes.reset(curl_slist_append(entetes.release(), "Content-Type: text/html"));
 
     CURL* c = curl.get();
-    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(c, CURLOPT_USERAGENT, "Mozilla/3.0 (compatible; Indy Library)");
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, entetes.get());
-    curl_easy_setopt(c, CURLOPT_PROXY, "");
-    curl_easy_setopt(c, CURLOPT_NOPROXY, "*");
-    curl_easy_setopt(c, CURLOPT_COOKIEFILE, "");  // cookies kept across attempts, never saved
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "https");
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, static_cast<long>(reglages.DelaiConnexion.count()));
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME,
-                     static_cast<long>(reglages.DelaiSansDonnees.count()));
-    curl_easy_setopt(c, CURLOPT_TIMEOUT, static_cast<long>(reglages.DureeMax.count()));
+    VELMORA_OPTION_CURL(c, CURLOPT_URL, url.c_str());
+    VELMORA_OPTION_CURL(c, CURLOPT_HTTPGET, 1L);
+    VELMORA_OPTION_CURL(c, CURLOPT_USERAGENT, "Mozilla/3.0 (compatible; Indy Library)");
+    VELMORA_OPTION_CURL(c, CURLOPT_HTTPHEADER, entetes.get());
+    VELMORA_OPTION_CURL(c, CURLOPT_PROXY, "");
+    VELMORA_OPTION_CURL(c, CURLOPT_NOPROXY, "*");
+    VELMORA_OPTION_CURL(c, CURLOPT_COOKIEFILE, "");  // cookies kept across attempts, never saved
+    VELMORA_OPTION_CURL(c, CURLOPT_PROTOCOLS_STR, "https");
+    VELMORA_OPTION_CURL(c, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    VELMORA_OPTION_CURL(c, CURLOPT_FOLLOWLOCATION, 1L);
+    VELMORA_OPTION_CURL(c, CURLOPT_MAXREDIRS, 5L);
+    VELMORA_OPTION_CURL(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    VELMORA_OPTION_CURL(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    VELMORA_OPTION_CURL(c, CURLOPT_FAILONERROR, 1L);
+    VELMORA_OPTION_CURL(c, CURLOPT_NOSIGNAL, 1L);
+    VELMORA_OPTION_CURL(c, CURLOPT_CONNECTTIMEOUT,
+                        static_cast<long>(reglages.DelaiConnexion.count()));
+    VELMORA_OPTION_CURL(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    VELMORA_OPTION_CURL(c, CURLOPT_LOW_SPEED_TIME,
+                        static_cast<long>(reglages.DelaiSansDonnees.count()));
+    VELMORA_OPTION_CURL(c, CURLOPT_TIMEOUT, static_cast<long>(reglages.DureeMax.count()));
     // An announced length past the limit fails before the body comes; a body
     // without one is counted as it arrives (EcrireCorps).
-    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(reglages.TailleMax));
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, EcrireCorps);
-    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, Progression);
+    VELMORA_OPTION_CURL(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(reglages.TailleMax));
+    VELMORA_OPTION_CURL(c, CURLOPT_WRITEFUNCTION, EcrireCorps);
+    VELMORA_OPTION_CURL(c, CURLOPT_XFERINFOFUNCTION, Progression);
     std::function<void()> patienter = reglages.Patienter;
-    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &patienter);
-    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    VELMORA_OPTION_CURL(c, CURLOPT_XFERINFODATA, &patienter);
+    VELMORA_OPTION_CURL(c, CURLOPT_NOPROGRESS, 0L);
     const std::string autorites = reglages.FichierAutorites.string();
     if (!autorites.empty()) {
-        curl_easy_setopt(c, CURLOPT_CAINFO, autorites.c_str());
-        curl_easy_setopt(c, CURLOPT_CAPATH, nullptr);
+        VELMORA_OPTION_CURL(c, CURLOPT_CAINFO, autorites.c_str());
+        VELMORA_OPTION_CURL(c, CURLOPT_CAPATH, nullptr);
     }
 
     const std::filesystem::path temporaire = fichier.string() + ".part";

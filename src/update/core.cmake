@@ -1,5 +1,6 @@
 # Download of the update program over https, and the check of its signature.
-pkg_check_modules(LIBCURL REQUIRED IMPORTED_TARGET libcurl)
+# libcurl 7.85 brings CURLOPT_PROTOCOLS_STR, which keeps the transfer on https.
+pkg_check_modules(LIBCURL REQUIRED IMPORTED_TARGET libcurl>=7.85)
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 
 # Where the update is published, and the vendor's Ed25519 public key that
@@ -22,10 +23,12 @@ if(NOT VELMORA_UPDATE_URL MATCHES "^https://")
 endif()
 
 velmora_core_library(velmora_update
+    ${CMAKE_CURRENT_LIST_DIR}/ManifesteMaj.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SignatureMaj.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TelechargementMaj.cpp)
 target_link_libraries(velmora_update PUBLIC velmora_settings
     PRIVATE PkgConfig::LIBCURL PkgConfig::SODIUM)
 target_compile_definitions(velmora_update PRIVATE
     VELMORA_UPDATE_URL="${VELMORA_UPDATE_URL}"
-    VELMORA_UPDATE_PUBLIC_KEY="${VELMORA_UPDATE_PUBLIC_KEY}")
+    VELMORA_UPDATE_PUBLIC_KEY="${VELMORA_UPDATE_PUBLIC_KEY}"
+    VELMORA_VERSION="${PROJECT_VERSION}")

@@ -8,7 +8,14 @@
 #include <QToolTip>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
 #include "OutilsFenetres.h"
+#include "VariablesEnvironnement.h"
+#include "app/Emplacements.h"
 #include "app/Fenetres.h"
 #include "app/Programme.h"
 #include "app/TFormAide.h"
@@ -18,6 +25,8 @@
 #include "app/TFrmApropos.h"
 #include "app/TFrmSplash.h"
 #include "import/TFormMain.h"
+#include "modes/MagasinModes.h"
+#include "modes/TDataModule1.h"
 
 using namespace velmora;
 using velmora::test::Devant;
@@ -175,6 +184,56 @@ private slots:
         QVERIFY(programme.FormMain().LangueCourante.isEmpty());
         QCOMPARE(Lignes(dossier_->LireParamIni()),
                  QStringList({"[Parametrage]", "Langue=" + QString(langue)}));
+    }
+
+    // An installed program whose user's home cannot take a mode store: the
+    // message names the folder and the reason in the window's language, then
+    // the main window opens on the installed store, read-only and unchanged.
+    void dossierPersonnelNonModifiable_data() {
+        QTest::addColumn<QByteArray>("langue");
+        QTest::newRow("French") << QByteArray("francais");
+        QTest::newRow("English") << QByteArray("anglais");
+    }
+    void dossierPersonnelNonModifiable() {
+        namespace fs = std::filesystem;
+        QFETCH(QByteArray, langue);
+        QTemporaryDir dossier;
+        const fs::path racine = dossier.path().toStdString();
+        fs::create_directories(racine / "prefix/bin");
+        fs::create_directories(racine / "prefix/share/velmora");
+        const fs::path modele = racine / "prefix/share/velmora/Comp.qnr";
+        fs::copy_file(fs::path(VELMORA_BIN_DIR) / "Comp.qnr", modele);
+        fs::create_directories(racine / "home/.config/velmora");
+        std::ofstream(racine / "home/.local") << "un fichier, pas un dossier";
+        std::ofstream(racine / "home/.config/velmora/Param.ini")
+            << "[Parametrage]\nLangue=" << langue.toStdString() << "\n";
+        test::VariablesEnvironnement environnement;
+        environnement.definir("HOME", (racine / "home").string());
+        environnement.retirer("XDG_CONFIG_HOME");
+        environnement.retirer("XDG_DATA_HOME");
+        DefinirDossierExecutable(racine / "prefix/bin");
+        const auto avant = fs::last_write_time(modele);
+
+        QStringList messages;
+        RepondeurModal repondeur([&messages](QWidget* modal) {
+            if (auto* message = qobject_cast<TFormShowMessageInterne*>(modal)) {
+                messages << message->LbAlert->text();
+                message->ImageFermerClick();
+            } else {
+                modal->close();
+            }
+        });
+        {
+            auto programme = Demarrer();
+            QCOMPARE(messages, QStringList{QString::fromStdString(MessageDossierNonModifiable(
+                                   racine / "home/.local/share/velmora", std::strerror(ENOTDIR),
+                                   langue == "anglais"))});
+            QVERIFY(!ChargerModes(programme->DataModule1()).empty());
+        }
+        QCOMPARE(fs::last_write_time(modele), avant);
+        QVERIFY(!fs::exists(racine / "prefix/bin/Comp.qnr"));
+        DefinirDossierExecutable(dossier_->chemin());
+        environnement.restaurer();
     }
 
     void baseTenueParUnAutreProcessus() {

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -55,7 +57,44 @@ protected:
     test::VariablesEnvironnement environnement_;
 };
 
-TEST_F(EmplacementsTest, DossierModifiableGardeToutAupresDuProgramme) {
+TEST_F(EmplacementsTest, PortableSeulementAvecLeMarqueurOuSansModeleInstalle) {
+    struct Cas {
+        const char* nom;
+        bool marqueur;
+        bool modele;
+        bool dossierModifiable;
+        Disposition attendue;
+    };
+    const Cas cas[] = {
+        // An installed program, even in a folder its user may write (root
+        // in /usr/bin, a prefix in the user's home).
+        {"installe, dossier modifiable", false, true, true, Disposition::Utilisateur},
+        {"installe, dossier en lecture seule", false, true, false, Disposition::Utilisateur},
+        {"marqueur (dossier de construction)", true, true, true, Disposition::Portable},
+        {"marqueur, lecture seule", true, true, false, Disposition::Portable},
+        {"copie sans modele installe", false, false, true, Disposition::Portable},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        fs::permissions(Bin(), fs::perms(0755));
+        fs::remove(Bin() / kMarqueurPortable);
+        fs::remove(Modele());
+        if (c.marqueur) {
+            Ecrire(Bin() / kMarqueurPortable, "");
+        }
+        if (c.modele) {
+            Ecrire(Modele(), "modele");
+        }
+        if (!c.dossierModifiable) {
+            fs::permissions(Bin(), fs::perms(0555));
+        }
+        EXPECT_EQ(DispositionFichiers(), c.attendue);
+    }
+    fs::permissions(Bin(), fs::perms(0755));
+}
+
+TEST_F(EmplacementsTest, PortableGardeToutAupresDuProgramme) {
+    Ecrire(Bin() / kMarqueurPortable, "");
     ASSERT_EQ(DispositionFichiers(), Disposition::Portable);
     EXPECT_EQ(CheminParametres(), Bin() / "Param.ini");
     EXPECT_EQ(CheminBaseModes(), Bin() / "Comp.qnr");
@@ -65,17 +104,12 @@ TEST_F(EmplacementsTest, DossierModifiableGardeToutAupresDuProgramme) {
     EXPECT_FALSE(fs::exists(Bin() / "Comp.qnr"));
 }
 
-// As root every folder is writable, so the check is seen through a folder
-// that does not exist, and through permission bits when not root.
-TEST_F(EmplacementsTest, DossierNonModifiableEnvoieChezLUtilisateur) {
-    DefinirDossierExecutable(racine_ / "absent");
-    EXPECT_EQ(DispositionFichiers(), Disposition::Utilisateur);
-    DefinirDossierExecutable(Bin());
-    ::chmod(Bin().c_str(), 0555);
-    if (::access(Bin().c_str(), W_OK) != 0) {
-        EXPECT_EQ(DispositionFichiers(), Disposition::Utilisateur);
-    }
-    ::chmod(Bin().c_str(), 0755);
+TEST_F(EmplacementsTest, InstalleGardeToutChezLUtilisateurMemeDossierModifiable) {
+    ASSERT_EQ(DispositionFichiers(), Disposition::Utilisateur);
+    EXPECT_EQ(CheminParametres(), Personnel() / ".config/velmora/Param.ini");
+    EXPECT_EQ(PreparerBaseModes(), Personnel() / ".local/share/velmora/Comp.qnr");
+    EXPECT_EQ(LireFichier(Personnel() / ".local/share/velmora/Comp.qnr"), "modele");
+    EXPECT_FALSE(fs::exists(Bin() / "Comp.qnr"));
 }
 
 TEST_F(EmplacementsTest, DossiersXdgOuParDefaut) {
@@ -164,6 +198,66 @@ TEST_F(EmplacementsTest, ModeleAbsentSignaleLesDeuxChemins) {
         EXPECT_NE(texte.find(Modele().string()), std::string::npos) << texte;
     }
     EXPECT_FALSE(fs::exists(Personnel() / ".local/share/velmora/Comp.qnr"));
+}
+
+// A home where the store's folder cannot be made: the folder and the
+// system's reason, in one message of each language.
+TEST_F(EmplacementsTest, DossierDeLaBaseImpossibleNommeEtRaison) {
+    Ecrire(Personnel() / ".local", "un fichier, pas un dossier");
+    const fs::path dossier = Personnel() / ".local/share/velmora";
+    try {
+        PreparerBaseModes();
+        FAIL() << "no error";
+    } catch (const ErreurDossierUtilisateur& e) {
+        EXPECT_EQ(e.dossier, dossier);
+        EXPECT_EQ(e.raison, std::strerror(ENOTDIR));
+        EXPECT_EQ(std::string(e.what()), "The folder " + dossier.string() +
+                                             " cannot be written: " + std::strerror(ENOTDIR) +
+                                             ". The installed comparison modes are opened "
+                                             "read-only.");
+    }
+    EXPECT_EQ(MessageDossierNonModifiable("/h/.local/share/velmora", "Permission denied", false),
+              "Le dossier /h/.local/share/velmora ne peut pas être écrit : Permission denied.\r\n"
+              "Les modes de comparaison installés sont ouverts en lecture seule.");
+    EXPECT_EQ(MessageDossierNonModifiable("/h/.local/share/velmora", "Permission denied", true),
+              "The folder /h/.local/share/velmora cannot be written: Permission denied.\r\n"
+              "The installed comparison modes are opened read-only.");
+}
+
+// The same with a home the user may not write (run as a user: root writes
+// anyway), the folder made and left empty, and a data folder given by
+// XDG_DATA_HOME.
+TEST_F(EmplacementsTest, DossierInterditEnEcritureNommeEtRaison) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root writes into read-only folders (velmora_settings_tests.as-user)";
+    }
+    struct Cas {
+        const char* nom;
+        fs::path interdit;  // made read-only
+        bool xdgDataHome;   // XDG_DATA_HOME is the read-only folder
+        fs::path attendu;   // named in the error
+    };
+    const Cas cas[] = {
+        {"HOME", Personnel(), false, Personnel() / ".local/share/velmora"},
+        {"XDG_DATA_HOME", racine_ / "donnees", true, racine_ / "donnees/velmora"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        fs::create_directories(c.interdit);
+        fs::permissions(c.interdit, fs::perms(0555));
+        if (c.xdgDataHome) {
+            environnement_.definir("XDG_DATA_HOME", c.interdit.string());
+        }
+        try {
+            PreparerBaseModes();
+            ADD_FAILURE() << "no error";
+        } catch (const ErreurDossierUtilisateur& e) {
+            EXPECT_EQ(e.dossier, c.attendu);
+            EXPECT_EQ(e.raison, std::strerror(EACCES));
+        }
+        fs::permissions(c.interdit, fs::perms(0755));
+        EXPECT_FALSE(fs::exists(c.attendu));
+    }
 }
 
 TEST_F(EmplacementsTest, ExportDansLesDocumentsSinonLeDossierPersonnel) {

@@ -1,11 +1,15 @@
-// The command line of an installed program: its folder cannot be written, so
-// --list-modes and --mode use the user's copy of the installed mode store.
+// The command line of an installed program (one that finds its template in
+// PREFIX/share/velmora): --list-modes and --mode use the user's copy of the
+// installed mode store, whoever may write the program's folder.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -36,8 +40,6 @@ protected:
         environnement_.definir("HOME", (racine_ / "home").string());
         environnement_.retirer("XDG_DATA_HOME");
         DefinirDossierExecutable(racine_ / "prefix/bin");
-        // As root the folder stays writable: the installed case is imposed.
-        ImposerDisposition(Disposition::Utilisateur);
     }
     void TearDown() override {
         ImposerDisposition(std::nullopt);
@@ -74,11 +76,38 @@ TEST_F(Installe, ListeLesModesDeLaCopieDeLUtilisateur) {
 }
 
 TEST_F(Installe, ModeleAbsentNommeLaBaseDeLUtilisateur) {
+    // A template removed after the installation (without one from the
+    // start, the copy would be portable).
+    ImposerDisposition(Disposition::Utilisateur);
     fs::remove(Modele());
     EXPECT_EQ(Executer({"--list-modes"}), 2);
     const std::string base = (racine_ / "home/.local/share/velmora/Comp.qnr").string();
     EXPECT_EQ(err_.str().rfind("velmora-compare: " + base + ": cannot open the mode store", 0), 0u)
         << err_.str();
+}
+
+// A home where no store can be made: the message names the folder and the
+// reason, the installed modes are still listed and used, read-only and
+// unchanged, and a comparison without --mode runs as ever.
+TEST_F(Installe, DossierNonModifiableLitLesModesInstalles) {
+    { std::ofstream(racine_ / "home/.local") << "un fichier, pas un dossier"; }
+    const auto avant = fs::last_write_time(Modele());
+    const std::string message = "velmora-compare: The folder " +
+                                (racine_ / "home/.local/share/velmora").string() +
+                                " cannot be written: " + std::strerror(ENOTDIR) +
+                                ". The installed comparison modes are opened read-only.\n";
+    EXPECT_EQ(Executer({"--list-modes"}), 0) << err_.str();
+    EXPECT_EQ(out_.str(), "Modèle installé\n");
+    EXPECT_EQ(err_.str(), message);
+
+    const std::string maitre = Fichier("m.csv", "1,a\n2,b\n");
+    const std::string modif = Fichier("a.csv", "1,a\n2,c\n");
+    EXPECT_EQ(Executer({"--mode", "Modèle installé", "-q", maitre, modif}), 1) << err_.str();
+    EXPECT_EQ(err_.str(), message);
+    EXPECT_EQ(Executer({"--keys", "A", "-q", maitre, modif}), 1) << err_.str();
+    EXPECT_EQ(err_.str(), "");
+    EXPECT_EQ(fs::last_write_time(Modele()), avant);
+    EXPECT_FALSE(fs::exists(racine_ / "prefix/bin/Comp.qnr"));
 }
 
 }  // namespace

@@ -64,7 +64,8 @@ class MiseAJourFenetreTest : public QObject {
     QString Autorite() const { return dossierServeur_.filePath("autorite.pem"); }
     fs::path Servis() const { return dossierServeur_.filePath("servis").toStdString(); }
     fs::path FichierMaj() const { return dossier_->chemin() / "MAJ_Compare.exe"; }
-    fs::path SignatureMaj() const { return dossier_->chemin() / "MAJ_Compare.exe.sig"; }
+    fs::path ManifesteMaj() const { return dossier_->chemin() / "MAJ_Compare.exe.manifest"; }
+    fs::path SignatureMaj() const { return dossier_->chemin() / "MAJ_Compare.exe.manifest.sig"; }
     std::string Url(const QString& chemin) const {
         return QString("https://127.0.0.1:%1%2").arg(port_).arg(chemin).toStdString();
     }
@@ -86,18 +87,43 @@ class MiseAJourFenetreTest : public QObject {
     static void Ecrire(const fs::path& fichier, const std::string& contenu) {
         std::ofstream(fichier, std::ios::binary) << contenu;
     }
-    // Puts `nom` on the server with `signature` as "<nom>.sig" (none when
-    // nothing is given).
-    void Publier(const std::string& nom, const std::string& contenu,
+    // The manifest the vendor publishes for `contenu`.
+    static std::string Manifeste(const std::string& contenu, const std::string& version = "1.0.1",
+                                 const std::string& nom = "MAJ_Compare.exe") {
+        unsigned char empreinte[crypto_hash_sha256_BYTES];
+        crypto_hash_sha256(empreinte, reinterpret_cast<const unsigned char*>(contenu.data()),
+                           contenu.size());
+        char hex[2 * crypto_hash_sha256_BYTES + 1];
+        sodium_bin2hex(hex, sizeof hex, empreinte, sizeof empreinte);
+        return "velmora-update 1\nfile " + nom + "\nsize " + std::to_string(contenu.size()) +
+               "\nversion " + version + "\nsha256 " + hex + "\n";
+    }
+    // Puts the update on the server: the file, `manifeste` and, unless none
+    // is given, `signature` as the manifest's.
+    void Publier(const std::string& contenu, const std::string& manifeste,
                  std::optional<std::string> signature) {
-        Ecrire(Servis() / nom, contenu);
-        fs::remove(Servis() / (nom + ".sig"));
+        Ecrire(Servis() / "MAJ_Compare.exe", contenu);
+        Ecrire(Servis() / "MAJ_Compare.exe.manifest", manifeste);
+        fs::remove(Servis() / "MAJ_Compare.exe.manifest.sig");
         if (signature) {
-            Ecrire(Servis() / (nom + ".sig"), *signature);
+            Ecrire(Servis() / "MAJ_Compare.exe.manifest.sig", *signature);
         }
     }
+    void PublierSigne(const std::string& contenu) {
+        const std::string manifeste = Manifeste(contenu);
+        Publier(contenu, manifeste, Signer(manifeste));
+    }
+    // The same, left in the program's folder.
+    void Poser(const std::string& contenu, const std::string& manifeste) {
+        Ecrire(FichierMaj(), contenu);
+        Ecrire(ManifesteMaj(), manifeste);
+        Ecrire(SignatureMaj(), Signer(manifeste));
+    }
     // Nothing of an update stays in the program's folder.
-    bool RienNeReste() const { return !fs::exists(FichierMaj()) && !fs::exists(SignatureMaj()); }
+    bool RienNeReste() const {
+        return !fs::exists(FichierMaj()) && !fs::exists(ManifesteMaj()) &&
+               !fs::exists(SignatureMaj());
+    }
 
     void Repondre(QWidget* modal) {
         voiles_ << test::VoilesAffiches();
@@ -156,8 +182,9 @@ private slots:
 
         ReglagesMiseAJour& reglages = ReglagesMiseAJourProgramme();
         reglages = ReglagesMiseAJour{};
-        Publier("MAJ_Compare.exe", kCorps, Signer(kCorps));
+        PublierSigne(kCorps);
         reglages.Url = UrlSignee();
+        reglages.VersionCourante = "1.0.0";
         char hex[2 * 32 + 1];
         sodium_bin2hex(hex, sizeof hex, clePublique_.data(), clePublique_.size());
         reglages.ClePublique = hex;
@@ -182,11 +209,10 @@ private slots:
         dossier_.reset();
     }
 
-    // An update program already in place is opened at once when signed; it
-    // stays as it is, never made executable.
+    // An update program already in place is opened at once when it matches
+    // its signed manifest; it stays as it is, never made executable.
     void programmePresentSigneOuvertSansQuestion() {
-        Ecrire(FichierMaj(), "deja la");
-        Ecrire(SignatureMaj(), Signer("deja la"));
+        Poser("deja la", Manifeste("deja la"));
         fs::permissions(FichierMaj(), fs::perms::owner_read | fs::perms::owner_write);
         programme_->FormMain().ImageMajClick();
         QVERIFY(boites_.isEmpty());
@@ -198,15 +224,24 @@ private slots:
     }
 
     void programmePresentNonSigneSupprime_data() {
-        QTest::addColumn<bool>("avecSignature");
-        QTest::newRow("sans signature") << false;
-        QTest::newRow("signature d'un autre contenu") << true;
+        QTest::addColumn<QString>("cas");
+        QTest::newRow("sans manifeste") << "sans manifeste";
+        QTest::newRow("manifeste d'un autre contenu") << "autre contenu";
+        QTest::newRow("manifeste non signe") << "non signe";
+        QTest::newRow("version deja installee") << "version courante";
     }
     void programmePresentNonSigneSupprime() {
-        QFETCH(bool, avecSignature);
-        Ecrire(FichierMaj(), "deja la, mais change");
-        if (avecSignature) {
-            Ecrire(SignatureMaj(), Signer("deja la"));
+        QFETCH(QString, cas);
+        const std::string contenu = "deja la, mais change";
+        if (cas == "sans manifeste") {
+            Ecrire(FichierMaj(), contenu);
+        } else if (cas == "autre contenu") {
+            Poser(contenu, Manifeste("deja la, mais autre"));
+        } else if (cas == "non signe") {
+            Poser(contenu, Manifeste(contenu));
+            Ecrire(SignatureMaj(), Signer("autre chose"));
+        } else {
+            Poser(contenu, Manifeste(contenu, "1.0.0"));
         }
         programme_->FormMain().ImageMajClick();
         QCOMPARE(boites_, QStringList{kErreurFr});
@@ -250,6 +285,7 @@ private slots:
                                       "want to continue updating ?"});
         QVERIFY(fs::exists(FichierMaj()));
         QCOMPARE(fs::file_size(SignatureMaj()), 64u);
+        QCOMPARE(fs::file_size(FichierMaj()), kCorps.size());
         QCOMPARE(demarres_, QStringList{QString::fromStdString(FichierMaj().string())});
         QVERIFY(!connecteAuDemarrage_);
         QCOMPARE(fins_, 1);
@@ -258,9 +294,11 @@ private slots:
         QCOMPARE(QApplication::overrideCursor(), nullptr);
     }
 
-    // A download the vendor did not sign is deleted and never opened: a
-    // tampered body, or no signature on the server (the signature's download
-    // then fails like any other, and the retry is declined).
+    // A download the vendor's signed manifest does not vouch for is deleted
+    // and never opened: a tampered body, another key, a manifest for another
+    // file or for a version not newer than the running one (an old update
+    // coming back), or no signature on the server (its download then fails
+    // like any other, and the retry is declined).
     void telechargementNonSigneRefuse_data() {
         QTest::addColumn<QString>("cas");
         QTest::addColumn<QStringList>("reponses");
@@ -269,6 +307,12 @@ private slots:
             << "altere" << QStringList{"oui"} << QStringList({kQuestionFr, kErreurFr});
         QTest::newRow("autre cle")
             << "autre cle" << QStringList{"oui"} << QStringList({kQuestionFr, kErreurFr});
+        QTest::newRow("autre fichier")
+            << "autre fichier" << QStringList{"oui"} << QStringList({kQuestionFr, kErreurFr});
+        QTest::newRow("version courante")
+            << "version courante" << QStringList{"oui"} << QStringList({kQuestionFr, kErreurFr});
+        QTest::newRow("version ancienne")
+            << "version ancienne" << QStringList{"oui"} << QStringList({kQuestionFr, kErreurFr});
         QTest::newRow("sans signature") << "sans signature" << QStringList({"oui", "non"})
                                         << QStringList({kQuestionFr, kNouvelEssaiFr, kErreurFr});
     }
@@ -276,12 +320,22 @@ private slots:
         QFETCH(QString, cas);
         QFETCH(QStringList, reponses);
         QFETCH(QStringList, boites);
+        const auto signe = [this](const std::string& contenu, const std::string& manifeste) {
+            Publier(contenu, manifeste, Signer(manifeste));
+        };
         if (cas == "altere") {
-            Publier("MAJ_Compare.exe", kCorps + "!", Signer(kCorps));
+            // Same size, one byte changed: only the hash tells.
+            signe(kCorps.substr(0, kCorps.size() - 1) + "!", Manifeste(kCorps));
         } else if (cas == "autre cle") {
             ReglagesMiseAJourProgramme().ClePublique = std::string(64, '1');
+        } else if (cas == "autre fichier") {
+            signe(kCorps, Manifeste(kCorps, "1.0.1", "Autre.exe"));
+        } else if (cas == "version courante") {
+            signe(kCorps, Manifeste(kCorps, "1.0.0"));
+        } else if (cas == "version ancienne") {
+            signe(kCorps, Manifeste(kCorps, "0.9.12"));
         } else {
-            Publier("MAJ_Compare.exe", kCorps, std::nullopt);
+            Publier(kCorps, Manifeste(kCorps), std::nullopt);
         }
         reponses_ = reponses;
         programme_->FormMain().ImageMajClick();
@@ -304,7 +358,7 @@ private slots:
     // While the body arrives the cursor is busy and the window's events run.
     void curseurOccupeEtEvenementsPendantLeTransfert() {
         const std::string gros(8 * 1024 * 1024, 'g');
-        Publier("MAJ_Compare.exe", gros, Signer(gros));
+        PublierSigne(gros);
         int occupe = 0;
         QTimer sonde;
         connect(&sonde, &QTimer::timeout, this, [&] {
@@ -369,6 +423,20 @@ private slots:
         QCOMPARE(attentes_, 3);
         QCOMPARE(demarres_.size(), 1);
         QCOMPARE(fins_, 1);
+    }
+
+    // The next start removes an update handed to the opener, so a later
+    // click never opens it again.
+    void demarrageRetireLaMiseAJourRemise() {
+        reponses_ << "oui";
+        programme_->FormMain().ImageMajClick();
+        QCOMPARE(demarres_.size(), 1);
+        QVERIFY(fs::exists(FichierMaj()));
+        Ecrire(dossier_->chemin() / "MAJ_Compare.exe.sig", "ancienne signature");
+        programme_.reset();
+        programme_ = std::make_unique<Programme>();
+        QVERIFY(RienNeReste());
+        QVERIFY(!fs::exists(dossier_->chemin() / "MAJ_Compare.exe.sig"));
     }
 
     void dossierEnLectureSeule() {

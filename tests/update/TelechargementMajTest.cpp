@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/Parametres.h"
+#include "update/OptionCurl.h"
 
 namespace velmora {
 namespace {
@@ -295,6 +296,34 @@ TEST(TelechargementSansServeur, AdresseDeParamIni) {
     EXPECT_EQ(UrlMiseAJour(), kUrlMiseAJour);
     DefinirDossierExecutable({});
     fs::remove_all(dossier);
+}
+
+// An option this libcurl does not know or refuses stops the transfer with
+// the option's name, rather than leaving a limit silently unset.
+TEST(OptionCurl, RefuseeEstUneErreurQuiLaNomme) {
+    CURL* curl = curl_easy_init();
+    ASSERT_NE(curl, nullptr);
+    struct Cas {
+        CURLoption option;
+        const char* nom;
+        long valeur;
+    };
+    const Cas cas[] = {
+        // What a libcurl older than the program's needs answers.
+        {static_cast<CURLoption>(CURLOPTTYPE_LONG + 9999), "CURLOPT_INCONNUE", 1L},
+        {CURLOPT_MAXREDIRS, "CURLOPT_MAXREDIRS", -5L},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        try {
+            ReglerOptionCurl(curl, c.option, c.nom, c.valeur);
+            ADD_FAILURE() << "no error";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.nom), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_NO_THROW(VELMORA_OPTION_CURL(curl, CURLOPT_PROTOCOLS_STR, "https"));
+    curl_easy_cleanup(curl);
 }
 
 }  // namespace

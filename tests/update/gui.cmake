@@ -14,3 +14,6 @@ target_compile_definitions(MiseAJourFenetreTest PRIVATE
 add_test(NAME MiseAJourFenetreTest COMMAND MiseAJourFenetreTest)
 set_tests_properties(MiseAJourFenetreTest PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 180)
+# The update's folder made read-only, as a user (root would write it anyway).
+velmora_test_en_utilisateur(MiseAJourFenetreTest.as-user MiseAJourFenetreTest dossierEnLectureSeule)
+set_tests_properties(MiseAJourFenetreTest.as-user PROPERTIES TIMEOUT 180)

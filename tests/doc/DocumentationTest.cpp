@@ -1,0 +1,272 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+#include "app/AideVelmora.h"
+#include "cli/OptionsLigneCommande.h"
+#include "doc/JournalDebian.h"
+#include "doc/ManuelDepuisAide.h"
+
+namespace velmora {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Lire(const fs::path& chemin) {
+    std::ifstream entree(chemin, std::ios::binary);
+    std::ostringstream texte;
+    texte << entree.rdbuf();
+    return texte.str();
+}
+
+bool Disponible(const char* commande) {
+    return std::system((std::string("command -v ") + commande + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// Every layout rule of the help text on one small text.
+TEST(ManuelDepuisAide, ChaqueFormeDuTexteDAide) {
+    const char* aide = R"(Usage: outil [options] SOURCE
+       outil --list
+
+Reads SOURCE and writes
+its copy.
+
+.dot at the start, a back\slash, non-negative but -x and --long-name.
+
+Scope:
+  --range RANGE       only this rectangle, e.g. B3
+                      (continued here)
+  -o, --output FILE   the file written
+  --a-very-long-option-name VALUE
+                      its description on the next line
+
+Without -o nothing is written.
+
+Files:
+  ~/.config/outil/x.ini
+                      the settings
+
+Exit status: 0 when equal, 2 on any error.
+)";
+    const std::string attendu =
+        R"(.\" Made from the text of 'outil --help' when the program is built; edit that text, not this file.
+.TH OUTIL 1 "2026-12-13" "Velmora 1.2.3" "User Commands"
+.nh
+.SH NAME
+outil \- copy a table
+.SH SYNOPSIS
+\fBoutil\fR [\fIoptions\fR] \fISOURCE\fR
+.br
+\fBoutil\fR \fB\-\-list\fR
+.SH DESCRIPTION
+Reads SOURCE and writes
+its copy.
+.PP
+\&.dot at the start, a back\eslash, non-negative but \-x and \-\-long\-name.
+.SH OPTIONS
+.SS "Scope"
+.TP
+\fB\-\-range\fR \fIRANGE\fR
+only this rectangle, e.g. B3
+(continued here)
+.TP
+\fB\-o\fR, \fB\-\-output\fR \fIFILE\fR
+the file written
+.TP
+\fB\-\-a\-very\-long\-option\-name\fR \fIVALUE\fR
+its description on the next line
+.PP
+Without \-o nothing is written.
+.SH FILES
+.TP
+\fI~/.config/outil/x.ini\fR
+the settings
+.SH EXIT STATUS
+0 when equal, 2 on any error.
+.SH SEE ALSO
+.BR autre (1) ,
+.BR encore (5)
+)";
+    EXPECT_EQ(ManuelDepuisAide(
+                  aide, {"outil", "copy a table", "1.2.3", "2026-12-13", "autre(1), encore(5)"}),
+              attendu);
+    EXPECT_THROW(ManuelDepuisAide("usage: outil\n", {"outil", "", "1", "", ""}),
+                 std::invalid_argument);
+}
+
+struct Programme {
+    const char* nom;
+    const char* aide;
+};
+
+// The installed pages are the ones made from today's --help texts, every
+// option of which they name, and groff formats them without a warning.
+TEST(ManuelDepuisAide, PagesConstruitesSuiventLAide) {
+    const std::vector<VersionPubliee> versions = LireJournal(Lire(SOURCE_DIR "/CHANGELOG.md"));
+    ASSERT_FALSE(versions.empty());
+    const Programme programmes[] = {
+        {"velmora-compare", kAideLigneCommande},
+        {"velmora", kAideVelmora},
+    };
+    const std::regex option(R"((^|[\s\[(,])(--?[a-z][a-z0-9-]*))");
+    for (const Programme& p : programmes) {
+        SCOPED_TRACE(p.nom);
+        const fs::path page = fs::path(VELMORA_DOC_DIR) / (std::string(p.nom) + ".1");
+        ASSERT_TRUE(fs::exists(page)) << page;
+        const std::string texte = Lire(page);
+        const std::string attendu =
+            ManuelDepuisAide(p.aide, {p.nom, "", VELMORA_VERSION, versions.front().Date, ""});
+        // Everything after the NAME line, up to SEE ALSO, comes from the help.
+        const auto corps = [](const std::string& man) {
+            const std::size_t debut = man.find(".SH SYNOPSIS");
+            return man.substr(debut, man.find(".SH SEE ALSO") - debut);
+        };
+        EXPECT_EQ(corps(texte), corps(attendu)) << "rebuild: the page is older than --help";
+        EXPECT_NE(texte.find("\"Velmora " VELMORA_VERSION "\""), std::string::npos);
+
+        std::set<std::string> options;
+        const std::string aide = p.aide;
+        for (auto it = std::sregex_iterator(aide.begin(), aide.end(), option);
+             it != std::sregex_iterator(); ++it) {
+            options.insert((*it)[2]);
+        }
+        EXPECT_GE(options.size(), 1U);
+        for (const std::string& o : options) {
+            std::string echappe;
+            for (char c : o) {
+                echappe += c == '-' ? std::string("\\-") : std::string(1, c);
+            }
+            EXPECT_NE(texte.find(echappe), std::string::npos) << o;
+        }
+        if (Disponible("groff")) {
+            const fs::path sortie =
+                fs::temp_directory_path() / ("velmora-man-" + std::to_string(::getpid()) + ".txt");
+            const std::string commande =
+                "groff -man -Tutf8 -ww -z '" + page.string() + "' 2>'" + sortie.string() + "'";
+            EXPECT_EQ(std::system(commande.c_str()), 0);
+            EXPECT_EQ(Lire(sortie), "");
+            fs::remove(sortie);
+        }
+        // The compressed page installed is the same page.
+        if (Disponible("gzip")) {
+            const std::string commande =
+                "gzip -dc '" + page.string() + ".gz' | cmp -s - '" + page.string() + "'";
+            EXPECT_EQ(std::system(commande.c_str()), 0);
+        }
+    }
+}
+
+TEST(LireJournal, VersionsPublieesSeulement) {
+    const auto versions = LireJournal(R"(# Changelog
+
+Text before the versions.
+
+## Unreleased
+
+- Not in a package yet.
+
+## [1.1.0] - 2027-02-01
+
+- A `mark` and **bold** text,
+  continued here.
+* Second change.
+
+## 1.0.0 — 2026-12-13
+
+- First release.
+)");
+    ASSERT_EQ(versions.size(), 2U);
+    EXPECT_EQ(versions[0].Version, "1.1.0");
+    EXPECT_EQ(versions[0].Date, "2027-02-01");
+    EXPECT_EQ(
+        versions[0].Changements,
+        (std::vector<std::string>{"A mark and bold text, continued here.", "Second change."}));
+    EXPECT_EQ(versions[1].Version, "1.0.0");
+    EXPECT_EQ(versions[1].Changements, std::vector<std::string>{"First release."});
+}
+
+TEST(LireJournal, ErreursNommentLaLigne) {
+    struct Cas {
+        const char* texte;
+        const char* attendu;
+    };
+    const Cas cas[] = {
+        {"## 1.0.0\n- x\n", "line 1: '1.0.0' is not '## VERSION - YYYY-MM-DD'"},
+        {"# T\n## 1.0.0 - 2026-02-30\n- x\n", "line 2: '2026-02-30' is not a date"},
+        {"## v1 - 2026-01-01\n- x\n", "line 1: 'v1' is not a version"},
+        {"## 1.0.1 - 2026-01-02\n\n## 1.0.0 - 2026-01-01\n- x\n",
+         "line 3: version 1.0.1 lists no change"},
+        {"## 1.0.0 - 2026-01-01\n", "version 1.0.0 lists no change"},
+        {"## 1.0.0 - 2026-01-01\n- x\nLoose text.\n", "line 3: text in version 1.0.0"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.texte);
+        try {
+            LireJournal(c.texte);
+            ADD_FAILURE() << "no error";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_NE(std::string(e.what()).find(c.attendu), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(JournalDebian, EntreesSigneesEtEnveloppees) {
+    const std::vector<VersionPubliee> versions = {
+        {"1.1.0",
+         "2027-02-01",
+         {"A change long enough to be wrapped by the changelog at eighty columns, never "
+          "further, word by word.",
+          "Short."}},
+        {"1.0.0", "2026-12-13", {"First release."}},
+    };
+    EXPECT_EQ(JournalDebian(versions, "velmora", "Support <s@v.example>"),
+              R"(velmora (1.1.0) unstable; urgency=medium
+
+  * A change long enough to be wrapped by the changelog at eighty columns, never
+    further, word by word.
+  * Short.
+
+ -- Support <s@v.example>  Mon, 01 Feb 2027 00:00:00 +0000
+
+velmora (1.0.0) unstable; urgency=medium
+
+  * First release.
+
+ -- Support <s@v.example>  Sun, 13 Dec 2026 00:00:00 +0000
+)");
+    EXPECT_EQ(VersionsAppStream({{"1.0", "2026-12-13", {"a < b & c"}}}, "  "),
+              R"(  <releases>
+    <release version="1.0" date="2026-12-13">
+      <description>
+        <ul>
+          <li>a &lt; b &amp; c</li>
+        </ul>
+      </description>
+    </release>
+  </releases>
+)");
+}
+
+// The package's changelog, made from CHANGELOG.md, as Debian's own parser
+// reads it.
+TEST(JournalDebian, JournalConstruitLuParDpkg) {
+    const fs::path journal = fs::path(VELMORA_DOC_DIR) / "changelog";
+    ASSERT_TRUE(fs::exists(journal));
+    if (!Disponible("dpkg-parsechangelog")) {
+        GTEST_SKIP() << "dpkg-parsechangelog is not installed";
+    }
+    const std::string commande = "dpkg-parsechangelog -l '" + journal.string() +
+                                 "' -S Version 2>&1 | grep -qx '" VELMORA_VERSION "'";
+    EXPECT_EQ(std::system(commande.c_str()), 0);
+}
+
+}  // namespace
+}  // namespace velmora
