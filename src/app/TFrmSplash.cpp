@@ -58,15 +58,23 @@ void TFrmSplash::FormShow() {
 
 void TFrmSplash::VerifierDemarrage() {
     const Fenetres& fenetres = FenetresProgramme();
-    const bool utilisable = fenetres.DataModule1 != nullptr && VerifierBase(*fenetres.DataModule1);
-    if (utilisable) {
+    std::optional<ErreurBase> probleme;
+    if (fenetres.DataModule1 != nullptr) {
+        probleme = ProblemeBase(*fenetres.DataModule1);
+    }
+    if (fenetres.DataModule1 != nullptr && !probleme) {
         if (fenetres.FormMain != nullptr) {
             fenetres.FormMain->show();
         }
         return;
     }
     if (TFormShowMessageInterne* message = fenetres.FormShowMessageInterne) {
-        message->LbAlert->setText(TexteMessage(messages::BaseInaccessible, langue_ == "anglais"));
+        // What is wrong with which file when it is known, else the general text.
+        const bool anglais = langue_ == "anglais";
+        message->LbAlert->setText(
+            probleme && !probleme->fichier.empty()
+                ? QString::fromStdString(MessageErreurBase(*probleme, anglais))
+                : TexteMessage(messages::BaseInaccessible, anglais));
         message->exec();
     }
     close();

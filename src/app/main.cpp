@@ -3,12 +3,15 @@
 #include <QTimer>
 
 #include "app/Programme.h"
+#include "workbook/FichierVoisin.h"
 
 int main(int argc, char** argv) {
     // The program takes no argument, not even Qt's own options: only the
     // program name is passed on.
     int argcQt = argc > 0 ? 1 : 0;
     QApplication application(argcQt, argv);
+    // Ended by a signal while writing, the program leaves no temporary file.
+    velmora::InstallerNettoyageSignaux();
     velmora::ConfigurerApplication();
     velmora::Programme programme;
     QTimer::singleShot(0, &application, [&programme] { programme.Lancer(); });

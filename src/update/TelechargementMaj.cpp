@@ -13,6 +13,7 @@
 
 #include "app/Emplacements.h"
 #include "app/Parametres.h"
+#include "workbook/FichierVoisin.h"
 
 #ifndef VELMORA_UPDATE_URL
 #error "VELMORA_UPDATE_URL must be defined by the build"
@@ -114,27 +115,24 @@ int Progression(void* patienter, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
     return 0;
 }
 
-// One attempt: a fresh temporary file, the GET, the rename. Any failure
-// leaves no temporary file and `fichier` untouched.
-bool Essai(CURL* curl, const std::filesystem::path& fichier,
-           const std::filesystem::path& temporaire, std::uint64_t tailleMax) {
-    int fd = ::open(temporaire.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        return false;
+// One attempt: a fresh file beside `fichier`, the GET, the replacement.
+// Any failure leaves no temporary file and `fichier` untouched.
+bool Essai(CURL* curl, const std::filesystem::path& fichier, std::uint64_t tailleMax) {
+    try {
+        RemplacementFichier remplacement(fichier);
+        Reception reception{curl, remplacement.descripteur(), 0, tailleMax};
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reception);
+        const bool recu = curl_easy_perform(curl) == CURLE_OK;
+        long statut = 0;
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &statut);
+        if (!recu || statut != 200 || EstHtml(curl)) {
+            return false;
+        }
+        remplacement.Remplacer();
+        return true;
+    } catch (const std::runtime_error&) {
+        return false;  // the folder refused the file: a failed attempt
     }
-    Reception reception{curl, fd, 0, tailleMax};
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reception);
-    bool reussi = curl_easy_perform(curl) == CURLE_OK;
-    long statut = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &statut);
-    reussi = reussi && statut == 200 && !EstHtml(curl);
-    reussi = (::fsync(fd) == 0) && reussi;
-    reussi = (::close(fd) == 0) && reussi;
-    reussi = reussi && ::rename(temporaire.c_str(), fichier.c_str()) == 0;
-    if (!reussi) {
-        ::unlink(temporaire.c_str());
-    }
-    return reussi;
 }
 
 }  // namespace
@@ -201,10 +199,9 @@ bool TelechargerFichier(const std::string& url, const std::filesystem::path& fic
         curl_easy_setopt(c, CURLOPT_CAPATH, nullptr);
     }
 
-    const std::filesystem::path temporaire = fichier.string() + ".part";
     int echecs = 0;
     for (;;) {
-        if (Essai(c, fichier, temporaire, reglages.TailleMax)) {
+        if (Essai(c, fichier, reglages.TailleMax)) {
             return true;
         }
         ++echecs;
