@@ -310,7 +310,6 @@ const char* ErreurParametresIllisibles::what() const noexcept {
     return message_.c_str();
 }
 
-
 std::filesystem::path DossierExecutable() {
     if (!DossierImpose().empty()) {
         return DossierImpose();

@@ -31,8 +31,8 @@
 #include "modes/MagasinModes.h"
 #include "modes/TDataModule1.h"
 #include "workbook/ErreurClasseur.h"
-#include "workbook/FichierVoisin.h"
 #include "workbook/FichierEnMemoire.h"
+#include "workbook/FichierVoisin.h"
 #include "workbook/WorkbookReader.h"
 #include "workbook/csv/CsvReader.h"
 

@@ -1,6 +1,5 @@
 #include "compare/EcritureResultat.h"
 
-
 #include <charconv>
 #include <cstdio>
 #include <cstring>

@@ -96,9 +96,9 @@ void ConnexionBase::Ouvrir() {
         // writes it (an empty file would become an empty database).
         struct stat etat {};
         if (::stat(fichier.c_str(), &etat) != 0) {
-            throw ErreurBase(errno == ENOENT ? NatureErreurBase::Absente
-                                             : NatureErreurBase::Inaccessible,
-                             fichier, std::strerror(errno));
+            throw ErreurBase(
+                errno == ENOENT ? NatureErreurBase::Absente : NatureErreurBase::Inaccessible,
+                fichier, std::strerror(errno));
         }
         if (!S_ISREG(etat.st_mode)) {
             throw ErreurBase(NatureErreurBase::PasUnMagasin, fichier, "not a regular file");

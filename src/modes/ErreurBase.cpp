@@ -11,9 +11,9 @@ std::string Texte(NatureErreurBase nature, const std::string& f, const std::stri
             return anglais ? "The mode store " + f + " does not exist."
                            : "La base des modes " + f + " est introuvable.";
         case NatureErreurBase::Inaccessible:
-            return anglais ? "The mode store " + f + " cannot be opened (" + detail + ")."
-                           : "La base des modes " + f + " ne peut pas être ouverte (" +
-                                 detail + ").";
+            return anglais
+                       ? "The mode store " + f + " cannot be opened (" + detail + ")."
+                       : "La base des modes " + f + " ne peut pas être ouverte (" + detail + ").";
         case NatureErreurBase::Vide:
             return anglais ? f + " is an empty file, not a mode store."
                            : f + " est un fichier vide, pas une base des modes.";
@@ -53,7 +53,8 @@ std::string Texte(NatureErreurBase nature, const std::string& f, const std::stri
 
 ErreurBase::ErreurBase(const std::string& texte) : std::runtime_error(texte) {}
 
-ErreurBase::ErreurBase(NatureErreurBase nature_, std::filesystem::path fichier_, std::string detail_)
+ErreurBase::ErreurBase(NatureErreurBase nature_, std::filesystem::path fichier_,
+                       std::string detail_)
     : std::runtime_error(Texte(nature_, fichier_.string(), detail_, true)),
       nature(nature_),
       fichier(std::move(fichier_)),

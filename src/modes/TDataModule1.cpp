@@ -35,8 +35,7 @@ std::string ChaineConnexionModes(const std::filesystem::path& dossier, AccesMode
            ValeurConnexion(avecSeparateur + "Comp.qnr") + ";" +
            (acces == AccesModes::Edition ? "Mode=Share Deny Read|Share Deny Write;"
                                          : "Mode=Read|Share Deny None;") +
-           "Persist Security Info=False;" +
-           "Jet OLEDB:Database Password=" + kMotDePasseModes;
+           "Persist Security Info=False;" + "Jet OLEDB:Database Password=" + kMotDePasseModes;
 }
 
 TDataModule1::TDataModule1(AccesModes acces) {

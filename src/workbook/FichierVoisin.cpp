@@ -230,9 +230,9 @@ void LotDeRemplacements::Valider() {
             } catch (const std::exception& e) {
                 supprimerCopies();
                 prets_.clear();
-                throw std::runtime_error(cible.string() +
-                                         ": cannot keep the previous file while replacing it: " +
-                                         e.what());
+                throw std::runtime_error(
+                    cible.string() +
+                    ": cannot keep the previous file while replacing it: " + e.what());
             }
         }
     }

@@ -230,8 +230,10 @@ std::string EnUtf16(std::u16string_view texte, bool grandBoutiste) {
 }
 
 TEST_F(ParametresTest, CodageDuFichierLuEtRendu) {
-    const std::u16string avant = u"[Parametrage]\r\nLangue=anglais\r\n[Version]\r\nversionexe=\u00e9t\u00e9 \U0001D11E\r\n";
-    const std::u16string apres = u"[Parametrage]\r\nLangue=francais\r\n[Version]\r\nversionexe=\u00e9t\u00e9 \U0001D11E\r\n";
+    const std::u16string avant =
+        u"[Parametrage]\r\nLangue=anglais\r\n[Version]\r\nversionexe=\u00e9t\u00e9 \U0001D11E\r\n";
+    const std::u16string apres =
+        u"[Parametrage]\r\nLangue=francais\r\n[Version]\r\nversionexe=\u00e9t\u00e9 \U0001D11E\r\n";
     struct Cas {
         const char* nom;
         std::string avant;
@@ -241,8 +243,10 @@ TEST_F(ParametresTest, CodageDuFichierLuEtRendu) {
         {"UTF-16 LE", EnUtf16(avant, false), EnUtf16(apres, false)},
         {"UTF-16 BE", EnUtf16(avant, true), EnUtf16(apres, true)},
         {"UTF-8 avec marque",
-         "\xEF\xBB\xBF[Parametrage]\r\nLangue=anglais\r\n[Version]\r\nversionexe=\xC3\xA9t\xC3\xA9\r\n",
-         "\xEF\xBB\xBF[Parametrage]\r\nLangue=francais\r\n[Version]\r\nversionexe=\xC3\xA9t\xC3\xA9\r\n"},
+         "\xEF\xBB\xBF[Parametrage]\r\nLangue=anglais\r\n[Version]\r\nversionexe="
+         "\xC3\xA9t\xC3\xA9\r\n",
+         "\xEF\xBB\xBF[Parametrage]\r\nLangue=francais\r\n[Version]\r\nversionexe="
+         "\xC3\xA9t\xC3\xA9\r\n"},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -263,7 +267,7 @@ TEST_F(ParametresTest, CodageDuFichierLuEtRendu) {
 // only the first write of the run says so.
 TEST_F(ParametresTest, FichierQuiNEstPasDuTexteLaisseTelQuel) {
     const std::string cas[] = {
-        std::string("\xFF\xFE[\0P\0a", 7),                      // UTF-16 cut in a unit
+        std::string("\xFF\xFE[\0P\0a", 7),  // UTF-16 cut in a unit
         EnUtf16(u"[Parametrage]\r\nLangue=anglais", false) + std::string("\x00\xD8", 2),
         std::string("[Parametrage]\nLangue=anglais\n\0\0\0\x01", 32),  // binary
     };

@@ -77,8 +77,7 @@ TEST_F(Installe, ModeleAbsentNommeLaBaseDeLUtilisateur) {
     fs::remove(Modele());
     EXPECT_EQ(Executer({"--list-modes"}), 2);
     const std::string base = (racine_ / "home/.local/share/velmora/Comp.qnr").string();
-    EXPECT_EQ(err_.str().rfind("velmora-compare: " + base + ": cannot open the mode store", 0), 0u)
-        << err_.str();
+    EXPECT_EQ(err_.str(), "velmora-compare: The mode store " + base + " does not exist.\n");
 }
 
 }  // namespace

@@ -272,7 +272,8 @@ TEST_F(BaseModesTest, ErreurDInstructionPorteLeMessageDuMoteur) {
     } catch (const ErreurBase& e) {
         EXPECT_NE(e.detail.find("no such column: Inconnue"), std::string::npos) << e.detail;
         EXPECT_EQ(e.nature, NatureErreurBase::PasUnMagasin);
-        EXPECT_EQ(std::string(e.what()), Fichier().string() + " is not a mode store, or it is damaged.");
+        EXPECT_EQ(std::string(e.what()),
+                  Fichier().string() + " is not a mode store, or it is damaged.");
     }
     EXPECT_FALSE(module.ADOQuery1.Active());
 
@@ -443,7 +444,8 @@ TEST_F(BaseModesTest, BaseEnLectureSeule) {
         }
         return false;
     };
-    fs::permissions(Fichier(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(Fichier(),
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     EXPECT_TRUE(verifier(dossier_, Fichier()));
     if (::geteuid() == 0) {
         fs::permissions(Fichier(), fs::perms::owner_write, fs::perm_options::add);

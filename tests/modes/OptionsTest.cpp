@@ -445,6 +445,56 @@ private slots:
         QCOMPARE(Options().CbModeCompare->currentIndex(), 1);
     }
 
+    // A store the user may only read: modes load and are chosen, saving and
+    // deleting are off, and the dialog says why once, in the language, by
+    // the store's name.
+    void baseEnLectureSeule_data() {
+        QTest::addColumn<QByteArray>("langue");
+        QTest::addColumn<QString>("texte");
+        QTest::newRow("French") << QByteArray("francais")
+                                << QString(
+                                       "La base des modes %1 est en lecture seule : les modes "
+                                       "peuvent être utilisés, mais ni enregistrés ni "
+                                       "supprimés.");
+        QTest::newRow("English") << QByteArray("anglais")
+                                 << QString(
+                                        "The mode store %1 is read-only: modes can be used "
+                                        "but not saved or deleted.");
+    }
+    void baseEnLectureSeule() {
+        QFETCH(QByteArray, langue);
+        QFETCH(QString, texte);
+        dossier_ = std::make_unique<test::DossierProgramme>(false);
+        const std::filesystem::path base = dossier_->chemin() / "Comp.qnr";
+        CreerBaseModes(base, TroisModes());
+        std::filesystem::permissions(base, std::filesystem::perms::owner_read |
+                                               std::filesystem::perms::group_read |
+                                               std::filesystem::perms::others_read);
+        dossier_->EcrireParamIni("[Parametrage]\nLangue=" + langue + "\n");
+        programme_ = std::make_unique<Programme>();
+        Principale().LangueCourante = QString::fromUtf8(langue);
+        Principale().ChargerModesComparaison();
+        QCOMPARE(Principale().CbModeCompare->count(), 3);
+        dialogues_ = Dialogues{};
+        repondeur_ = std::make_unique<test::RepondeurModal>([this](QWidget* m) { dialogues_(m); });
+
+        OuvrirOptions();
+        const QString attendu = texte.arg(QString::fromStdString(base.string()));
+        QTRY_COMPARE(dialogues_.messages, QStringList{attendu});
+        for (QWidget* bouton : {static_cast<QWidget*>(Options().ImageEnregistrer),
+                                static_cast<QWidget*>(Options().ImageEnregistrerSous),
+                                static_cast<QWidget*>(Options().ImageSupprimer)}) {
+            QVERIFY(!bouton->isEnabled());
+            QCOMPARE(bouton->toolTip(), attendu);
+        }
+        // Shown again, the dialog does not repeat the message.
+        Options().hide();
+        OuvrirOptions();
+        QTest::qWait(50);
+        QCOMPARE(dialogues_.messages.size(), 1);
+        QCOMPARE(Stockes().size(), std::size_t{3});
+    }
+
     void echapSurLeDialogueAnnule() {
         Demarrer(TroisModes());
         OuvrirOptions();

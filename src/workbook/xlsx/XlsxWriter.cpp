@@ -337,7 +337,8 @@ void XlsxWriter::write(int rowCount, const RowSource& source) {
     SortieDescripteur sortie(remplacement_->descripteur());
     zip_error_t error;
     zip_error_init(&error);
-    zip_source_t* destination = zip_source_function_create(&SortieDescripteur::Call, &sortie, &error);
+    zip_source_t* destination =
+        zip_source_function_create(&SortieDescripteur::Call, &sortie, &error);
     zip_t* zip = destination != nullptr
                      ? zip_open_from_source(destination, ZIP_CREATE | ZIP_TRUNCATE, &error)
                      : nullptr;
