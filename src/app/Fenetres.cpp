@@ -29,10 +29,12 @@ void TerminerApplication() {
 void SignalerErreur(const std::exception& erreur) {
     // A mode store failure is told in the interface's language.
     const auto* base = dynamic_cast<const ErreurBase*>(&erreur);
-    const QString texte = QString::fromStdString(
-        base != nullptr
-            ? MessageErreurBase(*base, LireParametre("Parametrage", "Langue", "0") == "anglais")
-            : std::string(erreur.what()));
+    const QString texte =
+        QString::fromStdString(
+            base != nullptr
+                ? MessageErreurBase(*base, LireParametre("Parametrage", "Langue", "0") == "anglais")
+                : std::string(erreur.what()))
+            .replace("\r\n", "\n");
     if (Afficheur()) {
         Afficheur()(texte);
         return;

@@ -20,8 +20,8 @@ enum class NatureErreurBase {
 };
 
 // A failure of the mode database: connection, statement or result. what()
-// is the English message of MessageErreurBase (it names the file and never
-// holds a statement); `detail` keeps the engine's own text.
+// is one line, "<file>: <what is wrong>" in English, for the command line; it
+// never holds a statement. `detail` keeps the engine's own text.
 struct ErreurBase : std::runtime_error {
     // A failure that is not the store's (a misuse of the query): the text as
     // it is.
@@ -33,7 +33,8 @@ struct ErreurBase : std::runtime_error {
     std::string detail;
 };
 
-// The message for the user, in English or French, naming the file.
+// The message box's text, in English or French: what is wrong, then the
+// file's name on a line of its own ("\r\n" between them).
 std::string MessageErreurBase(const ErreurBase& erreur, bool anglais);
 
 }  // namespace velmora

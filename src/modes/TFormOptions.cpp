@@ -304,7 +304,7 @@ void TFormOptions::AppliquerLectureSeule() {
          {ImageSupprimer, ImageClicSupprimer, ImageEnregistrerSous, ImageClicEnregistrerSous,
           ImageEnregistrer, ImageClicEnregistrer}) {
         bouton->setEnabled(!lectureSeule);
-        bouton->setToolTip(raison);
+        bouton->setToolTip(TexteAffiche(raison));
     }
     // Said once a run, when the dialog first opens on such a store.
     if (lectureSeule && !lectureSeuleSignalee_) {

@@ -158,8 +158,8 @@ private slots:
         dossier_->EcrireParamIni("[Parametrage]\nLangue=anglais\n");
         Programme programme;
         QCOMPARE(ExecuterJusquALaFin(programme),
-                 QString::fromStdString((dossier_->chemin() / "Comp.qnr").string()) +
-                     " is an empty file, not a mode store.");
+                 "This file is empty: it is not a mode store.\r\n" +
+                     QString::fromStdString((dossier_->chemin() / "Comp.qnr").string()));
         QCOMPARE(std::filesystem::file_size(dossier_->chemin() / "Comp.qnr"), 0u);
     }
 
@@ -196,9 +196,9 @@ private slots:
         QTest::addColumn<QByteArray>("langue");
         QTest::addColumn<QString>("texte");
         QTest::newRow("French") << QByteArray("francais")
-                                << QString("La base des modes %1 est introuvable.");
+                                << QString("La base des modes est introuvable.\r\n%1");
         QTest::newRow("English") << QByteArray("anglais")
-                                 << QString("The mode store %1 does not exist.");
+                                 << QString("The mode store does not exist.\r\n%1");
     }
     void baseAbsenteTermineLeProgramme() {
         QFETCH(QByteArray, langue);
@@ -233,9 +233,8 @@ private slots:
 
         Programme second;
         QCOMPARE(ExecuterJusquALaFin(second),
-                 "The mode store " +
-                     QString::fromStdString((dossier_->chemin() / "Comp.qnr").string()) +
-                     " is already open in another copy of Velmora.");
+                 "The mode store is already open in another copy of Velmora.\r\n" +
+                     QString::fromStdString((dossier_->chemin() / "Comp.qnr").string()));
         QVERIFY(!second.FormMain().isVisible());
         premier.kill();
         premier.waitForFinished();

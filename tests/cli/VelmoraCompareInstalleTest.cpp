@@ -77,7 +77,7 @@ TEST_F(Installe, ModeleAbsentNommeLaBaseDeLUtilisateur) {
     fs::remove(Modele());
     EXPECT_EQ(Executer({"--list-modes"}), 2);
     const std::string base = (racine_ / "home/.local/share/velmora/Comp.qnr").string();
-    EXPECT_EQ(err_.str(), "velmora-compare: The mode store " + base + " does not exist.\n");
+    EXPECT_EQ(err_.str(), "velmora-compare: " + base + ": The mode store does not exist.\n");
 }
 
 }  // namespace

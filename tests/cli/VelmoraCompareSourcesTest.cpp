@@ -185,7 +185,7 @@ TEST_F(Sources, StoredModeDrivesTheComparison) {
 TEST_F(Sources, MissingStoreIsAnErrorNamingTheFileAndAHeldOneIsRead) {
     const std::string base = (dossier_ / "Comp.qnr").string();
     EXPECT_EQ(Executer({"--list-modes"}), 2);
-    EXPECT_EQ(err_.str(), "velmora-compare: The mode store " + base + " does not exist.\n");
+    EXPECT_EQ(err_.str(), "velmora-compare: " + base + ": The mode store does not exist.\n");
     CreerModes();
     TDataModule1 fenetre(dossier_);
     ASSERT_TRUE(fenetre.ADOConnection1.Connected());
@@ -194,7 +194,8 @@ TEST_F(Sources, MissingStoreIsAnErrorNamingTheFileAndAHeldOneIsRead) {
     fs::resize_file(base, 0);
     fenetre.ADOConnection1.SetConnected(false);
     EXPECT_EQ(Executer({"--list-modes"}), 2);
-    EXPECT_EQ(err_.str(), "velmora-compare: " + base + " is an empty file, not a mode store.\n");
+    EXPECT_EQ(err_.str(),
+              "velmora-compare: " + base + ": This file is empty: it is not a mode store.\n");
     EXPECT_EQ(fs::file_size(base), 0u);
 }
 

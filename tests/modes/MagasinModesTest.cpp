@@ -273,7 +273,7 @@ TEST_F(BaseModesTest, ErreurDInstructionPorteLeMessageDuMoteur) {
         EXPECT_NE(e.detail.find("no such column: Inconnue"), std::string::npos) << e.detail;
         EXPECT_EQ(e.nature, NatureErreurBase::PasUnMagasin);
         EXPECT_EQ(std::string(e.what()),
-                  Fichier().string() + " is not a mode store, or it is damaged.");
+                  Fichier().string() + ": This file is not a mode store, or the store is damaged.");
     }
     EXPECT_FALSE(module.ADOQuery1.Active());
 
@@ -469,9 +469,10 @@ TEST_F(BaseModesTest, FichierVideJamaisEcrit) {
         ASSERT_TRUE(probleme);
         EXPECT_EQ(probleme->nature, NatureErreurBase::Vide);
         EXPECT_EQ(MessageErreurBase(*probleme, true),
-                  Fichier().string() + " is an empty file, not a mode store.");
-        EXPECT_EQ(MessageErreurBase(*probleme, false),
-                  Fichier().string() + " est un fichier vide, pas une base des modes.");
+                  "This file is empty: it is not a mode store.\r\n" + Fichier().string());
+        EXPECT_EQ(
+            MessageErreurBase(*probleme, false),
+            "Ce fichier est vide : ce n'est pas une base des modes.\r\n" + Fichier().string());
         EXPECT_THROW(EnregistrerModeSous(module, "x", ModeComparaison{}), ErreurBase);
     }
     EXPECT_EQ(fs::file_size(Fichier()), 0u);

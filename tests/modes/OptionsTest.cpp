@@ -8,6 +8,7 @@
 
 #include "../app/OutilsFenetres.h"
 #include "app/Fenetres.h"
+#include "app/Habillage.h"
 #include "app/Programme.h"
 #include "app/TFormGrisTransparent.h"
 #include "app/TFormImagesLib.h"
@@ -453,13 +454,12 @@ private slots:
         QTest::addColumn<QString>("texte");
         QTest::newRow("French") << QByteArray("francais")
                                 << QString(
-                                       "La base des modes %1 est en lecture seule : les modes "
-                                       "peuvent être utilisés, mais ni enregistrés ni "
-                                       "supprimés.");
+                                       "La base des modes est en lecture seule : les modes "
+                                       "ne peuvent être ni enregistrés ni supprimés.\r\n%1");
         QTest::newRow("English") << QByteArray("anglais")
                                  << QString(
-                                        "The mode store %1 is read-only: modes can be used "
-                                        "but not saved or deleted.");
+                                        "The mode store is read-only: modes can be used but "
+                                        "not saved or deleted.\r\n%1");
     }
     void baseEnLectureSeule() {
         QFETCH(QByteArray, langue);
@@ -485,7 +485,7 @@ private slots:
                                 static_cast<QWidget*>(Options().ImageEnregistrerSous),
                                 static_cast<QWidget*>(Options().ImageSupprimer)}) {
             QVERIFY(!bouton->isEnabled());
-            QCOMPARE(bouton->toolTip(), attendu);
+            QCOMPARE(bouton->toolTip(), TexteAffiche(attendu));
         }
         // Shown again, the dialog does not repeat the message.
         Options().hide();
