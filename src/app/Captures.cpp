@@ -39,6 +39,7 @@
 #include "import/ModeleGrille.h"
 #include "import/TFormChoixFeuilleExcel.h"
 #include "import/TFormMain.h"
+#include "modes/ErreurBase.h"
 #include "modes/TFormEnregistre.h"
 #include "modes/TFormOptionAffichage.h"
 #include "modes/TFormOptions.h"
@@ -298,6 +299,25 @@ void Capturer(const QString& dossier, const QString& langue, const std::filesyst
                      principale.y() + (principale.height() - message.height()) / 2);
         Enregistrer(Composition(principale, message), dossier, "message-over-main" + suffixe);
         message.hide();
+
+        // The mode store's messages, which name the file.
+        const std::filesystem::path fichierBase =
+            std::filesystem::path(copie.path().toStdString()) / "Comp.qnr";
+        const std::pair<NatureErreurBase, const char*> messagesBase[] = {
+            {NatureErreurBase::Vide, "store-empty"},
+            {NatureErreurBase::Occupee, "store-busy"},
+            {NatureErreurBase::LectureSeule, "store-read-only"},
+            {NatureErreurBase::DejaOuverte, "store-open-elsewhere"},
+            {NatureErreurBase::Pleine, "store-disk-full"},
+        };
+        for (const auto& [nature, nom] : messagesBase) {
+            message.LbAlert->setText(QString::fromStdString(
+                MessageErreurBase(ErreurBase(nature, fichierBase), anglais)));
+            message.show();
+            QApplication::processEvents();
+            Enregistrer(message.grab(), dossier, QString("message-") + nom + suffixe);
+            message.hide();
+        }
 
         TFormMessageDialogInterne& question = programme.FormMessageDialogInterne();
         question.LbAlert->setText(anglais ? "Does the worksheet contain merged cells ?"

@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include "app/Parametres.h"
+#include "modes/ErreurBase.h"
+
 namespace velmora {
 
 namespace {
@@ -24,7 +27,14 @@ void TerminerApplication() {
 }
 
 void SignalerErreur(const std::exception& erreur) {
-    const QString texte = QString::fromUtf8(erreur.what());
+    // A mode store failure is told in the interface's language.
+    const auto* base = dynamic_cast<const ErreurBase*>(&erreur);
+    const QString texte =
+        QString::fromStdString(
+            base != nullptr
+                ? MessageErreurBase(*base, LireParametre("Parametrage", "Langue", "0") == "anglais")
+                : std::string(erreur.what()))
+            .replace("\r\n", "\n");
     if (Afficheur()) {
         Afficheur()(texte);
         return;

@@ -5,9 +5,11 @@
 #include <QCursor>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
+#include <QVariant>
 #include <QWidget>
 #include <algorithm>
 
@@ -63,6 +65,56 @@ CadreFenetre AjouterCadre(QWidget* fenetre, int largeurHorizontale, int hauteurV
         trait->DefinirImage(horizontal);
     }
     return cadre;
+}
+
+void MontrerTexteEntier(QLabel* etiquette, const QString& texte) {
+    // The design font is kept on the label, so a short text gets it back.
+    QVariant base = etiquette->property("velmoraPoliceBase");
+    if (!base.isValid()) {
+        base = etiquette->font();
+        etiquette->setProperty("velmoraPoliceBase", base);
+    }
+    QFont police = base.value<QFont>();
+    const int largeur = etiquette->width() - 1;
+    const auto tient = [&] { return QFontMetrics(police).horizontalAdvance(texte) <= largeur; };
+    int pixels = police.pixelSize() > 0 ? police.pixelSize() : 11;
+    while (!tient() && pixels > 7) {
+        police.setPixelSize(--pixels);
+    }
+    for (qreal espace = -0.5; !tient() && espace >= -2.0; espace -= 0.5) {
+        police.setLetterSpacing(QFont::AbsoluteSpacing, espace);
+    }
+    etiquette->setFont(police);
+    etiquette->setText(texte);
+}
+
+QPoint PositionSurUnEcran(const QRect& fenetre, const QList<QRect>& ecrans) {
+    if (ecrans.isEmpty()) {
+        return fenetre.topLeft();
+    }
+    const QRect* plusProche = nullptr;
+    long long distanceMin = 0;
+    for (const QRect& ecran : ecrans) {
+        if (ecran.intersects(fenetre)) {
+            return fenetre.topLeft();  // partly visible: it stays
+        }
+        // Gap between the two rectangles along each axis.
+        const long long dx =
+            std::max({0, ecran.left() - fenetre.right(), fenetre.left() - ecran.right()});
+        const long long dy =
+            std::max({0, ecran.top() - fenetre.bottom(), fenetre.top() - ecran.bottom()});
+        const long long distance = dx * dx + dy * dy;
+        if (plusProche == nullptr || distance < distanceMin) {
+            plusProche = &ecran;
+            distanceMin = distance;
+        }
+    }
+    const QRect& e = *plusProche;
+    const int gauche =
+        std::clamp(fenetre.left(), e.left(), std::max(e.left(), e.right() + 1 - fenetre.width()));
+    const int haut =
+        std::clamp(fenetre.top(), e.top(), std::max(e.top(), e.bottom() + 1 - fenetre.height()));
+    return {gauche, haut};
 }
 
 QPoint PositionPlacee(const QRect& reference, const QSize& dialogue, const QSize& ecran) {

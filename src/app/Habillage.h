@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QList>
 #include <QPalette>
 #include <QPoint>
 #include <QRect>
@@ -9,6 +10,7 @@
 #include <QString>
 
 class QComboBox;
+class QLabel;
 class QPainter;
 class QTimer;
 class QWidget;
@@ -56,6 +58,17 @@ CadreFenetre AjouterCadre(QWidget* fenetre, int largeurHorizontale, int hauteurV
 // primary screen of size `ecran`: centred, then pushed back up and left when
 // it would pass the bottom or right edge. No correction at the top or left.
 QPoint PositionPlacee(const QRect& reference, const QSize& dialogue, const QSize& ecran);
+
+// Where a window at `fenetre` goes so that the user can see it: where it is
+// when any part of it lies on one of `ecrans`; else just inside the screen
+// nearest to it, against the edge it had passed.
+QPoint PositionSurUnEcran(const QRect& fenetre, const QList<QRect>& ecrans);
+
+// Shows `texte` whole in `etiquette`: in the label's own characters when
+// they fit its width, else in smaller ones down to 7 pixels, then with the
+// characters drawn closer together. Row numbers up to 1,048,576 fit the
+// labels beside every grid.
+void MontrerTexteEntier(QLabel* etiquette, const QString& texte);
 
 // Moves `dialogue` over `reference` (PositionPlacee on the primary screen).
 void PlacerFenetre(const QWidget* reference, QWidget* dialogue);

@@ -5,13 +5,18 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <system_error>
 #include <utility>
 #include <vector>
 
 #include "app/Emplacements.h"
 #include "app/NomsSansCasse.h"
+#include "workbook/FichierVoisin.h"
+#include "workbook/Utf8.h"
 
 namespace velmora {
 
@@ -45,10 +50,6 @@ struct Ligne {
         std::string_view t = brut;
         if (!t.empty() && t.back() == '\r') {
             t.remove_suffix(1);
-        }
-        // A file saved by hand in UTF-8 may open with a byte-order mark.
-        if (t.starts_with("\xEF\xBB\xBF")) {
-            t.remove_prefix(3);
         }
         return t;
     }
@@ -95,6 +96,121 @@ std::vector<Ligne> DecouperLignes(const std::string& contenu) {
     return lignes;
 }
 
+// How the file's text is stored, kept so that a write gives it back the
+// same way.
+enum class Codage { Octets, Utf8Bom, Utf16LE, Utf16BE };
+
+// The file's text as UTF-8 (bytes as they are when there is no mark), or
+// nothing when it cannot be read as text: a NUL byte without a UTF-16 mark,
+// or UTF-16 that is cut or holds a lone surrogate.
+std::optional<std::string> Decoder(const std::string& octets, Codage& codage) {
+    const auto u16 = [&](bool grand) -> std::optional<std::string> {
+        if (octets.size() % 2 != 0) {
+            return std::nullopt;
+        }
+        std::string texte;
+        const auto unite = [&](std::size_t i) -> std::uint32_t {
+            const auto a = static_cast<unsigned char>(octets[i]);
+            const auto b = static_cast<unsigned char>(octets[i + 1]);
+            return grand ? (std::uint32_t{a} << 8) | b : (std::uint32_t{b} << 8) | a;
+        };
+        for (std::size_t i = 2; i < octets.size(); i += 2) {
+            std::uint32_t cp = unite(i);
+            if (cp >= 0xDC00 && cp <= 0xDFFF) {
+                return std::nullopt;
+            }
+            if (cp >= 0xD800 && cp <= 0xDBFF) {
+                if (i + 2 >= octets.size()) {
+                    return std::nullopt;
+                }
+                const std::uint32_t bas = unite(i + 2);
+                if (bas < 0xDC00 || bas > 0xDFFF) {
+                    return std::nullopt;
+                }
+                cp = 0x10000 + ((cp - 0xD800) << 10) + (bas - 0xDC00);
+                i += 2;
+            }
+            if (cp == 0) {
+                return std::nullopt;
+            }
+            appendUtf8(texte, cp);
+        }
+        return texte;
+    };
+    if (octets.starts_with("\xFF\xFE")) {
+        codage = Codage::Utf16LE;
+        return u16(false);
+    }
+    if (octets.starts_with("\xFE\xFF")) {
+        codage = Codage::Utf16BE;
+        return u16(true);
+    }
+    if (octets.find('\0') != std::string::npos) {
+        return std::nullopt;
+    }
+    if (octets.starts_with("\xEF\xBB\xBF")) {
+        codage = Codage::Utf8Bom;
+        return octets.substr(3);
+    }
+    codage = Codage::Octets;
+    return octets;
+}
+
+// `texte` (UTF-8, or bytes as they are) stored the way `codage` says, its
+// mark first.
+std::string Encoder(const std::string& texte, Codage codage) {
+    switch (codage) {
+        case Codage::Octets:
+            return texte;
+        case Codage::Utf8Bom:
+            return "\xEF\xBB\xBF" + texte;
+        case Codage::Utf16LE:
+        case Codage::Utf16BE:
+            break;
+    }
+    const bool grand = codage == Codage::Utf16BE;
+    std::string sortie;
+    const auto unite = [&](std::uint32_t u) {
+        const char haut = static_cast<char>(u >> 8);
+        const char bas = static_cast<char>(u & 0xFF);
+        sortie += grand ? haut : bas;
+        sortie += grand ? bas : haut;
+    };
+    unite(0xFEFF);
+    for (std::size_t i = 0; i < texte.size();) {
+        // The file's own text decodes from valid UTF-16; a value written by
+        // the program is ASCII. Any other byte goes out as U+FFFD.
+        const auto c = static_cast<unsigned char>(texte[i]);
+        std::uint32_t cp = 0xFFFD;
+        std::size_t longueur = 1;
+        if (c < 0x80) {
+            cp = c;
+        } else if (c >= 0xC2 && c <= 0xF4) {
+            longueur = c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+            std::uint32_t valeur = c & (0x3F >> (longueur - 1));
+            bool valide = i + longueur <= texte.size();
+            for (std::size_t k = 1; valide && k < longueur; ++k) {
+                const auto suite = static_cast<unsigned char>(texte[i + k]);
+                valide = (suite & 0xC0) == 0x80;
+                valeur = (valeur << 6) | (suite & 0x3F);
+            }
+            if (valide) {
+                cp = valeur;
+            } else {
+                longueur = 1;
+            }
+        }
+        i += longueur;
+        if (cp >= 0x10000) {
+            unite(0xD800 + ((cp - 0x10000) >> 10));
+            unite(0xDC00 + ((cp - 0x10000) & 0x3FF));
+        } else {
+            unite(cp);
+        }
+    }
+    return sortie;
+}
+
 // Whole file, or nothing when it does not exist. Throws std::system_error
 // when it exists but cannot be read.
 std::optional<std::string> LireFichier(const std::filesystem::path& fichier) {
@@ -138,58 +254,29 @@ std::filesystem::path CibleReelle(const std::filesystem::path& fichier) {
     return fichier;
 }
 
-// Replaces `fichier` by `contenu` through a temporary file in the same folder
-// renamed over it, so a crash leaves either the old or the new file, never a
-// truncated one. Returns false on any failure, leaving the old file in place.
-bool RemplacerFichier(const std::filesystem::path& fichier, const std::string& contenu) {
-    std::filesystem::path dossier = fichier.parent_path();
-    std::string modele = (dossier / ("." + fichier.filename().string() + ".XXXXXX")).string();
-    std::vector<char> nom(modele.begin(), modele.end());
-    nom.push_back('\0');
-    int fd = ::mkostemp(nom.data(), O_CLOEXEC);
-    if (fd < 0) {
-        return false;
+// Replaces `fichier` by `contenu` through the shared replacement, which
+// leaves a read-only file alone. A crash leaves the old or the new file,
+// never a truncated one; any failure throws ErreurEcritureParametres with
+// the old file in place.
+void RemplacerFichier(const std::filesystem::path& fichier, const std::filesystem::path& nomMontre,
+                      const std::string& contenu) {
+    try {
+        RemplacementFichier remplacement(fichier, RemplacementFichier::CibleProtegee::Refusee);
+        remplacement.Ecrire(contenu);
+        remplacement.Remplacer();
+    } catch (const std::runtime_error&) {
+        throw ErreurEcritureParametres(nomMontre);
     }
-    auto abandonner = [&] {
-        ::close(fd);
-        ::unlink(nom.data());
-        return false;
-    };
-    struct stat ancien {};
-    mode_t mode = (::stat(fichier.c_str(), &ancien) == 0) ? (ancien.st_mode & 07777) : 0644;
-    if (::fchmod(fd, mode) != 0) {
-        return abandonner();
-    }
-    std::size_t ecrit = 0;
-    while (ecrit < contenu.size()) {
-        ssize_t n = ::write(fd, contenu.data() + ecrit, contenu.size() - ecrit);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return abandonner();
-        }
-        ecrit += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0) {
-        return abandonner();
-    }
-    if (::close(fd) != 0) {
-        ::unlink(nom.data());
-        return false;
-    }
-    if (::rename(nom.data(), fichier.c_str()) != 0) {
-        ::unlink(nom.data());
-        return false;
-    }
-    // Make the rename itself durable; the new file is in place either way.
-    int fdDossier =
-        ::open(dossier.empty() ? "." : dossier.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fdDossier >= 0) {
-        ::fsync(fdDossier);
-        ::close(fdDossier);
-    }
-    return true;
+}
+
+// The files found not to be text in this run: the message is given once.
+std::set<std::string>& FichiersIllisiblesSignales() {
+    static std::set<std::string> fichiers;
+    return fichiers;
+}
+std::mutex& MutexIllisibles() {
+    static std::mutex mutex;
+    return mutex;
 }
 
 void VerifierNom(const std::string& texte, const char* quoi, bool section) {
@@ -212,6 +299,16 @@ std::filesystem::path CheminComplet(const std::filesystem::path& chemin) {
 ErreurEcritureParametres::ErreurEcritureParametres(const std::filesystem::path& chemin)
     : std::runtime_error("Impossible d'écrire dans " + CheminComplet(chemin).string()),
       fichier(chemin) {}
+
+ErreurParametresIllisibles::ErreurParametresIllisibles(const std::filesystem::path& chemin)
+    : ErreurEcritureParametres(chemin),
+      message_("Impossible de lire " + CheminComplet(chemin).string() +
+               " : ce n'est pas un fichier texte. Il est laissé tel quel et les réglages ne "
+               "seront pas enregistrés.") {}
+
+const char* ErreurParametresIllisibles::what() const noexcept {
+    return message_.c_str();
+}
 
 std::filesystem::path DossierExecutable() {
     if (!DossierImpose().empty()) {
@@ -265,8 +362,13 @@ std::string LireParametre(const std::filesystem::path& fichier, const std::strin
     if (!contenu) {
         return defaut;
     }
+    Codage codage = Codage::Octets;
+    const std::optional<std::string> texte = Decoder(*contenu, codage);
+    if (!texte) {
+        return defaut;  // not text: read like a missing file, and never written
+    }
     bool dansSection = false;
-    for (const Ligne& ligne : DecouperLignes(*contenu)) {
+    for (const Ligne& ligne : DecouperLignes(*texte)) {
         if (auto nom = NomSection(ligne)) {
             dansSection = MemeNom(*nom, section);
             continue;
@@ -302,7 +404,18 @@ void EcrireParametre(const std::filesystem::path& fichier, const std::string& se
     } catch (const std::system_error&) {
         throw ErreurEcritureParametres(fichier);
     }
-    std::vector<Ligne> lignes = DecouperLignes(contenu.value_or(""));
+    Codage codage = Codage::Octets;
+    const std::optional<std::string> lu = Decoder(contenu.value_or(""), codage);
+    if (!lu) {
+        // Rewriting it would lose what it holds: it stays as it is, and the
+        // user hears of it at the first write of the run only.
+        std::lock_guard verrou(MutexIllisibles());
+        if (FichiersIllisiblesSignales().insert(CheminComplet(cible).string()).second) {
+            throw ErreurParametresIllisibles(fichier);
+        }
+        return;
+    }
+    std::vector<Ligne> lignes = DecouperLignes(*lu);
     bool crlf =
         !lignes.empty() && !lignes.front().brut.empty() && lignes.front().brut.back() == '\r';
     auto nouvelle = [&](std::string texte) {
@@ -356,9 +469,7 @@ void EcrireParametre(const std::filesystem::path& fichier, const std::string& se
         sortie += ligne.brut;
         sortie += '\n';
     }
-    if (!RemplacerFichier(cible, sortie)) {
-        throw ErreurEcritureParametres(fichier);
-    }
+    RemplacerFichier(cible, fichier, Encoder(sortie, codage));
 }
 
 }  // namespace velmora

@@ -25,15 +25,29 @@ struct ErreurEcritureParametres : std::runtime_error {
     std::filesystem::path fichier;
 };
 
+// Param.ini holds something that is not text (NUL bytes, broken UTF-16):
+// it is read as missing and never rewritten. Thrown by the first write of
+// the run only; later writes to it do nothing.
+struct ErreurParametresIllisibles : ErreurEcritureParametres {
+    explicit ErreurParametresIllisibles(const std::filesystem::path& fichier);
+    const char* what() const noexcept override;
+
+private:
+    std::string message_;
+};
+
 // One value of Param.ini (CheminParametres()). Section and key names match
-// without regard to ASCII case; the value comes back byte for byte. A missing
+// without regard to ASCII case; the value comes back byte for byte (UTF-8
+// for a file in UTF-16, which opens with its byte-order mark). A missing
 // or unreadable file, section or key yields `defaut`.
 std::string LireParametre(const std::string& section, const std::string& cle,
                           const std::string& defaut);
 
 // Writes one value of Param.ini (CheminParametres()): creates the file, the
 // section or the key when missing (and the user's configuration folder), replaces an existing value
-// in place. The change is on disk when the call returns. Throws ErreurEcritureParametres.
+// in place, in the encoding the file had (its byte-order mark kept). The change is on disk when
+// the call returns. A file without any write permission (mode 0444) is never replaced. Throws
+// ErreurEcritureParametres, the old file left as it was.
 void EcrireParametre(const std::string& section, const std::string& cle, const std::string& valeur);
 
 // The same two on an explicit file.

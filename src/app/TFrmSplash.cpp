@@ -59,8 +59,11 @@ void TFrmSplash::FormShow() {
 
 void TFrmSplash::VerifierDemarrage() {
     const Fenetres& fenetres = FenetresProgramme();
-    const bool utilisable = fenetres.DataModule1 != nullptr && VerifierBase(*fenetres.DataModule1);
-    if (utilisable) {
+    std::optional<ErreurBase> probleme;
+    if (fenetres.DataModule1 != nullptr) {
+        probleme = ProblemeBase(*fenetres.DataModule1);
+    }
+    if (fenetres.DataModule1 != nullptr && !probleme) {
         // The user's folder could not take a store: say which and why; the
         // installed modes, read-only, still compare.
         const auto& dossier = fenetres.DataModule1->DossierUtilisateur;
@@ -76,7 +79,12 @@ void TFrmSplash::VerifierDemarrage() {
         return;
     }
     if (TFormShowMessageInterne* message = fenetres.FormShowMessageInterne) {
-        message->LbAlert->setText(TexteMessage(messages::BaseInaccessible, langue_ == "anglais"));
+        // What is wrong with which file when it is known, else the general text.
+        const bool anglais = langue_ == "anglais";
+        message->LbAlert->setText(
+            probleme && !probleme->fichier.empty()
+                ? QString::fromStdString(MessageErreurBase(*probleme, anglais))
+                : TexteMessage(messages::BaseInaccessible, anglais));
         message->exec();
     }
     close();

@@ -12,3 +12,4 @@ file(RELATIVE_PATH VELMORA_MODELE_RELATIF ${CMAKE_INSTALL_FULL_BINDIR}
     ${CMAKE_INSTALL_FULL_DATADIR}/velmora)
 target_compile_definitions(velmora_settings PRIVATE
     VELMORA_MODELE_RELATIF="${VELMORA_MODELE_RELATIF}")
+target_link_libraries(velmora_settings PUBLIC velmora_fichiers)

@@ -6,6 +6,7 @@
 
 #include "app/AideVelmora.h"
 #include "app/Programme.h"
+#include "workbook/FichierVoisin.h"
 
 int main(int argc, char** argv) {
     // --help is answered without a display (its manual page is made from it).
@@ -19,6 +20,8 @@ int main(int argc, char** argv) {
     // the program name is passed on.
     int argcQt = argc > 0 ? 1 : 0;
     QApplication application(argcQt, argv);
+    // Ended by a signal while writing, the program leaves no temporary file.
+    velmora::InstallerNettoyageSignaux();
     velmora::ConfigurerApplication();
     velmora::Programme programme;
     QTimer::singleShot(0, &application, [&programme] { programme.Lancer(); });

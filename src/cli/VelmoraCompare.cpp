@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 #include <QLocale>
 
 #include "app/Emplacements.h"
@@ -30,6 +32,7 @@
 #include "modes/TDataModule1.h"
 #include "workbook/ErreurClasseur.h"
 #include "workbook/FichierEnMemoire.h"
+#include "workbook/FichierVoisin.h"
 #include "workbook/WorkbookReader.h"
 #include "workbook/csv/CsvReader.h"
 
@@ -215,10 +218,11 @@ std::pair<Entree, Entree> LireEntrees(const OptionsLigneCommande& o) {
 }
 
 // The modes of the program's store (beside it, or the user's copy of the
-// installed one), in the list's order. When the user's folder cannot take a
-// copy, the installed store is read instead and `err` says why.
+// installed one), in the list's order, read-only so that the window may have
+// the store open meanwhile. When the user's folder cannot take a copy, the
+// installed store is read instead and `err` says why.
 std::vector<ModeComparaison> ModesEnregistres(std::ostream& err) {
-    TDataModule1 module;
+    TDataModule1 module(AccesModes::Lecture);
     if (module.DossierUtilisateur) {
         err << "velmora-compare: "
             << ErreurDossierUtilisateur(module.DossierUtilisateur->Dossier,
@@ -227,9 +231,10 @@ std::vector<ModeComparaison> ModesEnregistres(std::ostream& err) {
             << '\n';
     }
     if (!module.ADOConnection1.Connected()) {
-        throw ErreurExecution(CheminBaseModes().string() +
-                              ": cannot open the mode store (missing, held by another program, "
-                              "or not a mode store)");
+        if (module.ErreurOuverture()) {
+            throw *module.ErreurOuverture();
+        }
+        throw ErreurExecution(CheminBaseModes().string() + ": cannot open the mode store");
     }
     return ChargerModes(module);
 }
@@ -251,6 +256,15 @@ void Ecrire(const std::string& chemin, const TableauFinal& final, bool silencieu
     if (ext == ".xls" || ext == ".xlsx") {
         const BilanExport bilan = ext == ".xls" ? EcrireTableauFinal(final, chemin)
                                                 : EcrireTableauFinalXlsx(final, chemin);
+        // Cells that could not be written make a workbook that says less than
+        // the comparison found: a failure, and the file is not put in place.
+        if (!bilan.remplissageInterrompu.empty()) {
+            throw ErreurExecution(chemin + ": writing stopped: " + bilan.remplissageInterrompu);
+        }
+        if (bilan.cellulesEnEchec > 0) {
+            throw ErreurExecution(chemin + ": " + std::to_string(bilan.cellulesEnEchec) +
+                                  " cells could not be written");
+        }
         if (!bilan.complet() && !silencieux) {
             std::string message = MessageExportTermine(bilan, "anglais");
             for (auto& c : message) {
@@ -276,6 +290,41 @@ bool FormatConnu(const std::string& chemin) {
     const std::string ext = Extension(chemin);
     return ext == ".xls" || ext == ".xlsx" || ext == ".json" || ext == ".csv" || ext == ".html" ||
            ext == ".htm";
+}
+
+// Every output can be written, checked before any work: a folder given as a
+// file, a folder that is missing or refuses new files, or two outputs naming
+// one file end the run before anything is read or written.
+void VerifierSorties(const OptionsLigneCommande& o) {
+    namespace fs = std::filesystem;
+    std::vector<std::pair<const char*, fs::path>> sorties;
+    for (const auto& [option, chemin] : {std::pair{"-o", &o.sortie}, {"--report", &o.rapport}}) {
+        if (!chemin->empty()) {
+            sorties.emplace_back(option, *chemin);
+        }
+    }
+    std::vector<fs::path> vues;
+    for (const auto& [option, chemin] : sorties) {
+        const std::string nom = std::string(option) + ": " + chemin.string();
+        std::error_code ec;
+        if (fs::is_directory(chemin, ec)) {
+            throw ErreurOptions(nom + ": is a folder, not a file");
+        }
+        const fs::path dossier = chemin.has_parent_path() ? chemin.parent_path() : fs::path(".");
+        if (!fs::is_directory(dossier, ec)) {
+            throw ErreurOptions(nom + ": no such folder " + dossier.string());
+        }
+        if (::access(dossier.c_str(), W_OK | X_OK) != 0) {
+            throw ErreurOptions(nom + ": cannot write in the folder " + dossier.string());
+        }
+        const fs::path complet = fs::weakly_canonical(fs::absolute(chemin, ec), ec);
+        for (const fs::path& vue : vues) {
+            if (vue == complet) {
+                throw ErreurOptions(nom + ": names the same file as another output");
+            }
+        }
+        vues.push_back(complet);
+    }
 }
 
 // With VELMORA_TIMINGS set, each phase's wall time, and the processor time of
@@ -324,6 +373,7 @@ int ExecuterLigneCommande(const std::vector<std::string>& arguments, std::ostrea
             throw ErreurOptions("-o: " + o.sortie +
                                 ": unknown output format (use .xls, .xlsx, .json, .csv or .html)");
         }
+        VerifierSorties(o);
         ModeComparaison mode = o.titreMode ? ModeEnregistre(*o.titreMode, err) : o.mode;
         AppliquerOptionsDonnees(o, mode.Options);
 
@@ -371,6 +421,9 @@ int ExecuterLigneCommande(const std::vector<std::string>& arguments, std::ostrea
         const ResumeComparaison& d = bilan.resume;
 
         chrono.phase("compare");
+        // The outputs go in place together once all are complete; a failure
+        // of any leaves every target as it was.
+        LotDeRemplacements sorties;
         if (!o.sortie.empty()) {
             Ecrire(o.sortie, final, o.silencieux, err);
             chrono.phase("write");
@@ -382,6 +435,7 @@ int ExecuterLigneCommande(const std::vector<std::string>& arguments, std::ostrea
         if (!o.rapport.empty()) {
             EcrireFichierAtomique(o.rapport, [&](std::ostream& r) { EcrireRapport(r, bilan); });
         }
+        sorties.Valider();
         return d.cellulesChangees() == 0 ? 0 : 1;
     } catch (const std::exception& e) {
         err << "velmora-compare: " << e.what() << '\n';

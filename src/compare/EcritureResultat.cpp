@@ -1,14 +1,13 @@
 #include "compare/EcritureResultat.h"
 
-#include <unistd.h>
-
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "workbook/FichierVoisin.h"
 
 namespace velmora {
 namespace {
@@ -297,39 +296,54 @@ td{border:1px solid #b8b8b8;padding:2px 6px;min-width:56px;height:16px;white-spa
     out.vider();
 }
 
+namespace {
+
+// An ostream's buffer over the file that replaces the target.
+class TamponRemplacement : public std::streambuf {
+public:
+    explicit TamponRemplacement(RemplacementFichier& fichier) : fichier_(fichier) {
+        setp(tampon_, tampon_ + sizeof tampon_);
+    }
+
+protected:
+    int_type overflow(int_type c) override {
+        vider();
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(c);
+            pbump(1);
+        }
+        return traits_type::not_eof(c);
+    }
+    int sync() override {
+        vider();
+        return 0;
+    }
+
+private:
+    void vider() {
+        fichier_.Ecrire(std::string_view(pbase(), static_cast<std::size_t>(pptr() - pbase())));
+        setp(tampon_, tampon_ + sizeof tampon_);
+    }
+
+    RemplacementFichier& fichier_;
+    char tampon_[1 << 16];
+};
+
+}  // namespace
+
 void EcrireFichierAtomique(const std::filesystem::path& chemin,
                            const std::function<void(std::ostream&)>& ecrire) {
-    namespace fs = std::filesystem;
-    const fs::path dossier = chemin.has_parent_path() ? chemin.parent_path() : fs::path(".");
-    const fs::path temporaire =
-        dossier / ("." + chemin.filename().string() + "." + std::to_string(::getpid()) + ".tmp");
-    try {
-        {
-            std::ofstream out(temporaire, std::ios::binary | std::ios::trunc);
-            if (!out) {
-                throw std::runtime_error(chemin.string() +
-                                         ": cannot write the file: " + std::strerror(errno));
-            }
-            out.exceptions(std::ios::badbit | std::ios::failbit);
-            ecrire(out);
-            out.flush();
-            out.close();
-        }
-        fs::rename(temporaire, chemin);
-    } catch (const std::ios_base::failure&) {
-        std::error_code ec;
-        fs::remove(temporaire, ec);
-        throw std::runtime_error(chemin.string() + ": cannot write the file (disk full?)");
-    } catch (const fs::filesystem_error& e) {
-        std::error_code ec;
-        fs::remove(temporaire, ec);
-        throw std::runtime_error(chemin.string() +
-                                 ": cannot replace the file: " + e.code().message());
-    } catch (...) {
-        std::error_code ec;
-        fs::remove(temporaire, ec);
-        throw;
+    RemplacementFichier fichier(chemin);
+    {
+        TamponRemplacement tampon(fichier);
+        std::ostream out(&tampon);
+        // A failed write throws out of the buffer, through the stream, with
+        // the reason; a stream gone bad otherwise still fails the whole.
+        out.exceptions(std::ios::badbit);
+        ecrire(out);
+        out.flush();
     }
+    fichier.Remplacer();
 }
 
 }  // namespace velmora

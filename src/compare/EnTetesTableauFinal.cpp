@@ -1,6 +1,5 @@
 #include "compare/EnTetesTableauFinal.h"
 
-#include <QFontMetrics>
 #include <QLabel>
 
 #include "app/Habillage.h"
@@ -32,18 +31,6 @@ QLabel* Etiquette(QWidget* panneau, const QString& nom, const QRect& place, cons
     palette.setColor(QPalette::WindowText, Qt::black);
     etiquette->setPalette(palette);
     return etiquette;
-}
-
-// Row numbers reach 65,536: a number too wide for the room beside the grid
-// is drawn in smaller characters rather than over the grid.
-void MontrerNumero(QLabel* etiquette, const QString& texte) {
-    int pixels = kPoliceEtiquettes;
-    QFont police = PoliceSkin(pixels, true);
-    while (pixels > 7 && QFontMetrics(police).horizontalAdvance(texte) > etiquette->width()) {
-        police = PoliceSkin(--pixels, true);
-    }
-    etiquette->setFont(police);
-    etiquette->setText(texte);
 }
 
 }  // namespace
@@ -82,7 +69,8 @@ EnTetesTableauFinal EnTetesTableauFinal::Creer(QWidget* panneau) {
 
 void EnTetesTableauFinal::Renumeroter(int topRow, int leftCol) const {
     for (int n = 0; n < 18; ++n) {
-        MontrerNumero(LbCptExcel1[static_cast<std::size_t>(n)], QString::number(topRow + n + 1));
+        MontrerTexteEntier(LbCptExcel1[static_cast<std::size_t>(n)],
+                           QString::number(topRow + n + 1));
     }
     for (int n = 0; n < 10; ++n) {
         LbLettreExcel1[static_cast<std::size_t>(n)]->setText(LettresColonneFinale(leftCol + n));

@@ -2,9 +2,11 @@
 // drag, the skin operations and the buttons of the shell.
 #include <QCloseEvent>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
 #include <QToolTip>
@@ -73,9 +75,15 @@ void TFormMain::FormShow() {
     const int normalTop = Coordonnee(LireParametre("PositionFenetre", "NormalTop", "0"));
     const int normalLeft = Coordonnee(LireParametre("PositionFenetre", "NormalLeft", "0"));
     const std::string langue = LireParametre("Parametrage", "Langue", "0");
-    // No clamping: a window stored partly off the screen opens there.
+    // A window stored partly off the screen opens there; one that no screen
+    // would show at all comes back onto the nearest.
     move(x(), normalTop);
     move(normalLeft, y());
+    QList<QRect> ecrans;
+    for (const QScreen* ecran : QGuiApplication::screens()) {
+        ecrans.append(ecran->geometry());
+    }
+    move(PositionSurUnEcran(frameGeometry(), ecrans));
 
     // A failed write of the language is reported; the modes still load, so
     // the window stays usable in its design language.
@@ -167,7 +175,6 @@ void TFormMain::LogoAnglaisClick() {
 
 void TFormMain::BasculerLangue(const QString& langue) {
     LangueCourante = langue;
-    EcrireParametre("Parametrage", "Langue", langue.toStdString());
     const bool anglais = langue == "anglais";
     AppliquerTextes(anglais);
     if (const TFormImagesLib* bibliotheque = FenetresProgramme().FormImagesLib) {
@@ -178,6 +185,9 @@ void TFormMain::BasculerLangue(const QString& langue) {
             }
         }
     }
+    // Stored last: a Param.ini that cannot be written is reported, and the
+    // window goes on in the language chosen.
+    EcrireParametre("Parametrage", "Langue", langue.toStdString());
 }
 
 void TFormMain::AppliquerTextes(bool anglais) {

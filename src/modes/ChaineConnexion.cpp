@@ -71,7 +71,18 @@ ChaineConnexion ChaineConnexion::Analyser(const std::string& texte) {
             bool refuseEcriture = mode.find("share deny write") != std::string::npos;
             chaine.Exclusif = (refuseLecture && refuseEcriture) ||
                               mode.find("share exclusive") != std::string::npos;
-            chaine.LectureSeule = mode == "read";
+            // "Read" alone among the '|'-separated flags: the store is only read.
+            std::size_t debut = 0;
+            while (debut <= mode.size()) {
+                std::size_t fin = mode.find('|', debut);
+                if (fin == std::string::npos) {
+                    fin = mode.size();
+                }
+                if (SansBlancs(std::string_view(mode).substr(debut, fin - debut)) == "read") {
+                    chaine.LectureSeule = true;
+                }
+                debut = fin + 1;
+            }
         } else if (cle == "jet oledb:database password") {
             // The password is taken as written, blanks included.
             chaine.MotDePasse = morceau.substr(egal + 1);

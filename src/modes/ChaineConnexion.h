@@ -7,8 +7,8 @@ namespace velmora {
 
 // What a connection string states, in the Jet provider's own terms:
 // "Data Source=<file>", "Mode=Share Deny Read|Share Deny Write" (or
-// "Share Exclusive") for exclusive access, "Mode=Read" for a file only read,
-// "Jet OLEDB:Database Password=<pw>".
+// "Share Exclusive") for exclusive access, "Mode=Read" (with any sharing
+// flags) for a connection that only reads, "Jet OLEDB:Database Password=<pw>".
 // Keys match without regard to case; other keys (Provider, Persist Security
 // Info) are accepted and not used.
 struct ChaineConnexion {

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sqlcipher/sqlite3.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -27,12 +28,38 @@ std::string Apostrophes(const std::string& texte) {
     return resultat;
 }
 
-void Executer(sqlite3* base, const std::string& sql, const std::string& fichier) {
+}  // namespace
+
+NatureErreurBase NatureErreurMoteur(int code) {
+    switch (code & 0xFF) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return NatureErreurBase::Occupee;
+        case SQLITE_READONLY:
+            return NatureErreurBase::LectureSeule;
+        case SQLITE_FULL:
+            return NatureErreurBase::Pleine;
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+        case SQLITE_ERROR:  // a table or column missing: not the store's schema
+            return NatureErreurBase::PasUnMagasin;
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+            return NatureErreurBase::Inaccessible;
+        default:
+            return NatureErreurBase::Autre;
+    }
+}
+
+namespace {
+
+void Executer(sqlite3* base, const std::string& sql, const std::filesystem::path& fichier) {
     char* message = nullptr;
     if (sqlite3_exec(base, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
         std::string texte = message ? message : sqlite3_errmsg(base);
         sqlite3_free(message);
-        throw ErreurBase("Impossible d'ouvrir la base " + fichier + " : " + texte);
+        throw ErreurBase(NatureErreurMoteur(sqlite3_extended_errcode(base)), fichier, texte);
     }
 }
 
@@ -52,41 +79,65 @@ void ConnexionBase::SetConnected(bool connecte) {
 
 sqlite3* ConnexionBase::Base() const {
     if (base_ == nullptr) {
-        throw ErreurBase("La connexion à la base de données n'est pas ouverte");
+        if (fichier_.empty()) {
+            throw ErreurBase("La connexion à la base de données n'est pas ouverte");
+        }
+        throw ErreurBase(NatureErreurBase::Inaccessible, fichier_, "not open");
     }
     return base_;
 }
 
 void ConnexionBase::Ouvrir() {
     ChaineConnexion chaine = ChaineConnexion::Analyser(connectionString_);
-    const std::string fichier = chaine.Fichier.string();
+    const std::filesystem::path& fichier = chaine.Fichier;
+    fichier_ = fichier;
     try {
-        // The file must exist: opening never creates it.
-        verrou_ = ::open(fichier.c_str(), (chaine.LectureSeule ? O_RDONLY : O_RDWR) | O_CLOEXEC);
-        if (verrou_ < 0) {
-            throw ErreurBase("Impossible d'ouvrir la base " + fichier + " : " +
-                             std::strerror(errno));
+        // The file must exist and hold something: opening never creates or
+        // writes it (an empty file would become an empty database).
+        struct stat etat {};
+        if (::stat(fichier.c_str(), &etat) != 0) {
+            throw ErreurBase(
+                errno == ENOENT ? NatureErreurBase::Absente : NatureErreurBase::Inaccessible,
+                fichier, std::strerror(errno));
         }
-        if (chaine.Exclusif && ::flock(verrou_, LOCK_EX | LOCK_NB) != 0) {
-            throw ErreurBase("Impossible d'ouvrir la base " + fichier + " : " +
-                             (errno == EWOULDBLOCK ? std::string("utilisée par un autre programme")
-                                                   : std::string(std::strerror(errno))));
+        if (!S_ISREG(etat.st_mode)) {
+            throw ErreurBase(NatureErreurBase::PasUnMagasin, fichier, "not a regular file");
         }
-        const int drapeaux = chaine.LectureSeule ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+        if (etat.st_size == 0) {
+            throw ErreurBase(NatureErreurBase::Vide, fichier);
+        }
+        // A store the user may not write is still read: writes then fail
+        // with a message saying so.
+        lectureSeule_ = chaine.LectureSeule || (etat.st_mode & 0222) == 0 ||
+                        ::access(fichier.c_str(), W_OK) != 0;
+        if (chaine.Exclusif) {
+            // One copy of the program edits the store: the lock is held for
+            // the whole run, beside the engine's own locks, which are taken
+            // only while a statement runs, so other programs may still read.
+            verrou_ = ::open(fichier.c_str(), O_RDONLY | O_CLOEXEC);
+            if (verrou_ < 0) {
+                throw ErreurBase(NatureErreurBase::Inaccessible, fichier, std::strerror(errno));
+            }
+            if (::flock(verrou_, LOCK_EX | LOCK_NB) != 0) {
+                throw ErreurBase(errno == EWOULDBLOCK ? NatureErreurBase::DejaOuverte
+                                                      : NatureErreurBase::Inaccessible,
+                                 fichier, std::strerror(errno));
+            }
+        }
+        const int drapeaux = lectureSeule_ ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
         if (sqlite3_open_v2(fichier.c_str(), &base_, drapeaux, nullptr) != SQLITE_OK) {
-            std::string texte = base_ ? sqlite3_errmsg(base_) : "mémoire insuffisante";
-            throw ErreurBase("Impossible d'ouvrir la base " + fichier + " : " + texte);
+            const std::string texte = base_ ? sqlite3_errmsg(base_) : "out of memory";
+            throw ErreurBase(base_ ? NatureErreurMoteur(sqlite3_extended_errcode(base_))
+                                   : NatureErreurBase::Autre,
+                             fichier, texte);
         }
+        // A writer holds the engine's lock only while it writes; meanwhile
+        // the others wait for it, up to this long.
+        sqlite3_busy_timeout(base_, kAttenteBaseMs);
         if (!chaine.MotDePasse.empty()) {
             Executer(base_, "PRAGMA key = '" + Apostrophes(chaine.MotDePasse) + "';", fichier);
         }
         EnregistrerFonctionsBase(base_);
-        if (chaine.Exclusif) {
-            Executer(base_, "PRAGMA locking_mode = EXCLUSIVE;", fichier);
-            // Takes the engine's lock now rather than at the first statement;
-            // in exclusive mode it is kept until the connection closes.
-            Executer(base_, "BEGIN EXCLUSIVE; COMMIT;", fichier);
-        }
         // Reading the schema proves the password: a wrong one, or a file that
         // is no database, fails here.
         Executer(base_, "SELECT count(*) FROM sqlite_master;", fichier);

@@ -1,17 +1,29 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
+
+#include "modes/ErreurBase.h"
 
 struct sqlite3;
 
 namespace velmora {
 
+// How long a statement waits for another program's write before the store
+// counts as busy.
+inline constexpr int kAttenteBaseMs = 5000;
+
+// What an engine result code means for the user.
+NatureErreurBase NatureErreurMoteur(int code);
+
 // The connection to the mode database (an SQLCipher file). Its connection
 // string is read when the connection opens; see ChaineConnexion for what it
-// states. Never creates the file. Exclusive access holds an flock on the file
-// and the engine's exclusive lock from the opening on, so another process
-// fails at once instead of waiting. A read-only connection ("Mode=Read")
-// opens the file for reading only, as a store the user may not write.
+// states. Never creates or writes an empty file. Exclusive access holds an
+// flock on the file from the opening on, so a second copy of the program
+// fails at once; the engine's own locks are taken only while a statement
+// runs, and a statement that finds the store locked waits kAttenteBaseMs.
+// A read-only connection, or a file the user may not write, is opened
+// read-only.
 class ConnexionBase {
 public:
     ConnexionBase() = default;
@@ -29,6 +41,10 @@ public:
     // nothing.
     void SetConnected(bool connecte);
     bool Connected() const { return base_ != nullptr; }
+    // The file of the last opening, for messages.
+    const std::filesystem::path& Fichier() const { return fichier_; }
+    // Opened read-only: every write fails (NatureErreurBase::LectureSeule).
+    bool LectureSeule() const { return lectureSeule_; }
 
     // The open engine handle; throws ErreurBase when not connected.
     sqlite3* Base() const;
@@ -38,6 +54,8 @@ private:
     void Fermer();
 
     std::string connectionString_;
+    std::filesystem::path fichier_;
+    bool lectureSeule_ = false;
     sqlite3* base_ = nullptr;
     int verrou_ = -1;  // descriptor holding the flock, owned
 };

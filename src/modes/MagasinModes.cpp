@@ -211,7 +211,10 @@ void SupprimerMode(TDataModule1& module, const std::string& refComparaison) {
     }
 }
 
-bool VerifierBase(TDataModule1& module) {
+std::optional<ErreurBase> ProblemeBase(TDataModule1& module) {
+    if (!module.ADOConnection1.Connected() && module.ErreurOuverture()) {
+        return module.ErreurOuverture();
+    }
     try {
         RequeteBase& requete = module.ADOQuery1;
         requete.Close();
@@ -224,10 +227,14 @@ bool VerifierBase(TDataModule1& module) {
             "WHERE RefComparaison = -1;");
         requete.Open();
         (void)requete.RecordCount();
-        return true;
-    } catch (const std::exception&) {
-        return false;
+        return std::nullopt;
+    } catch (const ErreurBase& e) {
+        return e;
     }
+}
+
+bool VerifierBase(TDataModule1& module) {
+    return !ProblemeBase(module).has_value();
 }
 
 }  // namespace velmora

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "modes/ErreurBase.h"
 #include "modes/ModeComparaison.h"
 
 namespace velmora {
@@ -43,5 +45,8 @@ void SupprimerMode(TDataModule1& module, const std::string& refComparaison);
 // The start-up check: a cheap SELECT on the table through the shared query,
 // whose result is left open. false when the database cannot be used.
 bool VerifierBase(TDataModule1& module);
+// The same check with the reason: nothing when the store can be used, else
+// why not (the failed opening, or the probe's error).
+std::optional<ErreurBase> ProblemeBase(TDataModule1& module);
 
 }  // namespace velmora

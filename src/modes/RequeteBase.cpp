@@ -17,19 +17,22 @@ struct FinaliserInstruction {
 };
 using Instruction = std::unique_ptr<sqlite3_stmt, FinaliserInstruction>;
 
-[[noreturn]] void Echec(sqlite3* base, const std::string& sql) {
-    throw ErreurBase(std::string(sqlite3_errmsg(base)) + " (" + sql + ")");
+// The user hears what went wrong with which file; the statement stays in
+// the detail, never in the message.
+[[noreturn]] void Echec(sqlite3* base, const ConnexionBase& connexion, const std::string& sql) {
+    throw ErreurBase(NatureErreurMoteur(sqlite3_extended_errcode(base)), connexion.Fichier(),
+                     std::string(sqlite3_errmsg(base)) + " (" + sql + ")");
 }
 
 // Prepares the one statement of `sql`; a second statement after it is refused
 // so that a value can never smuggle in another command.
-Instruction Preparer(sqlite3* base, const std::string& sql) {
+Instruction Preparer(sqlite3* base, const ConnexionBase& connexion, const std::string& sql) {
     sqlite3_stmt* brut = nullptr;
     const char* reste = nullptr;
     if (sqlite3_prepare_v2(base, sql.c_str(), static_cast<int>(sql.size()), &brut, &reste) !=
         SQLITE_OK) {
         sqlite3_finalize(brut);
-        Echec(base, sql);
+        Echec(base, connexion, sql);
     }
     Instruction instruction(brut);
     if (!instruction) {
@@ -67,7 +70,7 @@ void RequeteBase::Open() {
     Close();
     sqlite3* base = connexion_.Base();
     const std::string sql = SQL.Text();
-    Instruction instruction = Preparer(base, sql);
+    Instruction instruction = Preparer(base, connexion_, sql);
     int nombreColonnes = sqlite3_column_count(instruction.get());
     if (nombreColonnes == 0) {
         throw ErreurBase("L'instruction ne renvoie aucun résultat (" + sql + ")");
@@ -84,7 +87,7 @@ void RequeteBase::Open() {
             break;
         }
         if (etat != SQLITE_ROW) {
-            Echec(base, sql);
+            Echec(base, connexion_, sql);
         }
         auto& ligne = lignes.emplace_back();
         for (int c = 0; c < nombreColonnes; ++c) {
@@ -108,13 +111,13 @@ void RequeteBase::ExecSQL() {
     Close();
     sqlite3* base = connexion_.Base();
     const std::string sql = SQL.Text();
-    Instruction instruction = Preparer(base, sql);
+    Instruction instruction = Preparer(base, connexion_, sql);
     int etat = SQLITE_ROW;
     while (etat == SQLITE_ROW) {
         etat = sqlite3_step(instruction.get());
     }
     if (etat != SQLITE_DONE) {
-        Echec(base, sql);
+        Echec(base, connexion_, sql);
     }
 }
 

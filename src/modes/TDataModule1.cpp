@@ -26,23 +26,25 @@ std::string ValeurConnexion(const std::string& valeur) {
 
 }  // namespace
 
-std::string ChaineConnexionModes(const std::filesystem::path& dossier, bool lectureSeule) {
+std::string ChaineConnexionModes(const std::filesystem::path& dossier, AccesModes acces) {
     std::string avecSeparateur = dossier.string();
     if (avecSeparateur.empty() || avecSeparateur.back() != '/') {
         avecSeparateur += '/';
     }
     return std::string("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +
            ValeurConnexion(avecSeparateur + "Comp.qnr") + ";" +
-           (lectureSeule ? "Mode=Read;" : "Mode=Share Deny Read|Share Deny Write;") +
+           (acces == AccesModes::Edition ? "Mode=Share Deny Read|Share Deny Write;"
+                                         : "Mode=Read|Share Deny None;") +
            "Persist Security Info=False;" + "Jet OLEDB:Database Password=" + kMotDePasseModes;
 }
 
-TDataModule1::TDataModule1() {
+TDataModule1::TDataModule1(AccesModes acces) {
     std::filesystem::path dossier;
     try {
         dossier = DossierDonnees();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // No folder, no database: the connection string stays empty.
+        erreurOuverture_.emplace(e.what());
         return;
     }
     try {
@@ -51,25 +53,29 @@ TDataModule1::TDataModule1() {
     } catch (const ErreurDossierUtilisateur& e) {
         // No copy can be made: the installed modes still compare, read-only.
         DossierUtilisateur = DossierNonModifiable{e.dossier, e.raison};
-        DataModuleCreate(ModeleBaseModes().parent_path(), true);
+        DataModuleCreate(ModeleBaseModes().parent_path(), AccesModes::Lecture);
         return;
     } catch (const std::exception&) {
         // The opening below fails in turn, and the start-up check reports it.
     }
-    DataModuleCreate(dossier);
+    DataModuleCreate(dossier, acces);
 }
 
-TDataModule1::TDataModule1(const std::filesystem::path& dossier) {
-    DataModuleCreate(dossier);
+TDataModule1::TDataModule1(const std::filesystem::path& dossier, AccesModes acces) {
+    DataModuleCreate(dossier, acces);
 }
 
-void TDataModule1::DataModuleCreate(const std::filesystem::path& dossier, bool lectureSeule) {
-    const std::string chaine = ChaineConnexionModes(dossier, lectureSeule);
+void TDataModule1::DataModuleCreate(const std::filesystem::path& dossier, AccesModes acces) {
+    const std::string chaine = ChaineConnexionModes(dossier, acces);
     try {
         ADOConnection1.SetConnected(false);
         ADOConnection1.SetConnectionString(chaine);
         ADOConnection1.SetConnected(true);
-    } catch (const std::exception&) {
+    } catch (const ErreurBase& e) {
+        erreurOuverture_ = e;
+        ADOConnection1.SetConnectionString("");
+    } catch (const std::exception& e) {
+        erreurOuverture_.emplace(e.what());
         ADOConnection1.SetConnectionString("");
     }
 }

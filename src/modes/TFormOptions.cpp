@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QShowEvent>
+#include <QTimer>
 
 #include "app/EtiquetteTexte.h"
 #include "app/Fenetres.h"
@@ -15,6 +16,7 @@
 #include "app/TFormGrisTransparent.h"
 #include "app/TFormImagesLib.h"
 #include "import/TFormMain.h"
+#include "modes/ErreurBase.h"
 #include "modes/MagasinModes.h"
 #include "modes/MessagesInternes.h"
 #include "modes/TDataModule1.h"
@@ -224,6 +226,7 @@ void TFormOptions::showEvent(QShowEvent* event) {
 void TFormOptions::FormShow() {
     LangueCourante = QString::fromStdString(LireParametre("Parametrage", "Langue", "0"));
     AppliquerLangue();
+    AppliquerLectureSeule();
 
     QStringList references{"NULL"};
     for (char lettre = 'A'; lettre <= 'Z'; ++lettre) {
@@ -284,6 +287,29 @@ void TFormOptions::AppliquerLangue() {
                                    ImageClicEnregistrerSous);
         bibliotheque->CopierBouton("Enregistrer", anglais, ImageEnregistrer, ImageClicEnregistrer);
         bibliotheque->CopierBouton("PlusOptions", anglais, ImagePlusOptions, ImageClicPlusOptions);
+    }
+}
+
+void TFormOptions::AppliquerLectureSeule() {
+    const TDataModule1* module = FenetresProgramme().DataModule1;
+    const bool lectureSeule = module != nullptr && module->ADOConnection1.Connected() &&
+                              module->ADOConnection1.LectureSeule();
+    const QString raison =
+        lectureSeule
+            ? QString::fromStdString(MessageErreurBase(
+                  ErreurBase(NatureErreurBase::LectureSeule, module->ADOConnection1.Fichier()),
+                  LangueCourante == "anglais"))
+            : QString();
+    for (ControleImage* bouton :
+         {ImageSupprimer, ImageClicSupprimer, ImageEnregistrerSous, ImageClicEnregistrerSous,
+          ImageEnregistrer, ImageClicEnregistrer}) {
+        bouton->setEnabled(!lectureSeule);
+        bouton->setToolTip(TexteAffiche(raison));
+    }
+    // Said once a run, when the dialog first opens on such a store.
+    if (lectureSeule && !lectureSeuleSignalee_) {
+        lectureSeuleSignalee_ = true;
+        QTimer::singleShot(0, this, [this, raison] { AfficherMessageInterne(this, raison); });
     }
 }
 

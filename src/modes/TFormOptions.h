@@ -109,10 +109,15 @@ private:
     // nothing is selected.
     const ModeComparaison* ModeSelectionne() const;
     void AppliquerLangue();
+    // Saving and deleting are off on a store the user may only read, with
+    // the reason in their hints and, the first time, in the message box.
+    void AppliquerLectureSeule();
     void MontrerPanelVide(bool visible);
     // False, after its message, when the reference kind has no column.
     bool VerifierReference();
     QString Texte(const char* francais, const char* anglais) const;
+
+    bool lectureSeuleSignalee_ = false;
 };
 
 }  // namespace velmora

@@ -4,6 +4,7 @@ pkg_check_modules(SQLCIPHER REQUIRED IMPORTED_TARGET sqlcipher)
 velmora_core_library(velmora_modes
     ${CMAKE_CURRENT_LIST_DIR}/ChaineConnexion.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ConnexionBase.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ErreurBase.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MagasinModes.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OrdreTitres.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RequeteBase.cpp

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
@@ -14,6 +15,7 @@
 #include "app/Emplacements.h"
 #include "app/Parametres.h"
 #include "update/OptionCurl.h"
+#include "workbook/FichierVoisin.h"
 
 #ifndef VELMORA_UPDATE_URL
 #error "VELMORA_UPDATE_URL must be defined by the build"
@@ -115,28 +117,29 @@ int Progression(void* patienter, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
     return 0;
 }
 
-// One attempt: a fresh temporary file, the GET, the rename. Any failure
-// leaves no temporary file and `fichier` untouched.
-bool Essai(CURL* curl, const std::filesystem::path& fichier,
-           const std::filesystem::path& temporaire, std::uint64_t tailleMax) {
-    Reception reception{curl, -1, 0, tailleMax};
+// One attempt: a fresh file beside `fichier`, the GET, the replacement.
+// Any failure leaves no temporary file and `fichier` untouched.
+bool Essai(CURL* curl, const std::filesystem::path& fichier, std::uint64_t tailleMax) {
+    std::optional<RemplacementFichier> remplacement;
+    try {
+        remplacement.emplace(fichier);
+    } catch (const std::runtime_error&) {
+        return false;  // the folder refused the file: a failed attempt
+    }
+    Reception reception{curl, remplacement->descripteur(), 0, tailleMax};
     VELMORA_OPTION_CURL(curl, CURLOPT_WRITEDATA, &reception);
-    int fd = ::open(temporaire.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
+    const bool recu = curl_easy_perform(curl) == CURLE_OK;
+    long statut = 0;
+    if (!recu || curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &statut) != CURLE_OK ||
+        statut != 200 || EstHtml(curl)) {
         return false;
     }
-    reception.fd = fd;
-    bool reussi = curl_easy_perform(curl) == CURLE_OK;
-    long statut = 0;
-    reussi = reussi && curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &statut) == CURLE_OK;
-    reussi = reussi && statut == 200 && !EstHtml(curl);
-    reussi = (::fsync(fd) == 0) && reussi;
-    reussi = (::close(fd) == 0) && reussi;
-    reussi = reussi && ::rename(temporaire.c_str(), fichier.c_str()) == 0;
-    if (!reussi) {
-        ::unlink(temporaire.c_str());
+    try {
+        remplacement->Remplacer();
+    } catch (const std::runtime_error&) {
+        return false;  // the file could not be finished or put in place
     }
-    return reussi;
+    return true;
 }
 
 }  // namespace
@@ -204,10 +207,9 @@ bool TelechargerFichier(const std::string& url, const std::filesystem::path& fic
         VELMORA_OPTION_CURL(c, CURLOPT_CAPATH, nullptr);
     }
 
-    const std::filesystem::path temporaire = fichier.string() + ".part";
     int echecs = 0;
     for (;;) {
-        if (Essai(c, fichier, temporaire, reglages.TailleMax)) {
+        if (Essai(c, fichier, reglages.TailleMax)) {
             return true;
         }
         ++echecs;

@@ -57,7 +57,7 @@ struct ReglagesTelechargement {
 // `DelaiSansDonnees`, a broken transfer, a file that cannot be written, a
 // certificate that does not verify, a redirection off https.
 //
-// Each attempt writes into "<fichier>.part" beside `fichier`, created anew,
+// Each attempt writes into a new file beside `fichier` (RemplacementFichier),
 // and only a complete body is renamed onto `fichier`; so `fichier` never holds
 // a partial download, and nothing of a failed download stays behind.
 // Returns true when a transfer completed.

@@ -1,25 +1,66 @@
 #include "workbook/FichierVoisin.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
+
+#include "workbook/FichiersProvisoires.h"
 
 namespace velmora {
 
-FichierVoisin CreerFichierVoisin(const std::filesystem::path& cible) {
+namespace {
+
+thread_local LotDeRemplacements* lotOuvert = nullptr;
+
+std::filesystem::path DossierDe(const std::filesystem::path& cible) {
     std::filesystem::path dossier = cible.parent_path();
-    if (dossier.empty()) {
-        dossier = ".";
+    return dossier.empty() ? std::filesystem::path(".") : dossier;
+}
+
+// The rename itself on disk; the new file is in place either way.
+void SynchroniserDossier(const std::filesystem::path& cible) {
+    const int fd = ::open(DossierDe(cible).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
     }
+}
+
+bool Protegee(const std::filesystem::path& cible) {
+    struct stat etat {};
+    if (::stat(cible.c_str(), &etat) != 0) {
+        return false;  // no target yet: nothing to protect
+    }
+    // The mode bits count even for a user, like root, whom they do not stop.
+    return (etat.st_mode & 0222) == 0 || ::access(cible.c_str(), W_OK) != 0;
+}
+
+void GestionnaireSignal(int signal) {
+    SupprimerFichiersProvisoires();
+    struct sigaction defaut {};
+    defaut.sa_handler = SIG_DFL;
+    sigemptyset(&defaut.sa_mask);
+    ::sigaction(signal, &defaut, nullptr);
+    // Blocked while this handler runs, so delivered as soon as it returns.
+    ::raise(signal);
+}
+
+}  // namespace
+
+FichierVoisin CreerFichierVoisin(const std::filesystem::path& cible) {
+    const std::filesystem::path dossier = DossierDe(cible);
     const std::string modele = (dossier / ("." + cible.filename().string() + ".XXXXXX")).string();
     std::vector<char> nom(modele.begin(), modele.end());
     nom.push_back('\0');
-    const int fd = ::mkstemp(nom.data());
+    const int fd = ::mkostemp(nom.data(), O_CLOEXEC);
     if (fd < 0) {
         throw std::runtime_error(cible.string() + ": cannot create a file in " + dossier.string() +
                                  ": " + std::strerror(errno));
@@ -35,6 +76,201 @@ mode_t ModeDuRemplacant(const std::filesystem::path& cible) {
     const mode_t masque = ::umask(0);
     ::umask(masque);
     return 0666 & ~masque;
+}
+
+ErreurCibleProtegee::ErreurCibleProtegee(const std::filesystem::path& fichier)
+    : std::runtime_error(fichier.string() + ": the file is read-only") {}
+
+RemplacementFichier::RemplacementFichier(std::filesystem::path cible, CibleProtegee protegee)
+    : cible_(std::move(cible)) {
+    if (protegee == CibleProtegee::Refusee && Protegee(cible_)) {
+        throw ErreurCibleProtegee(cible_);
+    }
+    FichierVoisin voisin = CreerFichierVoisin(cible_);
+    provisoire_ = std::move(voisin.chemin);
+    descripteur_ = voisin.descripteur;
+    EnregistrerFichierProvisoire(provisoire_.c_str());
+}
+
+RemplacementFichier::RemplacementFichier(RemplacementFichier&& autre) noexcept
+    : cible_(std::move(autre.cible_)),
+      provisoire_(std::move(autre.provisoire_)),
+      descripteur_(autre.descripteur_),
+      termine_(autre.termine_),
+      enPlace_(autre.enPlace_) {
+    autre.provisoire_.clear();
+    autre.descripteur_ = -1;
+    autre.enPlace_ = true;
+}
+
+RemplacementFichier::~RemplacementFichier() {
+    if (!enPlace_) {
+        Abandonner();
+    }
+}
+
+void RemplacementFichier::Echec(const std::string& quoi) const {
+    throw std::runtime_error(cible_.string() + ": " + quoi);
+}
+
+void RemplacementFichier::Ecrire(std::string_view octets) {
+    if (descripteur_ < 0) {
+        Echec("cannot write: the file is already complete");
+    }
+    while (!octets.empty()) {
+        const ssize_t n = ::write(descripteur_, octets.data(), octets.size());
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            Echec(std::string("cannot write: ") + std::strerror(errno));
+        }
+        octets.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+void RemplacementFichier::Terminer() {
+    if (termine_) {
+        return;
+    }
+    if (descripteur_ < 0) {
+        Echec("cannot write: the file was abandoned");
+    }
+    if (::fsync(descripteur_) != 0) {
+        Echec(std::string("cannot write: ") + std::strerror(errno));
+    }
+    if (::fchmod(descripteur_, ModeDuRemplacant(cible_)) != 0) {
+        Echec("cannot set the permissions of " + provisoire_.string() + ": " +
+              std::strerror(errno));
+    }
+    const int fd = descripteur_;
+    descripteur_ = -1;
+    if (::close(fd) != 0) {
+        Echec(std::string("cannot write: ") + std::strerror(errno));
+    }
+    termine_ = true;
+}
+
+void RemplacementFichier::Remplacer() {
+    Terminer();
+    if (lotOuvert != nullptr) {
+        lotOuvert->prets_.push_back(std::move(*this));
+        return;
+    }
+    Renommer();
+}
+
+void RemplacementFichier::Renommer() {
+    if (::rename(provisoire_.c_str(), cible_.c_str()) != 0) {
+        Echec(std::string("cannot replace the file: ") + std::strerror(errno));
+    }
+    RetirerFichierProvisoire(provisoire_.c_str());
+    enPlace_ = true;
+    SynchroniserDossier(cible_);
+}
+
+void RemplacementFichier::Abandonner() noexcept {
+    if (descripteur_ >= 0) {
+        ::close(descripteur_);
+        descripteur_ = -1;
+    }
+    if (!provisoire_.empty()) {
+        ::unlink(provisoire_.c_str());
+        RetirerFichierProvisoire(provisoire_.c_str());
+        provisoire_.clear();
+    }
+    enPlace_ = true;
+}
+
+LotDeRemplacements::LotDeRemplacements() : precedent_(lotOuvert) {
+    if (precedent_ != nullptr) {
+        throw std::logic_error("a batch of outputs is already open on this thread");
+    }
+    lotOuvert = this;
+}
+
+LotDeRemplacements::~LotDeRemplacements() {
+    lotOuvert = precedent_;
+    // prets_ goes with the batch: every file not put in place is removed.
+}
+
+void LotDeRemplacements::Valider() {
+    lotOuvert = precedent_;
+    // The previous content of each existing target, kept beside it (a hard
+    // link, or a copy where links are refused) until every rename is done.
+    struct Copie {
+        std::filesystem::path chemin;  // empty: the target did not exist
+    };
+    std::vector<Copie> copies(prets_.size());
+    const auto supprimerCopies = [&] {
+        for (Copie& copie : copies) {
+            if (!copie.chemin.empty()) {
+                ::unlink(copie.chemin.c_str());
+                RetirerFichierProvisoire(copie.chemin.c_str());
+            }
+        }
+    };
+    if (prets_.size() > 1) {
+        for (std::size_t i = 0; i < prets_.size(); ++i) {
+            const std::filesystem::path& cible = prets_[i].cible();
+            std::error_code ec;
+            if (!std::filesystem::exists(cible, ec)) {
+                continue;
+            }
+            try {
+                FichierVoisin reserve = CreerFichierVoisin(cible);
+                ::close(reserve.descripteur);
+                EnregistrerFichierProvisoire(reserve.chemin.c_str());
+                copies[i].chemin = reserve.chemin;
+                ::unlink(reserve.chemin.c_str());
+                if (::link(cible.c_str(), reserve.chemin.c_str()) != 0) {
+                    std::filesystem::copy_file(cible, reserve.chemin,
+                                               std::filesystem::copy_options::overwrite_existing);
+                }
+            } catch (const std::exception& e) {
+                supprimerCopies();
+                prets_.clear();
+                throw std::runtime_error(
+                    cible.string() +
+                    ": cannot keep the previous file while replacing it: " + e.what());
+            }
+        }
+    }
+    for (std::size_t i = 0; i < prets_.size(); ++i) {
+        try {
+            prets_[i].Renommer();
+        } catch (...) {
+            // Back to the previous state: the targets already replaced get
+            // their old content again, or go when they had none.
+            for (std::size_t j = 0; j < i; ++j) {
+                const std::filesystem::path& cible = prets_[j].cible();
+                if (copies[j].chemin.empty()) {
+                    ::unlink(cible.c_str());
+                } else if (::rename(copies[j].chemin.c_str(), cible.c_str()) == 0) {
+                    RetirerFichierProvisoire(copies[j].chemin.c_str());
+                    copies[j].chemin.clear();
+                }
+            }
+            supprimerCopies();
+            prets_.clear();
+            throw;
+        }
+    }
+    supprimerCopies();
+    prets_.clear();
+}
+
+void InstallerNettoyageSignaux() {
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+        struct sigaction avant {};
+        if (::sigaction(signal, nullptr, &avant) != 0 || avant.sa_handler == SIG_IGN) {
+            continue;  // a signal the parent told us to ignore stays ignored
+        }
+        struct sigaction action {};
+        action.sa_handler = &GestionnaireSignal;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(signal, &action, nullptr);
+    }
 }
 
 }  // namespace velmora

@@ -3,12 +3,16 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace velmora {
 
-// Where a workbook writer builds its file before it replaces the target: a
-// new empty file beside the target (so the final rename stays on one file
-// system), named ".<target name>.XXXXXX", open for writing.
+// Where a writer builds its file before it replaces the target: a new empty
+// file beside the target (so the final rename stays on one file system),
+// named ".<target name>.XXXXXX", open for writing.
 struct FichierVoisin {
     std::filesystem::path chemin;
     int descripteur = -1;  // the caller closes it
@@ -22,5 +26,99 @@ FichierVoisin CreerFichierVoisin(const std::filesystem::path& cible);
 // one, else those of a new file under the umask, rather than the owner-only
 // mode the file was created with.
 mode_t ModeDuRemplacant(const std::filesystem::path& cible);
+
+// The one way every writer of the program replaces a file: the new content
+// goes into a file beside the target (registered in FichiersProvisoires, so a
+// signal that ends the process removes it), which is flushed to disk, given
+// the old file's mode and renamed over the target. Until Remplacer() the
+// target is untouched; an object destroyed before it removes its file.
+//
+// Writing and putting in place are two steps, so that several outputs can be
+// prepared first and put in place together (LotDeRemplacements). Every
+// failure throws std::runtime_error "<target>: <what failed>: <why>".
+class RemplacementFichier {
+public:
+    enum class CibleProtegee {
+        Remplacee,  // a read-only target is replaced like any other (exports)
+        Refusee,    // a target without any write permission is left alone
+    };
+
+    // Creates the file beside `cible`. With CibleProtegee::Refusee an
+    // existing target whose permissions allow no write (mode 0444), or that
+    // this process may not write, throws ErreurCibleProtegee before anything
+    // is created.
+    explicit RemplacementFichier(std::filesystem::path cible,
+                                 CibleProtegee protegee = CibleProtegee::Remplacee);
+    ~RemplacementFichier();
+    RemplacementFichier(RemplacementFichier&& autre) noexcept;
+    RemplacementFichier& operator=(RemplacementFichier&&) = delete;
+    RemplacementFichier(const RemplacementFichier&) = delete;
+    RemplacementFichier& operator=(const RemplacementFichier&) = delete;
+
+    const std::filesystem::path& cible() const { return cible_; }
+    const std::filesystem::path& provisoire() const { return provisoire_; }
+    // Open for writing until Terminer(); a writer that wraps it (fdopen,
+    // libraries) works on a dup() of it and closes its own.
+    int descripteur() const { return descripteur_; }
+
+    // Appends bytes, whatever the number of short writes it takes.
+    void Ecrire(std::string_view octets);
+
+    // The content is complete: flushed to disk, given ModeDuRemplacant(),
+    // closed. Idempotent.
+    void Terminer();
+
+    // Terminer(), then the rename over the target (and the folder flushed,
+    // so the rename survives a crash). Inside an open LotDeRemplacements of
+    // this thread the rename waits for the batch instead.
+    void Remplacer();
+
+    // Removes the file beside the target; the target stays as it was.
+    void Abandonner() noexcept;
+
+private:
+    friend class LotDeRemplacements;
+    void Renommer();
+    [[noreturn]] void Echec(const std::string& quoi) const;
+
+    std::filesystem::path cible_;
+    std::filesystem::path provisoire_;
+    int descripteur_ = -1;
+    bool termine_ = false;
+    bool enPlace_ = false;
+};
+
+// The target of a RemplacementFichier that refuses protected targets is
+// read-only: nothing was written.
+struct ErreurCibleProtegee : std::runtime_error {
+    explicit ErreurCibleProtegee(const std::filesystem::path& fichier);
+};
+
+// Outputs that go in place all together or not at all. While a batch is
+// open on a thread, every RemplacementFichier::Remplacer() of that thread
+// (whichever writer runs it) only completes its file and hands it to the
+// batch. Valider() then renames them all; if one rename fails, the targets
+// already replaced get their previous content back (or are removed when
+// they did not exist) and it throws. A batch closed without Valider()
+// removes every file it holds. One batch at a time per thread.
+class LotDeRemplacements {
+public:
+    LotDeRemplacements();
+    ~LotDeRemplacements();
+    LotDeRemplacements(const LotDeRemplacements&) = delete;
+    LotDeRemplacements& operator=(const LotDeRemplacements&) = delete;
+
+    void Valider();
+
+private:
+    friend class RemplacementFichier;
+    std::vector<RemplacementFichier> prets_;
+    LotDeRemplacements* precedent_ = nullptr;
+};
+
+// SIGINT, SIGTERM, SIGHUP and SIGQUIT remove the registered temporary files
+// (SupprimerFichiersProvisoires), then end the process as the signal would
+// have (default action, re-raised). Call once at start, before any write.
+void InstallerNettoyageSignaux();
 
 }  // namespace velmora

@@ -2,9 +2,11 @@
 // mode store, main window preparation, language switch, drag, dialogs of
 // the main window, and the end of the program when the store is unusable.
 
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QProcess>
+#include <QScreen>
 #include <QToolTip>
 #include <QtTest>
 
@@ -33,13 +35,6 @@ using velmora::test::Devant;
 using velmora::test::RepondeurModal;
 
 namespace {
-
-const QString kEchecFrancais =
-    "Une erreur est survenue lors de la connexion à la base de donnée\r\nContactez le service "
-    "technique afin de remédier à ce problème";
-const QString kEchecAnglais =
-    "An error occurred while connecting to the database\r\nCall for service in order to remedy "
-    "this problem";
 
 void Souris(QWidget* cible, QEvent::Type type, Qt::MouseButton bouton, QPoint position) {
     const Qt::MouseButtons enfonces =
@@ -156,6 +151,47 @@ private slots:
         QCOMPARE(programme->FormMain().pos(), QPoint(30, -50));
     }
 
+    // A window stored where no screen shows it comes back onto the screen.
+    void positionHorsEcranRamenee() {
+        dossier_->EcrireParamIni(
+            "[PositionFenetre]\nNormalTop=-40\nNormalLeft=-5000\n[Parametrage]\nLangue=francais\n");
+        auto programme = Demarrer();
+        const QRect ecran = QGuiApplication::primaryScreen()->geometry();
+        QVERIFY(ecran.intersects(programme->FormMain().frameGeometry()));
+        QCOMPARE(programme->FormMain().pos(), ecran.topLeft());
+    }
+
+    // An empty store is said to be one, by name, and stays empty.
+    void baseVideNommee() {
+        std::filesystem::resize_file(dossier_->chemin() / "Comp.qnr", 0);
+        dossier_->EcrireParamIni("[Parametrage]\nLangue=anglais\n");
+        Programme programme;
+        QCOMPARE(ExecuterJusquALaFin(programme),
+                 "This file is empty: it is not a mode store.\r\n" +
+                     QString::fromStdString((dossier_->chemin() / "Comp.qnr").string()));
+        QCOMPARE(std::filesystem::file_size(dossier_->chemin() / "Comp.qnr"), 0u);
+    }
+
+    // A Param.ini the user made read-only: one message at the start, which
+    // goes on in the stored language, and the file as it was.
+    void paramIniEnLectureSeule() {
+        const QByteArray contenu = "[Parametrage]\nLangue=anglais\n";
+        dossier_->EcrireParamIni(contenu);
+        const std::filesystem::path ini = dossier_->chemin() / "Param.ini";
+        std::filesystem::permissions(ini, std::filesystem::perms::owner_read |
+                                              std::filesystem::perms::group_read |
+                                              std::filesystem::perms::others_read);
+        QStringList messages;
+        DefinirAfficheurErreur([&messages](const QString& texte) { messages << texte; });
+        auto programme = Demarrer();
+        DefinirAfficheurErreur([](const QString& texte) { QFAIL(qPrintable(texte)); });
+        QCOMPARE(messages,
+                 QStringList{"Impossible d'écrire dans " + QString::fromStdString(ini.string())});
+        QCOMPARE(programme->FormMain().LangueCourante, QString("anglais"));
+        QCOMPARE(programme->FormMain().LbEdCoorTab1->text(), QString("Table 1 :"));
+        QCOMPARE(dossier_->LireParamIni(), contenu);
+    }
+
     void positionIlisibleLueCommeZero() {
         dossier_->EcrireParamIni("[PositionFenetre]\nNormalTop=abc\nNormalLeft= 12 \n");
         auto programme = Demarrer();
@@ -163,11 +199,15 @@ private slots:
         QCOMPARE(programme->FormMain().LangueCourante, QString("francais"));
     }
 
+    // The store's message names the file and says what is wrong, in the
+    // stored language; the program then ends.
     void baseAbsenteTermineLeProgramme_data() {
         QTest::addColumn<QByteArray>("langue");
         QTest::addColumn<QString>("texte");
-        QTest::newRow("French") << QByteArray("francais") << kEchecFrancais;
-        QTest::newRow("English") << QByteArray("anglais") << kEchecAnglais;
+        QTest::newRow("French") << QByteArray("francais")
+                                << QString("La base des modes est introuvable.\r\n%1");
+        QTest::newRow("English") << QByteArray("anglais")
+                                 << QString("The mode store does not exist.\r\n%1");
     }
     void baseAbsenteTermineLeProgramme() {
         QFETCH(QByteArray, langue);
@@ -178,7 +218,8 @@ private slots:
         dossier_ = std::make_unique<test::DossierProgramme>(false);
         dossier_->EcrireParamIni("[Parametrage]\nLangue=" + langue + "\n");
         Programme programme;
-        QCOMPARE(ExecuterJusquALaFin(programme), texte);
+        QCOMPARE(ExecuterJusquALaFin(programme),
+                 texte.arg(QString::fromStdString((dossier_->chemin() / "Comp.qnr").string())));
         // The main window was never shown, so nothing of its preparation ran.
         QVERIFY(!programme.FormMain().isVisible());
         QVERIFY(programme.FormMain().LangueCourante.isEmpty());
@@ -250,7 +291,9 @@ private slots:
         dossier_->EcrireParamIni("[Parametrage]\nLangue=anglais\n");
 
         Programme second;
-        QCOMPARE(ExecuterJusquALaFin(second), kEchecAnglais);
+        QCOMPARE(ExecuterJusquALaFin(second),
+                 "The mode store is already open in another copy of Velmora.\r\n" +
+                     QString::fromStdString((dossier_->chemin() / "Comp.qnr").string()));
         QVERIFY(!second.FormMain().isVisible());
         premier.kill();
         premier.waitForFinished();

@@ -4,6 +4,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QtTest>
 
@@ -79,6 +80,48 @@ private slots:
         QFETCH(QSize, ecran);
         QFETCH(QPoint, attendu);
         QCOMPARE(PositionPlacee(reference, dialogue, ecran), attendu);
+    }
+
+    // A stored position no screen shows comes back onto the nearest screen;
+    // one partly on a screen stays.
+    void fenetreRameneeSurUnEcran_data() {
+        QTest::addColumn<QRect>("fenetre");
+        QTest::addColumn<QPoint>("attendu");
+        QTest::newRow("far left, above") << QRect(-5000, -40, 799, 580) << QPoint(0, 0);
+        QTest::newRow("partly above stays") << QRect(100, -50, 799, 580) << QPoint(100, -50);
+        QTest::newRow("partly on the second screen stays")
+            << QRect(2500, 300, 799, 580) << QPoint(2500, 300);
+        QTest::newRow("right of the second screen")
+            << QRect(5000, 200, 799, 580) << QPoint(3200 - 799, 200);
+        QTest::newRow("below the first screen")
+            << QRect(300, 4000, 799, 580) << QPoint(300, 1080 - 580);
+    }
+    void fenetreRameneeSurUnEcran() {
+        QFETCH(QRect, fenetre);
+        QFETCH(QPoint, attendu);
+        const QList<QRect> ecrans{QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)};
+        QCOMPARE(PositionSurUnEcran(fenetre, ecrans), attendu);
+    }
+
+    // Row numbers up to 1,048,576 fit whole in the labels beside the main
+    // window's grids (29 pixels) and the final table's (31 pixels); a short
+    // one gets the label's own characters back.
+    void numerosDeLigneEntiers() {
+        for (int largeur : {29, 31}) {
+            QLabel etiquette;
+            etiquette.setFont(PoliceSkin(11, true));
+            etiquette.resize(largeur, 14);
+            for (const char* texte : {"1048560", "1048576", "999999", "65536"}) {
+                MontrerTexteEntier(&etiquette, texte);
+                QCOMPARE(etiquette.text(), QString(texte));
+                QVERIFY2(
+                    QFontMetrics(etiquette.font()).horizontalAdvance(etiquette.text()) < largeur,
+                    texte);
+            }
+            MontrerTexteEntier(&etiquette, "7");
+            QCOMPARE(etiquette.font().pixelSize(), 11);
+            QCOMPARE(etiquette.font().letterSpacing(), 0.0);
+        }
     }
 
     void listeElargieAuPlusLongElement() {

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/Emplacements.h"
@@ -212,6 +213,122 @@ TEST_F(ParametresTest, LienSymboliqueResteUnLien) {
     EcrireParametre("Parametrage", "Langue", "francais");
     EXPECT_TRUE(fs::is_symlink(Ini()));
     EXPECT_EQ(Lire(vrai), "[Parametrage]\nLangue=francais\n");
+}
+
+// The same text in each encoding a hand-edited Param.ini may have: it is
+// read, and written back in its encoding with its mark, the other lines
+// (non-ASCII ones included) unchanged.
+std::string EnUtf16(std::u16string_view texte, bool grandBoutiste) {
+    std::string octets;
+    for (char16_t u : std::u16string(u"\uFEFF") + std::u16string(texte)) {
+        const char haut = static_cast<char>(u >> 8);
+        const char bas = static_cast<char>(u & 0xFF);
+        octets += grandBoutiste ? haut : bas;
+        octets += grandBoutiste ? bas : haut;
+    }
+    return octets;
+}
+
+TEST_F(ParametresTest, CodageDuFichierLuEtRendu) {
+    const std::u16string avant =
+        u"[Parametrage]\r\nLangue=anglais\r\n[Version]\r\nversionexe=\u00e9t\u00e9 \U0001D11E\r\n";
+    const std::u16string apres =
+        u"[Parametrage]\r\nLangue=francais\r\n[Version]\r\nversionexe=\u00e9t\u00e9 \U0001D11E\r\n";
+    struct Cas {
+        const char* nom;
+        std::string avant;
+        std::string apres;
+    };
+    const Cas cas[] = {
+        {"UTF-16 LE", EnUtf16(avant, false), EnUtf16(apres, false)},
+        {"UTF-16 BE", EnUtf16(avant, true), EnUtf16(apres, true)},
+        {"UTF-8 avec marque",
+         "\xEF\xBB\xBF[Parametrage]\r\nLangue=anglais\r\n[Version]\r\nversionexe="
+         "\xC3\xA9t\xC3\xA9\r\n",
+         "\xEF\xBB\xBF[Parametrage]\r\nLangue=francais\r\n[Version]\r\nversionexe="
+         "\xC3\xA9t\xC3\xA9\r\n"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Ecrire(Ini(), c.avant);
+        EXPECT_EQ(LireParametre("Parametrage", "Langue", "0"), "anglais");
+        EcrireParametre("Parametrage", "Langue", "francais");
+        EXPECT_EQ(Lire(Ini()), c.apres);
+        EXPECT_EQ(LireParametre("Parametrage", "Langue", "0"), "francais");
+    }
+    Ecrire(Ini(), EnUtf16(u"[Parametrage]\r\nLangue=francais\r\n", false));
+    EcrireParametre("PositionFenetre", "NormalTop", "-40");
+    EXPECT_EQ(Lire(Ini()),
+              EnUtf16(u"[Parametrage]\r\nLangue=francais\r\n[PositionFenetre]\r\nNormalTop=-40\r\n",
+                      false));
+}
+
+// A file that is not text is never rewritten: it reads as missing, and
+// only the first write of the run says so.
+TEST_F(ParametresTest, FichierQuiNEstPasDuTexteLaisseTelQuel) {
+    const std::string cas[] = {
+        std::string("\xFF\xFE[\0P\0a", 7),  // UTF-16 cut in a unit
+        EnUtf16(u"[Parametrage]\r\nLangue=anglais", false) + std::string("\x00\xD8", 2),
+        std::string("[Parametrage]\nLangue=anglais\n\0\0\0\x01", 32),  // binary
+    };
+    for (const std::string& contenu : cas) {
+        SCOPED_TRACE(::testing::PrintToString(contenu));
+        fs::path ini = dossier_ / ("illisible" + std::to_string(contenu.size()) + ".ini");
+        Ecrire(ini, contenu);
+        EXPECT_EQ(LireParametre(ini, "Parametrage", "Langue", "0"), "0");
+        try {
+            EcrireParametre(ini, "Parametrage", "Langue", "francais");
+            ADD_FAILURE() << "no error";
+        } catch (const ErreurParametresIllisibles& e) {
+            EXPECT_NE(std::string(e.what()).find(ini.string()), std::string::npos) << e.what();
+        }
+        EXPECT_NO_THROW(EcrireParametre(ini, "PositionFenetre", "NormalTop", "3"));
+        EXPECT_EQ(Lire(ini), contenu);
+    }
+}
+
+// A Param.ini the user made read-only keeps its content and its mode: as
+// root, whom the bits do not stop, and as another user, whom they do.
+TEST_F(ParametresTest, ParamIniEnLectureSeuleJamaisRemplace) {
+    const std::string ancien = "[Parametrage]\nLangue=anglais\n";
+    Ecrire(Ini(), ancien);
+    fs::permissions(Ini(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    try {
+        EcrireParametre("Parametrage", "Langue", "francais");
+        ADD_FAILURE() << "no error";
+    } catch (const ErreurEcritureParametres& e) {
+        EXPECT_EQ(std::string(e.what()), "Impossible d'écrire dans " + Ini().string());
+    }
+    EXPECT_EQ(Lire(Ini()), ancien);
+    EXPECT_EQ(fs::status(Ini()).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(dossier_), {}),
+              std::vector<fs::path>{Ini()});
+
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "the other-user case needs root";
+    }
+    // Writable folder, a file the other user may only read.
+    fs::permissions(Ini(), fs::perms::owner_write, fs::perm_options::add);
+    fs::permissions(dossier_, fs::perms::all);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) {
+            ::_exit(3);
+        }
+        try {
+            EcrireParametre(Ini(), "Parametrage", "Langue", "francais");
+        } catch (const ErreurEcritureParametres&) {
+            ::_exit(0);
+        }
+        ::_exit(1);
+    }
+    int statut = 0;
+    ASSERT_EQ(::waitpid(pid, &statut, 0), pid);
+    ASSERT_TRUE(WIFEXITED(statut));
+    EXPECT_EQ(WEXITSTATUS(statut), 0);
+    EXPECT_EQ(Lire(Ini()), ancien);
 }
 
 }  // namespace

@@ -82,8 +82,7 @@ TEST_F(Installe, ModeleAbsentNommeLaBaseDeLUtilisateur) {
     fs::remove(Modele());
     EXPECT_EQ(Executer({"--list-modes"}), 2);
     const std::string base = (racine_ / "home/.local/share/velmora/Comp.qnr").string();
-    EXPECT_EQ(err_.str().rfind("velmora-compare: " + base + ": cannot open the mode store", 0), 0u)
-        << err_.str();
+    EXPECT_EQ(err_.str(), "velmora-compare: " + base + ": The mode store does not exist.\n");
 }
 
 // A home where no store can be made: the message names the folder and the

@@ -180,17 +180,23 @@ TEST_F(Sources, StoredModeDrivesTheComparison) {
     EXPECT_EQ(err_.str(), "velmora-compare: --mode: no stored mode is titled 'Inconnu'\n");
 }
 
-TEST_F(Sources, MissingOrHeldStoreIsAnErrorNamingTheFile) {
+// A missing store is an error naming it; a store the window holds is still
+// read.
+TEST_F(Sources, MissingStoreIsAnErrorNamingTheFileAndAHeldOneIsRead) {
     const std::string base = (dossier_ / "Comp.qnr").string();
     EXPECT_EQ(Executer({"--list-modes"}), 2);
-    EXPECT_EQ(err_.str().rfind("velmora-compare: " + base + ": cannot open the mode store", 0), 0u)
-        << err_.str();
+    EXPECT_EQ(err_.str(), "velmora-compare: " + base + ": The mode store does not exist.\n");
     CreerModes();
-    TDataModule1 autre(dossier_);
-    ASSERT_TRUE(autre.ADOConnection1.Connected());
-    EXPECT_EQ(Executer({"--mode", "Autre", "a.csv", "b.csv"}), 2);
-    EXPECT_EQ(err_.str().rfind("velmora-compare: " + base + ": cannot open the mode store", 0), 0u)
-        << err_.str();
+    TDataModule1 fenetre(dossier_);
+    ASSERT_TRUE(fenetre.ADOConnection1.Connected());
+    EXPECT_EQ(Executer({"--list-modes"}), 0) << err_.str();
+    EXPECT_EQ(out_.str(), "Autre\nécarts par clé\nZèbre complet\n");
+    fs::resize_file(base, 0);
+    fenetre.ADOConnection1.SetConnected(false);
+    EXPECT_EQ(Executer({"--list-modes"}), 2);
+    EXPECT_EQ(err_.str(),
+              "velmora-compare: " + base + ": This file is empty: it is not a mode store.\n");
+    EXPECT_EQ(fs::file_size(base), 0u);
 }
 
 }  // namespace

@@ -124,7 +124,7 @@ TEST_F(VelmoraCompare, ErrorsExitTwoWithOneLineNamingTheCause) {
         {{"--rows", "some", a, a}, "--rows: 'some' is not one of"},
         {{"-o", (dossier_ / "r.txt").string(), a, a}, "-o: " + (dossier_ / "r.txt").string()},
         {{"-o", (dossier_ / "no" / "r.json").string(), a, a},
-         (dossier_ / "no" / "r.json").string() + ": cannot write the file"},
+         "-o: " + (dossier_ / "no" / "r.json").string() + ": no such folder"},
     };
     for (const auto& c : cas) {
         EXPECT_EQ(Executer(c.arguments), 2) << c.message;

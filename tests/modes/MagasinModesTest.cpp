@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -257,6 +259,8 @@ TEST_F(BaseModesTest, TriDesTitresSansEgardALaCasseNiAuxAccents) {
                                                 "oeuf", "Œuvre", "zèbre", "Zoo"}));
 }
 
+// The engine's text is kept for the developer; the message names the file
+// and holds no statement.
 TEST_F(BaseModesTest, ErreurDInstructionPorteLeMessageDuMoteur) {
     TDataModule1 module(dossier_);
     module.ADOQuery1.Close();
@@ -266,8 +270,10 @@ TEST_F(BaseModesTest, ErreurDInstructionPorteLeMessageDuMoteur) {
         module.ADOQuery1.Open();
         FAIL() << "no error";
     } catch (const ErreurBase& e) {
-        EXPECT_NE(std::string(e.what()).find("no such column: Inconnue"), std::string::npos)
-            << e.what();
+        EXPECT_NE(e.detail.find("no such column: Inconnue"), std::string::npos) << e.detail;
+        EXPECT_EQ(e.nature, NatureErreurBase::PasUnMagasin);
+        EXPECT_EQ(std::string(e.what()),
+                  Fichier().string() + ": This file is not a mode store, or the store is damaged.");
     }
     EXPECT_FALSE(module.ADOQuery1.Active());
 
@@ -307,38 +313,169 @@ TEST_F(BaseModesTest, DeconnecterLibereLeFichier) {
     EXPECT_TRUE(VerifierBase(troisieme));
 }
 
-// What another process sees while this one holds the database: an opening
-// that fails at once, through the module and through the bare engine (which
-// ignores the flock and meets the engine's exclusive lock).
-TEST_F(BaseModesTest, VerrouilleeParUnAutreProcessus) {
-    TDataModule1 module(dossier_);
-    ASSERT_TRUE(VerifierBase(module));
+// Runs `corps` in a child process; true when it returned true.
+bool DansUnAutreProcessus(const std::function<bool()>& corps) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::_exit(corps() ? 0 : 1);
+    }
+    int statut = -1;
+    ::waitpid(pid, &statut, 0);
+    return WIFEXITED(statut) && WEXITSTATUS(statut) == 0;
+}
 
-    auto dansUnAutreProcessus = [](auto&& corps) {
-        pid_t pid = ::fork();
+// While this process edits the store (the window), another copy of the
+// window is refused at once, naming the file, and readers list the modes.
+TEST_F(BaseModesTest, PartageAvecLaFenetreOuverte) {
+    TDataModule1 fenetre(dossier_);
+    ASSERT_TRUE(VerifierBase(fenetre));
+    EnregistrerModeSous(fenetre, "Premier", ModeComparaison{});
+    const fs::path dossier = dossier_;
+    const fs::path fichier = Fichier();
+    EXPECT_TRUE(DansUnAutreProcessus([&] {
+        TDataModule1 autreFenetre(dossier);
+        const auto probleme = ProblemeBase(autreFenetre);
+        return probleme && probleme->nature == NatureErreurBase::DejaOuverte &&
+               MessageErreurBase(*probleme, false).find(fichier.string()) != std::string::npos;
+    }));
+    EXPECT_TRUE(DansUnAutreProcessus([&] {
+        TDataModule1 lecteur(dossier, AccesModes::Lecture);
+        const auto modes = ChargerModes(lecteur);
+        return modes.size() == 1 && modes[0].Intitule == "Premier";
+    }));
+    // The window still writes after a reader came and went.
+    EnregistrerModeSous(fenetre, "Second", ModeComparaison{});
+    EXPECT_EQ(ChargerModes(fenetre).size(), 2u);
+}
+
+// Two processes saving different modes at the same time: the one that finds
+// the store locked waits, then saves; every mode is there at the end.
+TEST_F(BaseModesTest, DeuxEcrivainsEnMemeTemps) {
+    constexpr int kModes = 40;
+    const std::string chaine = "Data Source=" + Fichier().string() +
+                               ";Mode=ReadWrite|Share Deny None;"
+                               "Jet OLEDB:Database Password=m3xq7vwe2k";
+    std::vector<pid_t> enfants;
+    for (const char* prefixe : {"A", "B"}) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
         if (pid == 0) {
-            ::_exit(corps() ? 0 : 1);
+            try {
+                // Both edit the store without the window's lock on it.
+                TDataModule1 module(dossier_, AccesModes::Lecture);
+                module.ADOConnection1.SetConnected(false);
+                module.ADOConnection1.SetConnectionString(chaine);
+                module.ADOConnection1.SetConnected(true);
+                for (int i = 0; i < kModes; ++i) {
+                    EnregistrerModeSous(module, prefixe + std::to_string(i), ModeComparaison{});
+                }
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "%s\n", e.what());
+                ::_exit(1);
+            }
+            ::_exit(0);
         }
+        enfants.push_back(pid);
+    }
+    for (pid_t pid : enfants) {
         int statut = -1;
         ::waitpid(pid, &statut, 0);
-        return WIFEXITED(statut) && WEXITSTATUS(statut) == 0;
-    };
-    const fs::path dossier = dossier_;
-    EXPECT_TRUE(dansUnAutreProcessus([&] {
-        TDataModule1 autre(dossier);
-        return !autre.ADOConnection1.Connected() && !VerifierBase(autre);
-    }));
-    EXPECT_TRUE(dansUnAutreProcessus([&] {
-        ConnexionBase sansVerrou;
-        sansVerrou.SetConnectionString("Data Source=" + (dossier / "Comp.qnr").string() +
-                                       ";Jet OLEDB:Database Password=m3xq7vwe2k");
+        EXPECT_TRUE(WIFEXITED(statut) && WEXITSTATUS(statut) == 0);
+    }
+    TDataModule1 module(dossier_);
+    EXPECT_EQ(ChargerModes(module).size(), 2u * kModes);
+    EXPECT_FALSE(fs::exists(Fichier().string() + "-journal"));
+}
+
+// A writer that keeps the store past the wait: the reader is told the store
+// is busy, with its name, and no statement.
+TEST_F(BaseModesTest, OccupeeAuDelaDeLAttente) {
+    int tube[2];
+    ASSERT_EQ(::pipe(tube), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        TDataModule1 module(dossier_);
+        module.ADOQuery1.SQL.Add("BEGIN EXCLUSIVE;");
+        module.ADOQuery1.ExecSQL();
+        ::write(tube[1], "x", 1);
+        ::sleep(kAttenteBaseMs / 1000 + 3);
+        ::_exit(0);
+    }
+    char octet = 0;
+    ASSERT_EQ(::read(tube[0], &octet, 1), 1);
+    TDataModule1 lecteur(dossier_, AccesModes::Lecture);
+    const auto probleme = ProblemeBase(lecteur);
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    ::close(tube[0]);
+    ::close(tube[1]);
+    ASSERT_TRUE(probleme);
+    EXPECT_EQ(probleme->nature, NatureErreurBase::Occupee);
+    for (bool anglais : {false, true}) {
+        const std::string message = MessageErreurBase(*probleme, anglais);
+        EXPECT_NE(message.find(Fichier().string()), std::string::npos) << message;
+        EXPECT_EQ(message.find("SELECT"), std::string::npos) << message;
+    }
+}
+
+// A store the user may only read: modes are listed and used; a save fails
+// with a message that says so and names the file, never the statement. As
+// root (the file's bits) and as another user (the owner's file).
+TEST_F(BaseModesTest, BaseEnLectureSeule) {
+    {
+        TDataModule1 module(dossier_);
+        EnregistrerModeSous(module, "Garde", ModeComparaison{});
+    }
+    const auto verifier = [](const fs::path& dossier, const fs::path& fichier) {
+        TDataModule1 module(dossier);
+        if (!module.ADOConnection1.Connected() || !module.ADOConnection1.LectureSeule() ||
+            ChargerModes(module).size() != 1) {
+            return false;
+        }
         try {
-            sansVerrou.SetConnected(true);
+            EnregistrerModeSous(module, "Perdu", ModeComparaison{});
         } catch (const ErreurBase& e) {
-            return std::string(e.what()).find("locked") != std::string::npos;
+            const std::string message = MessageErreurBase(e, false);
+            return e.nature == NatureErreurBase::LectureSeule &&
+                   message.find(fichier.string()) != std::string::npos &&
+                   message.find("INSERT") == std::string::npos &&
+                   std::string(e.what()).find("INSERT") == std::string::npos;
         }
         return false;
-    }));
+    };
+    fs::permissions(Fichier(),
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_TRUE(verifier(dossier_, Fichier()));
+    if (::geteuid() == 0) {
+        fs::permissions(Fichier(), fs::perms::owner_write, fs::perm_options::add);
+        fs::permissions(dossier_, fs::perms::all);
+        const fs::path dossier = dossier_;
+        const fs::path fichier = Fichier();
+        EXPECT_TRUE(DansUnAutreProcessus([&] {
+            return ::setgid(65534) == 0 && ::setuid(65534) == 0 && verifier(dossier, fichier);
+        }));
+    }
+    TDataModule1 module(dossier_);
+    EXPECT_EQ(ChargerModes(module).size(), 1u);
+}
+
+// An empty file is not a store: said so, with its name, and never written.
+TEST_F(BaseModesTest, FichierVideJamaisEcrit) {
+    fs::resize_file(Fichier(), 0);
+    for (AccesModes acces : {AccesModes::Edition, AccesModes::Lecture}) {
+        TDataModule1 module(dossier_, acces);
+        const auto probleme = ProblemeBase(module);
+        ASSERT_TRUE(probleme);
+        EXPECT_EQ(probleme->nature, NatureErreurBase::Vide);
+        EXPECT_EQ(MessageErreurBase(*probleme, true),
+                  "This file is empty: it is not a mode store.\r\n" + Fichier().string());
+        EXPECT_EQ(
+            MessageErreurBase(*probleme, false),
+            "Ce fichier est vide : ce n'est pas une base des modes.\r\n" + Fichier().string());
+        EXPECT_THROW(EnregistrerModeSous(module, "x", ModeComparaison{}), ErreurBase);
+    }
+    EXPECT_EQ(fs::file_size(Fichier()), 0u);
 }
 
 TEST_F(BaseModesTest, ConnexionImpossible) {

@@ -8,6 +8,7 @@
 
 #include "../app/OutilsFenetres.h"
 #include "app/Fenetres.h"
+#include "app/Habillage.h"
 #include "app/Programme.h"
 #include "app/TFormGrisTransparent.h"
 #include "app/TFormImagesLib.h"
@@ -443,6 +444,55 @@ private slots:
         QVERIFY(Options().isVisible());
         QCOMPARE(Principale().CbModeCompare->currentIndex(), 2);
         QCOMPARE(Options().CbModeCompare->currentIndex(), 1);
+    }
+
+    // A store the user may only read: modes load and are chosen, saving and
+    // deleting are off, and the dialog says why once, in the language, by
+    // the store's name.
+    void baseEnLectureSeule_data() {
+        QTest::addColumn<QByteArray>("langue");
+        QTest::addColumn<QString>("texte");
+        QTest::newRow("French") << QByteArray("francais")
+                                << QString(
+                                       "La base des modes est en lecture seule : les modes "
+                                       "ne peuvent être ni enregistrés ni supprimés.\r\n%1");
+        QTest::newRow("English") << QByteArray("anglais")
+                                 << QString(
+                                        "The mode store is read-only: modes can be used but "
+                                        "not saved or deleted.\r\n%1");
+    }
+    void baseEnLectureSeule() {
+        QFETCH(QByteArray, langue);
+        QFETCH(QString, texte);
+        dossier_ = std::make_unique<test::DossierProgramme>(false);
+        const std::filesystem::path base = dossier_->chemin() / "Comp.qnr";
+        CreerBaseModes(base, TroisModes());
+        std::filesystem::permissions(base, std::filesystem::perms::owner_read |
+                                               std::filesystem::perms::group_read |
+                                               std::filesystem::perms::others_read);
+        dossier_->EcrireParamIni("[Parametrage]\nLangue=" + langue + "\n");
+        programme_ = std::make_unique<Programme>();
+        Principale().LangueCourante = QString::fromUtf8(langue);
+        Principale().ChargerModesComparaison();
+        QCOMPARE(Principale().CbModeCompare->count(), 3);
+        dialogues_ = Dialogues{};
+        repondeur_ = std::make_unique<test::RepondeurModal>([this](QWidget* m) { dialogues_(m); });
+
+        OuvrirOptions();
+        const QString attendu = texte.arg(QString::fromStdString(base.string()));
+        QTRY_COMPARE(dialogues_.messages, QStringList{attendu});
+        for (QWidget* bouton : {static_cast<QWidget*>(Options().ImageEnregistrer),
+                                static_cast<QWidget*>(Options().ImageEnregistrerSous),
+                                static_cast<QWidget*>(Options().ImageSupprimer)}) {
+            QVERIFY(!bouton->isEnabled());
+            QCOMPARE(bouton->toolTip(), TexteAffiche(attendu));
+        }
+        // Shown again, the dialog does not repeat the message.
+        Options().hide();
+        OuvrirOptions();
+        QTest::qWait(50);
+        QCOMPARE(dialogues_.messages.size(), 1);
+        QCOMPARE(Stockes().size(), std::size_t{3});
     }
 
     void echapSurLeDialogueAnnule() {

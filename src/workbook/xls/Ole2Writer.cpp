@@ -4,7 +4,6 @@
 #include <gsf/gsf-outfile-msole.h>
 #include <gsf/gsf-output-stdio.h>
 #include <gsf/gsf-utils.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -79,19 +78,19 @@ Ole2Writer::Ole2Writer(std::filesystem::path target, const std::string& streamNa
     : target_(std::move(target)) {
     PreparerLibgsf();
 
-    const FichierVoisin voisin = CreerFichierVoisin(target_);
-    const int fd = voisin.descripteur;
-    temporary_ = voisin.chemin;
-    if (::fchmod(fd, ModeDuRemplacant(target_)) != 0) {
-        ::close(fd);
-        discard();
-        fail("cannot set the permissions of " + temporary_.string() + ": " + ErrnoText());
-    }
-    file_ = ::fdopen(fd, "wb");
+    remplacement_ = std::make_unique<RemplacementFichier>(target_);
+    temporary_ = remplacement_->provisoire();
+    // The FILE works on a descriptor of its own; the replacement's own one
+    // flushes the file to disk at the end.
+    const int fd = ::fcntl(remplacement_->descripteur(), F_DUPFD_CLOEXEC, 0);
+    file_ = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
     if (file_ == nullptr) {
-        ::close(fd);
+        const std::string why = ErrnoText();
+        if (fd >= 0) {
+            ::close(fd);
+        }
         discard();
-        fail("cannot open " + temporary_.string() + ": " + ErrnoText());
+        fail("cannot open " + temporary_.string() + ": " + why);
     }
 
     gsf_ = std::make_unique<Gsf>();
@@ -152,16 +151,14 @@ void Ole2Writer::commit() {
     gsf_.reset();
     std::FILE* file = file_;
     file_ = nullptr;
-    const bool flushed = std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
+    const bool flushed = std::fflush(file) == 0;
     const int flushErrno = errno;
     const bool closed = std::fclose(file) == 0;
     if (!flushed || !closed) {
         errno = flushed ? errno : flushErrno;
         fail("cannot write: " + ErrnoText());
     }
-    if (std::rename(temporary_.c_str(), target_.c_str()) != 0) {
-        fail("cannot replace the file: " + ErrnoText());
-    }
+    remplacement_->Remplacer();
     committed_ = true;
 }
 
@@ -176,10 +173,7 @@ void Ole2Writer::discard() noexcept {
         std::fclose(file_);
         file_ = nullptr;
     }
-    if (!temporary_.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary_, ignored);
-    }
+    remplacement_.reset();
 }
 
 }  // namespace velmora

@@ -5,12 +5,13 @@
 #include <memory>
 #include <string>
 
+#include "workbook/FichierVoisin.h"
 #include "workbook/xls/BiffWriter.h"
 
 namespace velmora {
 
 // Writes a compound (OLE2) file of one stream into a temporary file beside
-// the target and, on commit(), renames it over the target. Until commit()
+// the target and, on commit(), puts it in place (RemplacementFichier). Until commit()
 // succeeds the target is untouched; a writer destroyed without commit()
 // removes its temporary file. Failures throw std::runtime_error naming the
 // target and the problem.
@@ -36,6 +37,7 @@ private:
     void discard() noexcept;
 
     std::filesystem::path target_;
+    std::unique_ptr<RemplacementFichier> remplacement_;
     std::filesystem::path temporary_;
     std::FILE* file_ = nullptr;
     std::unique_ptr<Gsf> gsf_;

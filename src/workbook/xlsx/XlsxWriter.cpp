@@ -24,9 +24,91 @@
 namespace velmora {
 namespace {
 
-std::string ErrnoText() {
-    return std::strerror(errno);
-}
+// The package's bytes go straight into the replacement's file: libzip sees a
+// new, empty archive that it may write, seek back into and commit, and
+// renames nothing itself, so no second temporary file exists.
+struct SortieDescripteur {
+    explicit SortieDescripteur(int descripteur) : fd(descripteur) { zip_error_init(&error); }
+    ~SortieDescripteur() { zip_error_fini(&error); }
+    SortieDescripteur(const SortieDescripteur&) = delete;
+    SortieDescripteur& operator=(const SortieDescripteur&) = delete;
+
+    int fd;
+    zip_error_t error;
+
+    static zip_int64_t Call(void* state, void* data, zip_uint64_t length, zip_source_cmd_t cmd) {
+        auto& self = *static_cast<SortieDescripteur*>(state);
+        const auto errnoFailure = [&](int code) {
+            zip_error_set(&self.error, code, errno);
+            return zip_int64_t{-1};
+        };
+        switch (cmd) {
+            case ZIP_SOURCE_STAT:
+                // No archive to read: libzip starts a new one.
+                zip_error_set(&self.error, ZIP_ER_READ, ENOENT);
+                return -1;
+            case ZIP_SOURCE_OPEN:
+            case ZIP_SOURCE_CLOSE:
+            case ZIP_SOURCE_FREE:
+            case ZIP_SOURCE_COMMIT_WRITE:
+            case ZIP_SOURCE_ROLLBACK_WRITE:
+                return 0;
+            case ZIP_SOURCE_READ:
+                return 0;
+            case ZIP_SOURCE_SEEK:
+            case ZIP_SOURCE_TELL:
+                return 0;
+            case ZIP_SOURCE_BEGIN_WRITE:
+                if (::ftruncate(self.fd, 0) != 0 || ::lseek(self.fd, 0, SEEK_SET) != 0) {
+                    return errnoFailure(ZIP_ER_WRITE);
+                }
+                return 0;
+            case ZIP_SOURCE_WRITE: {
+                const auto* bytes = static_cast<const char*>(data);
+                zip_uint64_t done = 0;
+                while (done < length) {
+                    const ssize_t n = ::write(self.fd, bytes + done, length - done);
+                    if (n < 0) {
+                        if (errno == EINTR) {
+                            continue;
+                        }
+                        return errnoFailure(ZIP_ER_WRITE);
+                    }
+                    done += static_cast<zip_uint64_t>(n);
+                }
+                return static_cast<zip_int64_t>(done);
+            }
+            case ZIP_SOURCE_SEEK_WRITE: {
+                auto* args = ZIP_SOURCE_GET_ARGS(zip_source_args_seek_t, data, length, &self.error);
+                if (args == nullptr) {
+                    return -1;
+                }
+                if (::lseek(self.fd, args->offset, args->whence) < 0) {
+                    return errnoFailure(ZIP_ER_SEEK);
+                }
+                return 0;
+            }
+            case ZIP_SOURCE_TELL_WRITE: {
+                const off_t position = ::lseek(self.fd, 0, SEEK_CUR);
+                if (position < 0) {
+                    return errnoFailure(ZIP_ER_TELL);
+                }
+                return position;
+            }
+            case ZIP_SOURCE_REMOVE:
+                // An archive without entries: an empty file, left to the
+                // replacement.
+                return ::ftruncate(self.fd, 0) == 0 ? 0 : errnoFailure(ZIP_ER_WRITE);
+            case ZIP_SOURCE_ERROR:
+                return zip_error_to_data(&self.error, data, length);
+            case ZIP_SOURCE_SUPPORTS:
+                return ZIP_SOURCE_SUPPORTS_WRITABLE;
+            default:
+                zip_error_set(&self.error, ZIP_ER_OPNOTSUPP, 0);
+                return -1;
+        }
+    }
+};
 
 void CheckSheetName(std::string_view name) {
     const std::string quoted = "sheet name \"" + std::string(name) + "\"";
@@ -231,13 +313,9 @@ struct XlsxWriter::Part {
 XlsxWriter::XlsxWriter(std::filesystem::path target, std::string_view sheetName)
     : target_(std::move(target)), sheetName_(sheetName) {
     CheckSheetName(sheetName);
-    // libzip writes the package to a file of its own and renames it over
-    // this one; reserving the name here makes a folder that refuses new
-    // files fail before any cell is asked for.
-    const FichierVoisin voisin = CreerFichierVoisin(target_);
-    ::close(voisin.descripteur);
-    temporary_ = voisin.chemin;
-    mode_ = ModeDuRemplacant(target_);
+    // Made here, so a folder that refuses new files fails before any cell
+    // is asked for.
+    remplacement_ = std::make_unique<RemplacementFichier>(target_);
 }
 
 XlsxWriter::~XlsxWriter() {
@@ -256,15 +334,23 @@ void XlsxWriter::write(int rowCount, const RowSource& source) {
     source_ = &source;
     rowCount_ = rowCount;
 
-    int code = 0;
-    zip_t* zip = zip_open(temporary_.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    SortieDescripteur sortie(remplacement_->descripteur());
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* destination =
+        zip_source_function_create(&SortieDescripteur::Call, &sortie, &error);
+    zip_t* zip = destination != nullptr
+                     ? zip_open_from_source(destination, ZIP_CREATE | ZIP_TRUNCATE, &error)
+                     : nullptr;
     if (zip == nullptr) {
-        zip_error_t error;
-        zip_error_init_with_code(&error, code);
+        if (destination != nullptr) {
+            zip_source_free(destination);
+        }
         const std::string why = zip_error_strerror(&error);
         zip_error_fini(&error);
         fail("cannot write: " + why);
     }
+    zip_error_fini(&error);
     const std::time_t now = std::time(nullptr);
     std::vector<std::unique_ptr<Part>> parts;
     const auto add = [&](const char* name, Part::Kind kind, std::string text = {}) {
@@ -304,23 +390,8 @@ void XlsxWriter::write(int rowCount, const RowSource& source) {
         fail("cannot write: " + why);
     }
 
-    // On disk before it replaces the target, as the .xls writer does.
-    const int fd = ::open(temporary_.c_str(), O_RDONLY | O_CLOEXEC);
-    const bool synced = fd >= 0 && ::fsync(fd) == 0;
-    const std::string syncWhy = ErrnoText();
-    if (fd >= 0) {
-        ::close(fd);
-    }
-    if (!synced) {
-        fail("cannot write: " + syncWhy);
-    }
-    if (::chmod(temporary_.c_str(), static_cast<mode_t>(mode_)) != 0) {
-        fail("cannot set the permissions of " + temporary_.string() + ": " + ErrnoText());
-    }
-    if (std::rename(temporary_.c_str(), target_.c_str()) != 0) {
-        fail("cannot replace the file: " + ErrnoText());
-    }
-    temporary_.clear();
+    remplacement_->Remplacer();
+    remplacement_.reset();
 }
 
 void XlsxWriter::moreSheet(std::string& out, std::size_t wanted) {
@@ -502,10 +573,7 @@ void XlsxWriter::fail(const std::string& problem) const {
 }
 
 void XlsxWriter::discard() noexcept {
-    if (!temporary_.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary_, ignored);
-    }
+    remplacement_.reset();
 }
 
 }  // namespace velmora

@@ -4,10 +4,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "workbook/FichierVoisin.h"
 
 namespace velmora {
 
@@ -84,9 +87,8 @@ private:
     void appendText(std::string_view text);
 
     std::filesystem::path target_;
-    std::filesystem::path temporary_;
+    std::unique_ptr<RemplacementFichier> remplacement_;
     std::string sheetName_;
-    unsigned mode_ = 0644;
     bool written_ = false;
 
     // The sheet being made.
