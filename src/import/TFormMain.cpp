@@ -1,5 +1,7 @@
 #include "import/TFormMain.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QFileDialog>
 #include <QFrame>
 #include <QLabel>
@@ -75,6 +77,15 @@ TFormMain::TFormMain() : QWidget(nullptr) {
     OpenDialogExcel->setOption(QFileDialog::ReadOnly, false);
     OpenDialogExcel->setOption(QFileDialog::DontUseNativeDialog, true);
     OpenDialogExcel->setSizeGripEnabled(true);
+    // The file name's completion list is a window of its own: it would stay
+    // on screen after the dialog it belongs to has closed.
+    connect(OpenDialogExcel, &QDialog::finished, this, [this] {
+        for (QCompleter* completion : OpenDialogExcel->findChildren<QCompleter*>()) {
+            if (completion->popup() != nullptr) {
+                completion->popup()->hide();
+            }
+        }
+    });
 
     Cadre = AjouterCadre(this, 799, 580);
 

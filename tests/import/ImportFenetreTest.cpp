@@ -340,6 +340,10 @@ private slots:
         Importer(f, faux);
         QCOMPARE(f.erreurs.size(), 1);
         QVERIFY2(f.erreurs[0].contains("faux.xls"), qPrintable(f.erreurs[0]));
+        // The cause in a sentence of the interface's language.
+        QVERIFY2(f.erreurs[0].startsWith(QString::fromUtf8("Le fichier ")) &&
+                     f.erreurs[0].contains(QString::fromUtf8("n'a pas pu être lu :")),
+                 qPrintable(f.erreurs[0]));
         QVERIFY(GrilleVide(f.fenetre().SourceGrille1()));
         for (ControleImage* bouton :
              {f.fenetre().ImageTableauExcel1, f.fenetre().ImageTableauExcel2,
