@@ -1,0 +1,668 @@
+#include "compare/AlignementLignes.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "compare/EgaliteCellules.h"
+
+namespace velmora {
+namespace {
+
+constexpr std::uint64_t kMultiplicateur = 0x9E3779B97F4A7C15ULL;
+
+std::uint64_t Melanger(std::uint64_t h, std::uint64_t v) {
+    h = (h ^ v) * kMultiplicateur;
+    return h ^ (h >> 29);
+}
+
+std::uint64_t Finir(std::uint64_t h) {
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDULL;
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53ULL;
+    return h ^ (h >> 33);
+}
+
+// Adds one cell to the hash of a row: its length first, so that rows whose
+// cells would join into the same text still hash apart.
+std::uint64_t AjouterCellule(std::uint64_t h, std::string_view t) {
+    h = Melanger(h, t.size() ^ 0xA5A5000000000000ULL);
+    std::size_t i = 0;
+    for (; i + 8 <= t.size(); i += 8) {
+        std::uint64_t v;
+        std::memcpy(&v, t.data() + i, 8);
+        h = Melanger(h, v);
+    }
+    if (i < t.size()) {
+        std::uint64_t v = 0;
+        std::memcpy(&v, t.data() + i, t.size() - i);
+        h = Melanger(h, v);
+    }
+    return h;
+}
+
+std::size_t PuissanceDeux(std::size_t minimum) {
+    std::size_t n = 16;
+    while (n < minimum) {
+        n *= 2;
+    }
+    return n;
+}
+
+// Similarity scores are whole numbers: kEchelle for equal rows, a pair is
+// made at kEchelle / 2 or more.
+constexpr int kEchelle = 4096;
+
+class Aligneur {
+public:
+    Aligneur(const TableSource& g1, const Perimetre& p1, const TableSource& g2, const Perimetre& p2,
+             const EgaliteCellules* egalite, const LimitesAlignement& limites)
+        : g1_(g1),
+          g2_(g2),
+          c1_(p1.PremiereColonne),
+          l1_(p1.PremiereLigne),
+          c2_(p2.PremiereColonne),
+          l2_(p2.PremiereLigne),
+          n_(std::max(0, p1.FinLigne - p1.PremiereLigne)),
+          m_(std::max(0, p2.FinLigne - p2.PremiereLigne)),
+          largeur_(std::max(
+              0, std::min(p1.FinColonne - p1.PremiereColonne, p2.FinColonne - p2.PremiereColonne))),
+          egalite_(egalite),
+          limites_(limites) {}
+
+    AlignementLignes Executer() {
+        ChoisirColonnes();
+        r_.partenaire1.assign(static_cast<std::size_t>(n_), -1);
+        r_.partenaire2.assign(static_cast<std::size_t>(m_), -1);
+        deplace2_.assign(static_cast<std::size_t>(m_), false);
+        Classer();
+        ApparierEgales();
+        for (const Intervalle& e : ecarts_) {
+            ApparierSemblables(e);
+        }
+        ApparierDeplacees();
+        Ordonner();
+        return std::move(r_);
+    }
+
+private:
+    struct Intervalle {
+        int a0, a1, b0, b1;  // master rows [a0, a1), amendment rows [b0, b1)
+    };
+
+    std::string_view Cellule1(int j, int i) const { return g1_.cell(c1_ + j, l1_ + i); }
+    std::string_view Cellule2(int j, int i) const { return g2_.cell(c2_ + j, l2_ + i); }
+    std::string_view Cellule(int cote, int j, int i) const {
+        return cote == 0 ? Cellule1(j, i) : Cellule2(j, i);
+    }
+    std::string_view Normaliser(std::string_view t, std::string& tampon) const {
+        return egalite_ != nullptr ? egalite_->Normaliser(t, tampon) : t;
+    }
+
+    // A column empty throughout one scope (a column only the other table
+    // has) would make every row differ: it is left out.
+    void ChoisirColonnes() {
+        const auto remplie = [&](int cote, int j) {
+            for (int i = 0; i < (cote == 0 ? n_ : m_); ++i) {
+                if (!Cellule(cote, j, i).empty()) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        for (int j = 0; j < largeur_; ++j) {
+            if (remplie(0, j) && remplie(1, j)) {
+                colonnes_.push_back(j);
+            }
+        }
+    }
+
+    std::uint64_t EmpreinteLigne(int cote, int i, bool& vide) {
+        std::uint64_t h = 0x243F6A8885A308D3ULL;
+        vide = true;
+        for (const int j : colonnes_) {
+            const std::string_view t = Normaliser(Cellule(cote, j, i), tamponA_);
+            vide = vide && t.empty();
+            h = AjouterCellule(h, t);
+        }
+        return Finir(h);
+    }
+
+    bool LignesEgales(int coteA, int a, int coteB, int b) {
+        for (const int j : colonnes_) {
+            const std::string_view x = Cellule(coteA, j, a);
+            const std::string_view y = Cellule(coteB, j, b);
+            if (x == y) {
+                continue;
+            }
+            if (egalite_ == nullptr || Normaliser(x, tamponA_) != Normaliser(y, tamponB_)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Master row a against amendment row b, in kEchelle units; -1 below the
+    // half, where no pair is made.
+    int Similarite(int a, int b) {
+        int egales = 0;
+        int comptees = 0;
+        int differentes = 0;
+        const int largeur = static_cast<int>(colonnes_.size());
+        for (const int j : colonnes_) {
+            const std::string_view x = Cellule1(j, a);
+            const std::string_view y = Cellule2(j, b);
+            if (x.empty() && y.empty()) {
+                continue;
+            }
+            ++comptees;
+            if (x == y || (egalite_ != nullptr && egalite_->Egales(x, y))) {
+                ++egales;
+            } else if (++differentes * 2 > largeur) {
+                return -1;
+            }
+        }
+        if (comptees == 0) {
+            return kEchelle;
+        }
+        if (egales * 2 < comptees) {
+            return -1;
+        }
+        return static_cast<int>(static_cast<long long>(egales) * kEchelle / comptees);
+    }
+
+    // Every row gets the class of the rows equal to it as normalised; the
+    // classes are found through their hashes and confirmed cell by cell.
+    void Classer() {
+        const std::size_t total = static_cast<std::size_t>(n_) + static_cast<std::size_t>(m_);
+        const std::size_t places = PuissanceDeux(2 * total);
+        const std::size_t masque = places - 1;
+        std::vector<std::uint64_t> empreintes(places);
+        std::vector<int> classes(places, -1);
+        classe1_.resize(static_cast<std::size_t>(n_));
+        classe2_.resize(static_cast<std::size_t>(m_));
+        for (int cote = 0; cote < 2; ++cote) {
+            const int lignes = cote == 0 ? n_ : m_;
+            std::vector<int>& classe = cote == 0 ? classe1_ : classe2_;
+            for (int i = 0; i < lignes; ++i) {
+                bool vide = false;
+                const std::uint64_t h = EmpreinteLigne(cote, i, vide);
+                std::size_t place = h & masque;
+                int trouvee = -1;
+                while (classes[place] >= 0) {
+                    const int c = classes[place];
+                    if (empreintes[place] == h &&
+                        LignesEgales(representant_[static_cast<std::size_t>(c)].ligne1,
+                                     representant_[static_cast<std::size_t>(c)].ligne2, cote, i)) {
+                        trouvee = c;
+                        break;
+                    }
+                    place = (place + 1) & masque;
+                }
+                if (trouvee < 0) {
+                    trouvee = static_cast<int>(representant_.size());
+                    // ligne1 holds the side, ligne2 the row, of the class's
+                    // first row.
+                    representant_.push_back({cote, i});
+                    vide_.push_back(vide);
+                    classes[place] = trouvee;
+                    empreintes[place] = h;
+                }
+                classe[static_cast<std::size_t>(i)] = trouvee;
+            }
+        }
+        compte1_.assign(representant_.size(), 0);
+        compte2_.assign(representant_.size(), 0);
+        position2_.assign(representant_.size(), -1);
+    }
+
+    void Apparier(int a, int b, bool deplace) {
+        r_.partenaire1[static_cast<std::size_t>(a)] = b;
+        r_.partenaire2[static_cast<std::size_t>(b)] = a;
+        deplace2_[static_cast<std::size_t>(b)] = deplace;
+    }
+
+    void Libres(const Intervalle& e, std::vector<int>& la, std::vector<int>& lb) const {
+        la.clear();
+        lb.clear();
+        for (int a = e.a0; a < e.a1; ++a) {
+            if (r_.partenaire1[static_cast<std::size_t>(a)] < 0) {
+                la.push_back(a);
+            }
+        }
+        for (int b = e.b0; b < e.b1; ++b) {
+            if (r_.partenaire2[static_cast<std::size_t>(b)] < 0) {
+                lb.push_back(b);
+            }
+        }
+    }
+
+    // Indices into `valeurs` of one of its longest strictly increasing runs.
+    static std::vector<int> PlusLongueSuite(const std::vector<int>& valeurs) {
+        std::vector<int> fins;  // fins[k]: index ending the best run of length k + 1
+        std::vector<int> precedent(valeurs.size(), -1);
+        for (std::size_t i = 0; i < valeurs.size(); ++i) {
+            const int v = valeurs[i];
+            const auto it = std::lower_bound(fins.begin(), fins.end(), v, [&](int idx, int x) {
+                return valeurs[static_cast<std::size_t>(idx)] < x;
+            });
+            if (it != fins.begin()) {
+                precedent[i] = *(it - 1);
+            }
+            if (it == fins.end()) {
+                fins.push_back(static_cast<int>(i));
+            } else {
+                *it = static_cast<int>(i);
+            }
+        }
+        std::vector<int> suite(fins.size());
+        int k = fins.empty() ? -1 : fins.back();
+        for (std::size_t n = fins.size(); n-- > 0;) {
+            suite[n] = k;
+            k = precedent[static_cast<std::size_t>(k)];
+        }
+        return suite;
+    }
+
+    // Equal rows: common head and tail, then the rows unique on both sides
+    // in order (out of order: moved), then the same between them. What is
+    // left between two paired rows goes to ecarts_.
+    void ApparierEgales() {
+        std::vector<Intervalle> pile{{0, n_, 0, m_}};
+        std::vector<int> la, lb, candidats1, candidats2;
+        while (!pile.empty()) {
+            const Intervalle e = pile.back();
+            pile.pop_back();
+            Libres(e, la, lb);
+            std::size_t debut = 0;
+            std::size_t finA = la.size();
+            std::size_t finB = lb.size();
+            while (debut < finA && debut < finB && Classe1(la[debut]) == Classe2(lb[debut])) {
+                Apparier(la[debut], lb[debut], false);
+                ++debut;
+            }
+            while (finA > debut && finB > debut && Classe1(la[finA - 1]) == Classe2(lb[finB - 1])) {
+                --finA;
+                --finB;
+                Apparier(la[finA], lb[finB], false);
+            }
+            if (finA == debut || finB == debut) {
+                continue;
+            }
+            const Intervalle reste{la[debut], la[finA - 1] + 1, lb[debut], lb[finB - 1] + 1};
+
+            for (std::size_t k = debut; k < finA; ++k) {
+                ++compte1_[static_cast<std::size_t>(Classe1(la[k]))];
+            }
+            for (std::size_t k = debut; k < finB; ++k) {
+                const auto c = static_cast<std::size_t>(Classe2(lb[k]));
+                ++compte2_[c];
+                position2_[c] = lb[k];
+            }
+            candidats1.clear();
+            candidats2.clear();
+            for (std::size_t k = debut; k < finA; ++k) {
+                const auto c = static_cast<std::size_t>(Classe1(la[k]));
+                if (compte1_[c] == 1 && compte2_[c] == 1) {
+                    candidats1.push_back(la[k]);
+                    candidats2.push_back(position2_[c]);
+                }
+            }
+            for (std::size_t k = debut; k < finA; ++k) {
+                compte1_[static_cast<std::size_t>(Classe1(la[k]))] = 0;
+            }
+            for (std::size_t k = debut; k < finB; ++k) {
+                compte2_[static_cast<std::size_t>(Classe2(lb[k]))] = 0;
+            }
+            if (candidats1.empty()) {
+                ecarts_.push_back(reste);
+                continue;
+            }
+
+            const std::vector<int> suite = PlusLongueSuite(candidats2);
+            std::vector<bool> dansSuite(candidats1.size(), false);
+            for (const int k : suite) {
+                dansSuite[static_cast<std::size_t>(k)] = true;
+            }
+            for (std::size_t k = 0; k < candidats1.size(); ++k) {
+                Apparier(candidats1[k], candidats2[k], !dansSuite[k]);
+            }
+            int a = reste.a0;
+            int b = reste.b0;
+            for (const int k : suite) {
+                const auto kk = static_cast<std::size_t>(k);
+                pile.push_back({a, candidats1[kk], b, candidats2[kk]});
+                a = candidats1[kk] + 1;
+                b = candidats2[kk] + 1;
+            }
+            pile.push_back({a, reste.a1, b, reste.b1});
+        }
+    }
+
+    int Classe1(int a) const { return classe1_[static_cast<std::size_t>(a)]; }
+    int Classe2(int b) const { return classe2_[static_cast<std::size_t>(b)]; }
+
+    // The rows of a gap, by similarity. Large gaps are first cut by the cells
+    // of one column that are unique on both sides (the column that gives the
+    // most), kept in order and confirmed by similarity.
+    void ApparierSemblables(const Intervalle& ecart) {
+        struct Listes {
+            std::vector<int> la, lb;
+        };
+        std::vector<Listes> pile(1);
+        Libres(ecart, pile[0].la, pile[0].lb);
+        while (!pile.empty()) {
+            Listes l = std::move(pile.back());
+            pile.pop_back();
+            const long long p = static_cast<long long>(l.la.size());
+            const long long q = static_cast<long long>(l.lb.size());
+            if (p == 0 || q == 0) {
+                continue;
+            }
+            if (p * q <= limites_.grillePleine) {
+                ParProgrammation(l.la, l.lb, static_cast<int>(std::max(p, q)));
+                continue;
+            }
+            const std::vector<std::pair<int, int>> ancres = AncresParColonne(l.la, l.lb);
+            if (!ancres.empty()) {
+                std::size_t ia = 0;
+                std::size_t ib = 0;
+                for (const auto& [ka, kb] : ancres) {
+                    Apparier(l.la[static_cast<std::size_t>(ka)], l.lb[static_cast<std::size_t>(kb)],
+                             false);
+                    Listes sous;
+                    sous.la.assign(l.la.begin() + static_cast<std::ptrdiff_t>(ia),
+                                   l.la.begin() + ka);
+                    sous.lb.assign(l.lb.begin() + static_cast<std::ptrdiff_t>(ib),
+                                   l.lb.begin() + kb);
+                    pile.push_back(std::move(sous));
+                    ia = static_cast<std::size_t>(ka) + 1;
+                    ib = static_cast<std::size_t>(kb) + 1;
+                }
+                Listes sous;
+                sous.la.assign(l.la.begin() + static_cast<std::ptrdiff_t>(ia), l.la.end());
+                sous.lb.assign(l.lb.begin() + static_cast<std::ptrdiff_t>(ib), l.lb.end());
+                pile.push_back(std::move(sous));
+                continue;
+            }
+            const long long bande = 2LL * limites_.demiBande + 1;
+            if ((std::max(p, q) + 1) * bande <= limites_.bandeMax) {
+                ParProgrammation(l.la, l.lb, limites_.demiBande);
+                continue;
+            }
+            // Too large to weigh: by position, and said so.
+            const std::size_t k = std::min(l.la.size(), l.lb.size());
+            for (std::size_t i = 0; i < k; ++i) {
+                Apparier(l.la[i], l.lb[i], false);
+            }
+            r_.replis.push_back({l.la.front(), l.la.back() + 1, l.lb.front(), l.lb.back() + 1});
+        }
+    }
+
+    // Pairs (index into la, index into lb), increasing on both sides, whose
+    // rows hold in one column a non-empty cell found once on each side and
+    // are similar enough.
+    std::vector<std::pair<int, int>> AncresParColonne(const std::vector<int>& la,
+                                                      const std::vector<int>& lb) {
+        struct Entree {
+            std::uint64_t h = 0;
+            int compte1 = 0;
+            int compte2 = 0;
+            int k2 = -1;
+            bool occupee = false;
+        };
+        const std::size_t places = PuissanceDeux(2 * (la.size() + lb.size()));
+        const std::size_t masque = places - 1;
+        std::vector<Entree> table(places);
+        const auto chercher = [&](std::uint64_t h) -> Entree& {
+            std::size_t place = h & masque;
+            while (table[place].occupee && table[place].h != h) {
+                place = (place + 1) & masque;
+            }
+            return table[place];
+        };
+        std::vector<int> meilleur1, meilleur2, k1, k2;
+        std::vector<std::uint64_t> h1(la.size());
+        for (const int j : colonnes_) {
+            std::fill(table.begin(), table.end(), Entree{});
+            for (std::size_t k = 0; k < la.size(); ++k) {
+                const std::string_view t = Normaliser(Cellule1(j, la[k]), tamponA_);
+                if (t.empty()) {
+                    h1[k] = 0;
+                    continue;
+                }
+                h1[k] = Finir(AjouterCellule(0, t)) | 1;
+                Entree& e = chercher(h1[k]);
+                e.occupee = true;
+                e.h = h1[k];
+                ++e.compte1;
+            }
+            for (std::size_t k = 0; k < lb.size(); ++k) {
+                const std::string_view t = Normaliser(Cellule2(j, lb[k]), tamponA_);
+                if (t.empty()) {
+                    continue;
+                }
+                const std::uint64_t h = Finir(AjouterCellule(0, t)) | 1;
+                Entree& e = chercher(h);
+                if (e.occupee) {
+                    ++e.compte2;
+                    e.k2 = static_cast<int>(k);
+                }
+            }
+            k1.clear();
+            k2.clear();
+            for (std::size_t k = 0; k < la.size(); ++k) {
+                if (h1[k] == 0) {
+                    continue;
+                }
+                const Entree& e = chercher(h1[k]);
+                if (e.compte1 == 1 && e.compte2 == 1) {
+                    k1.push_back(static_cast<int>(k));
+                    k2.push_back(e.k2);
+                }
+            }
+            if (k1.size() > meilleur1.size()) {
+                meilleur1.swap(k1);
+                meilleur2.swap(k2);
+            }
+        }
+        std::vector<std::pair<int, int>> ancres;
+        for (const int k : PlusLongueSuite(meilleur2)) {
+            const auto kk = static_cast<std::size_t>(k);
+            if (Similarite(la[static_cast<std::size_t>(meilleur1[kk])],
+                           lb[static_cast<std::size_t>(meilleur2[kk])]) >= 0) {
+                ancres.emplace_back(meilleur1[kk], meilleur2[kk]);
+            }
+        }
+        return ancres;
+    }
+
+    // The pairs, in order, of greatest total similarity, each similar
+    // enough, looked for within `demiBande` of the gap's diagonal.
+    void ParProgrammation(const std::vector<int>& la, const std::vector<int>& lb, int demiBande) {
+        // The longer side runs down the table, so that the diagonal moves by
+        // at most one column a row and the band stays connected.
+        const bool transpose = lb.size() > la.size();
+        const std::vector<int>& x = transpose ? lb : la;
+        const std::vector<int>& y = transpose ? la : lb;
+        const long long P = static_cast<long long>(x.size());
+        const long long Q = static_cast<long long>(y.size());
+        const long long w = std::min<long long>(demiBande, Q);
+        std::vector<long long> bas(static_cast<std::size_t>(P) + 1),
+            debut(static_cast<std::size_t>(P) + 2);
+        for (long long i = 0; i <= P; ++i) {
+            const long long centre = i * Q / P;
+            bas[static_cast<std::size_t>(i)] = std::max(0LL, centre - w);
+            const long long haut = std::min(Q, centre + w);
+            debut[static_cast<std::size_t>(i) + 1] =
+                debut[static_cast<std::size_t>(i)] + haut - bas[static_cast<std::size_t>(i)] + 1;
+        }
+        const auto haut = [&](long long i) {
+            return bas[static_cast<std::size_t>(i)] + debut[static_cast<std::size_t>(i) + 1] -
+                   debut[static_cast<std::size_t>(i)] - 1;
+        };
+        const auto taille = static_cast<std::size_t>(debut[static_cast<std::size_t>(P) + 1]);
+        constexpr std::int64_t kInaccessible = std::numeric_limits<std::int64_t>::min() / 2;
+        std::vector<std::int64_t> score(taille, kInaccessible);
+        std::vector<std::uint8_t> choix(taille, 0);
+        const auto cellule = [&](long long i, long long j) -> std::size_t {
+            return static_cast<std::size_t>(debut[static_cast<std::size_t>(i)] + j -
+                                            bas[static_cast<std::size_t>(i)]);
+        };
+        const auto dedans = [&](long long i, long long j) {
+            return j >= bas[static_cast<std::size_t>(i)] && j <= haut(i);
+        };
+        for (long long j = 0; j <= haut(0); ++j) {
+            score[cellule(0, j)] = 0;
+            choix[cellule(0, j)] = 2;
+        }
+        for (long long i = 1; i <= P; ++i) {
+            for (long long j = bas[static_cast<std::size_t>(i)]; j <= haut(i); ++j) {
+                std::int64_t meilleur = kInaccessible;
+                std::uint8_t c = 0;
+                if (j >= 1 && dedans(i - 1, j - 1) &&
+                    score[cellule(i - 1, j - 1)] > kInaccessible) {
+                    const int a = transpose ? y[static_cast<std::size_t>(j - 1)]
+                                            : x[static_cast<std::size_t>(i - 1)];
+                    const int b = transpose ? x[static_cast<std::size_t>(i - 1)]
+                                            : y[static_cast<std::size_t>(j - 1)];
+                    const int s = Similarite(a, b);
+                    if (s >= 0) {
+                        meilleur = score[cellule(i - 1, j - 1)] + s;
+                        c = 3;
+                    }
+                }
+                if (dedans(i - 1, j) && score[cellule(i - 1, j)] > meilleur) {
+                    meilleur = score[cellule(i - 1, j)];
+                    c = 1;
+                }
+                if (j - 1 >= bas[static_cast<std::size_t>(i)] &&
+                    score[cellule(i, j - 1)] > meilleur) {
+                    meilleur = score[cellule(i, j - 1)];
+                    c = 2;
+                }
+                score[cellule(i, j)] = meilleur;
+                choix[cellule(i, j)] = c;
+            }
+        }
+        long long i = P;
+        long long j = Q;
+        while (i > 0 || j > 0) {
+            const std::uint8_t c = choix[cellule(i, j)];
+            if (c == 3) {
+                --i;
+                --j;
+                const int a =
+                    transpose ? y[static_cast<std::size_t>(j)] : x[static_cast<std::size_t>(i)];
+                const int b =
+                    transpose ? x[static_cast<std::size_t>(i)] : y[static_cast<std::size_t>(j)];
+                Apparier(a, b, false);
+            } else if (c == 1) {
+                --i;
+            } else {
+                --j;
+            }
+        }
+    }
+
+    // Amendment rows still unpaired that equal an unpaired master row
+    // elsewhere: the first such master row, in order. Empty rows are left
+    // alone: they say nothing about where a row went.
+    void ApparierDeplacees() {
+        std::vector<int> premier(representant_.size(), -1);
+        std::vector<int> suivant(static_cast<std::size_t>(n_), -1);
+        for (int a = n_ - 1; a >= 0; --a) {
+            if (r_.partenaire1[static_cast<std::size_t>(a)] >= 0) {
+                continue;
+            }
+            const auto c = static_cast<std::size_t>(Classe1(a));
+            suivant[static_cast<std::size_t>(a)] = premier[c];
+            premier[c] = a;
+        }
+        for (int b = 0; b < m_; ++b) {
+            if (r_.partenaire2[static_cast<std::size_t>(b)] >= 0) {
+                continue;
+            }
+            const auto c = static_cast<std::size_t>(Classe2(b));
+            if (vide_[c] || premier[c] < 0) {
+                continue;
+            }
+            const int a = premier[c];
+            premier[c] = suivant[static_cast<std::size_t>(a)];
+            Apparier(a, b, true);
+        }
+    }
+
+    void Ordonner() {
+        // Unpaired master rows go after the amendment row of the nearest
+        // unmoved master row above them; -1 collects those with none.
+        std::vector<int> premierApres(static_cast<std::size_t>(m_) + 1, -1);
+        std::vector<int> suivant(static_cast<std::size_t>(n_), -1);
+        std::vector<int> dernier(static_cast<std::size_t>(m_) + 1, -1);
+        int ancre = -1;
+        for (int a = 0; a < n_; ++a) {
+            const int b = r_.partenaire1[static_cast<std::size_t>(a)];
+            if (b >= 0) {
+                if (!deplace2_[static_cast<std::size_t>(b)]) {
+                    ancre = b;
+                }
+                continue;
+            }
+            const auto seau = static_cast<std::size_t>(ancre + 1);
+            if (dernier[seau] < 0) {
+                premierApres[seau] = a;
+            } else {
+                suivant[static_cast<std::size_t>(dernier[seau])] = a;
+            }
+            dernier[seau] = a;
+        }
+        r_.ordre.reserve(static_cast<std::size_t>(m_) + static_cast<std::size_t>(n_));
+        const auto vider = [&](int seau) {
+            for (int a = premierApres[static_cast<std::size_t>(seau)]; a >= 0;
+                 a = suivant[static_cast<std::size_t>(a)]) {
+                r_.ordre.push_back({a, -1});
+            }
+        };
+        vider(0);
+        for (int b = 0; b < m_; ++b) {
+            const int a = r_.partenaire2[static_cast<std::size_t>(b)];
+            r_.ordre.push_back({a, b});
+            if (a >= 0 && deplace2_[static_cast<std::size_t>(b)]) {
+                r_.deplacees.push_back({a, b});
+            }
+            vider(b + 1);
+        }
+    }
+
+    const TableSource& g1_;
+    const TableSource& g2_;
+    int c1_, l1_, c2_, l2_;
+    int n_, m_, largeur_;
+    const EgaliteCellules* egalite_;
+    LimitesAlignement limites_;
+
+    std::vector<int> colonnes_;  // the columns compared
+    std::vector<int> classe1_, classe2_;
+    std::vector<PaireLignes> representant_;  // side (0 or 1) and row of each class's first row
+    std::vector<bool> vide_;                 // the class is the empty row
+    std::vector<int> compte1_, compte2_, position2_;
+    std::vector<Intervalle> ecarts_;
+    std::vector<bool> deplace2_;
+    std::string tamponA_, tamponB_;
+    AlignementLignes r_;
+};
+
+}  // namespace
+
+AlignementLignes AlignerLignes(const TableSource& grille1, const Perimetre& p1,
+                               const TableSource& grille2, const Perimetre& p2,
+                               const EgaliteCellules* egalite, const LimitesAlignement& limites) {
+    return Aligneur(grille1, p1, grille2, p2, egalite, limites).Executer();
+}
+
+}  // namespace velmora
