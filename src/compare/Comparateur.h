@@ -12,6 +12,7 @@
 namespace velmora {
 
 class EgaliteCellules;
+struct AlignementLignes;
 
 // The rectangle of an input grid that a comparison covers; ends exclusive.
 struct Perimetre {
@@ -47,6 +48,14 @@ public:
     void ComparerParReferences(const std::string& AncienNumLigne, const std::string& Ref1,
                                const std::string& Ref2, const std::string& Ref3,
                                const std::string& Ref4, const std::string& Ref5);
+
+    // Pairs rows by content (AlignerLignes): paired rows compared cell by
+    // cell, unpaired amendment rows added, unpaired master rows erased and
+    // always shown, where the alignment places them. The row-number columns
+    // show the true master and amendment row numbers. The pairing goes to
+    // `alignement` when given.
+    void ComparerParAlignement(const std::string& AncienNumLigne,
+                               AlignementLignes* alignement = nullptr);
 
     // The steps both comparisons share; public so that they can be checked
     // one by one.
@@ -91,6 +100,8 @@ private:
     void Classer(std::string_view ancien, std::string_view nouveau, int colonne, int ligne);
     void EcrireNumerosTableau2(int ligneFinale, int ligneGrille2);
     void EcrireNumerosTableau1(int ligneFinale);
+    // Writes `numero` (nothing when it is 0) into final cell (colonne, ligne).
+    void EcrireNumero(int colonne, int ligne, int numero, CouleurCellule couleur);
     void TerminerProgression();
 
     const TableSource& grille1_;

@@ -20,7 +20,7 @@ void AppliquerFiltre(const std::string& SortieTableau, TableauFinal& final) {
 bool ExecuterComparaison(const ModeComparaison& mode, const TableSource& grille1,
                          const TableSource& grille2, int typeTri, bool afficheSupprime,
                          TableauFinal& final, BarreProgression& barre,
-                         const EgaliteCellules* egalite) {
+                         const EgaliteCellules* egalite, AlignementLignes* alignement) {
     bool sansErreur = true;
     barre.Max = grille1.rowCount() + grille2.rowCount();
     barre.Position = 0;
@@ -28,7 +28,9 @@ bool ExecuterComparaison(const ModeComparaison& mode, const TableSource& grille1
     Comparateur comparateur(grille1, grille2, typeTri, afficheSupprime, final, barre);
     comparateur.DefinirEgalite(egalite);
     try {
-        if (mode.EntreeTableau == "Identique") {
+        if (mode.EntreeTableau == "Identique" && mode.Options.AlignerLignes) {
+            comparateur.ComparerParAlignement(mode.AncienNumLigne, alignement);
+        } else if (mode.EntreeTableau == "Identique") {
             comparateur.ComparerTableauxIdentiques(mode.AncienNumLigne);
         } else {
             comparateur.ComparerParReferences(mode.AncienNumLigne, mode.Ref1, mode.Ref2, mode.Ref3,

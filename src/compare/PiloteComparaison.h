@@ -10,6 +10,7 @@
 namespace velmora {
 
 class EgaliteCellules;
+struct AlignementLignes;
 
 // Thrown from the progress callback to abandon a comparison (the window that
 // shows it is closing). Unlike every other error it is not dropped.
@@ -25,10 +26,13 @@ public:
 // final table keeps what was written. Returns false when such an error
 // occurred.
 // `egalite`, when given, is the tolerant cell equality of the mode's options.
+// A mode of EntreeTableau "Identique" whose options ask for it pairs rows by
+// alignment; the pairing then goes to `alignement` when given.
 bool ExecuterComparaison(const ModeComparaison& mode, const TableSource& grille1,
                          const TableSource& grille2, int typeTri, bool afficheSupprime,
                          TableauFinal& final, BarreProgression& barre,
-                         const EgaliteCellules* egalite = nullptr);
+                         const EgaliteCellules* egalite = nullptr,
+                         AlignementLignes* alignement = nullptr);
 
 // Applies the filter that SortieTableau names (compared exactly); "Complet"
 // and any other word keep the whole table.

@@ -1,0 +1,77 @@
+#include <charconv>
+
+#include "compare/AlignementLignes.h"
+#include "compare/Comparateur.h"
+
+namespace velmora {
+
+void Comparateur::EcrireNumero(int colonne, int ligne, int numero, CouleurCellule couleur) {
+    char tampon[16];
+    const auto fin =
+        numero > 0 ? std::to_chars(tampon, tampon + sizeof tampon, numero).ptr : tampon;
+    final_.setTexte(colonne, ligne,
+                    std::string_view(tampon, static_cast<std::size_t>(fin - tampon)));
+    final_.setCouleur(colonne, ligne, couleur);
+}
+
+void Comparateur::ComparerParAlignement(const std::string& AncienNumLigne,
+                                        AlignementLignes* alignement) {
+    using Source = TableauFinal::Source;
+    DeterminerPerimetres(AncienNumLigne);
+    AlignementLignes a = AlignerLignes(grille1_, Perimetre1, grille2_, Perimetre2, egalite_);
+    // The bar moves once a row of table 1 for the alignment, then once a
+    // final row.
+    for (int i = 0; i < Hauteur1; ++i) {
+        AvancerProgression();
+    }
+    PreparerTableauFinal();
+    final_.resize(LargeurMax + Decalage, static_cast<int>(a.ordre.size()));
+
+    for (int t = 0; t < static_cast<int>(a.ordre.size()); ++t) {
+        const PaireLignes p = a.ordre[static_cast<std::size_t>(t)];
+        LierLigne(t, p.ligne2, p.ligne1);
+        const int numero1 = p.ligne1 < 0 ? 0 : Perimetre1.PremiereLigne + p.ligne1 + 1;
+        if (p.ligne2 < 0) {
+            // Erased row: blank unless erased cells show their old text.
+            for (int j = 0; j < LargeurMax; ++j) {
+                if (afficheSupprime_ && j < Largeur1) {
+                    final_.montrer(j + Decalage, t, Source::Ancien);
+                }
+                final_.setCouleur(j + Decalage, t, CouleurCellule::Effacee);
+            }
+            if (Decalage == 2) {
+                EcrireNumero(0, t, numero1, CouleurCellule::Effacee);
+                EcrireNumero(1, t, 0, CouleurCellule::Effacee);
+            }
+            AvancerProgression();
+            continue;
+        }
+        if (Decalage == 2) {
+            EcrireNumero(0, t, numero1, CouleurCellule::Inchangee);
+            EcrireNumero(1, t, Perimetre2.PremiereLigne + p.ligne2 + 1, CouleurCellule::Inchangee);
+        }
+        for (int j = 0; j < Largeur2; ++j) {
+            const int c = j + Decalage;
+            if (p.ligne1 < 0 || j >= Largeur1) {
+                final_.montrer(c, t, Source::Nouveau, CouleurCellule::Ajoutee);
+            } else {
+                Classer(Ancien(j, p.ligne1), Nouveau(j, p.ligne2), c, t);
+            }
+        }
+        if (p.ligne1 >= 0) {
+            for (int c = Largeur2 + Decalage; c < LargeurMax + Decalage; ++c) {
+                final_.setCouleur(c, t, CouleurCellule::Effacee);
+                if (afficheSupprime_) {
+                    final_.montrer(c, t, Source::Ancien);
+                }
+            }
+        }
+        AvancerProgression();
+    }
+    TerminerProgression();
+    if (alignement != nullptr) {
+        *alignement = std::move(a);
+    }
+}
+
+}  // namespace velmora
