@@ -19,8 +19,8 @@ void Comparateur::ComparerParAlignement(const std::string& AncienNumLigne,
     using Source = TableauFinal::Source;
     DeterminerPerimetres(AncienNumLigne);
     AlignementLignes a = AlignerLignes(grille1_, Perimetre1, grille2_, Perimetre2, egalite_);
-    // The bar moves once a row of table 1 for the alignment, then once a
-    // final row.
+    // The bar moves once a row of table 1 for the alignment, then once a row
+    // of table 2, so that it ends within the rows of both tables.
     for (int i = 0; i < Hauteur1; ++i) {
         AvancerProgression();
     }
@@ -43,7 +43,6 @@ void Comparateur::ComparerParAlignement(const std::string& AncienNumLigne,
                 EcrireNumero(0, t, numero1, CouleurCellule::Effacee);
                 EcrireNumero(1, t, 0, CouleurCellule::Effacee);
             }
-            AvancerProgression();
             continue;
         }
         if (Decalage == 2) {
