@@ -63,6 +63,23 @@ void Doublons(std::ostream& out, const std::vector<CleEnDouble>& doublons) {
     out << ']';
 }
 
+// "moved": [[m, a], ...] and "position_fallback": [{"master": [m1, m2],
+// "amendment": [a1, a2]}, ...], grid rows 1-based, ranges inclusive.
+void Alignement(std::ostream& out, const BilanComparaison& bilan) {
+    out << ",\n \"moved\": [";
+    for (std::size_t i = 0; i < bilan.deplacees.size(); ++i) {
+        out << (i ? ", " : "") << '[' << bilan.deplacees[i].ligne1 + 1 << ", "
+            << bilan.deplacees[i].ligne2 + 1 << ']';
+    }
+    out << "],\n \"position_fallback\": [";
+    for (std::size_t i = 0; i < bilan.replisPosition.size(); ++i) {
+        const RepliPosition& r = bilan.replisPosition[i];
+        out << (i ? ",\n   " : "") << "{\"master\": [" << r.debut1 + 1 << ", " << r.fin1
+            << "], \"amendment\": [" << r.debut2 + 1 << ", " << r.fin2 << "]}";
+    }
+    out << ']';
+}
+
 }  // namespace
 
 void EcrireRapport(std::ostream& out, const BilanComparaison& bilan) {
@@ -88,7 +105,11 @@ void EcrireRapport(std::ostream& out, const BilanComparaison& bilan) {
     Doublons(out, bilan.doublons1);
     out << ",\n  \"amendment\": ";
     Doublons(out, bilan.doublons2);
-    out << "}}\n";
+    out << '}';
+    if (bilan.parAlignement) {
+        Alignement(out, bilan);
+    }
+    out << "}\n";
 }
 
 std::string MessageErreurOptions(const ErreurOptionsComparaison& e, const std::string& maitre,
