@@ -6,6 +6,8 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "compare/EgaliteCellules.h"
@@ -13,37 +15,60 @@
 namespace velmora {
 namespace {
 
-constexpr std::uint64_t kMultiplicateur = 0x9E3779B97F4A7C15ULL;
+// Hashes in the manner of wyhash: one 64 x 64 -> 128-bit product a step.
+__extension__ typedef unsigned __int128 Entier128;
 
-std::uint64_t Melanger(std::uint64_t h, std::uint64_t v) {
-    h = (h ^ v) * kMultiplicateur;
-    return h ^ (h >> 29);
+std::uint64_t Produit(std::uint64_t a, std::uint64_t b) {
+    const Entier128 p = static_cast<Entier128>(a) * b;
+    return static_cast<std::uint64_t>(p) ^ static_cast<std::uint64_t>(p >> 64);
+}
+
+constexpr std::uint64_t kSel1 = 0xA0761D6478BD642FULL;
+constexpr std::uint64_t kSel2 = 0xE7037ED1A0B428DBULL;
+constexpr std::uint64_t kSel3 = 0x8EBC6AF09C88C6E3ULL;
+
+std::uint64_t Lire64(const char* p) {
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+std::uint64_t Lire32(const char* p) {
+    std::uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+// Adds one cell to the hash of a row. Its length goes in with its bytes, so
+// that rows whose cells would join into the same text still hash apart.
+std::uint64_t AjouterCellule(std::uint64_t h, std::string_view t) {
+    const char* p = t.data();
+    std::size_t n = t.size();
+    std::uint64_t a = 0;
+    std::uint64_t b = 0;
+    if (n <= 16) {
+        if (n >= 8) {
+            a = Lire64(p);
+            b = Lire64(p + n - 8);
+        } else if (n >= 4) {
+            a = Lire32(p);
+            b = Lire32(p + n - 4);
+        } else if (n > 0) {
+            a = (std::uint64_t{static_cast<unsigned char>(p[0])} << 16) |
+                (std::uint64_t{static_cast<unsigned char>(p[n / 2])} << 8) |
+                static_cast<unsigned char>(p[n - 1]);
+        }
+    } else {
+        for (; n > 16; p += 16, n -= 16) {
+            h = Produit(Lire64(p) ^ kSel1, Lire64(p + 8) ^ h);
+        }
+        a = Lire64(p + n - 16);
+        b = Lire64(p + n - 8);
+    }
+    return Produit(a ^ kSel2 ^ t.size(), b ^ h ^ kSel1);
 }
 
 std::uint64_t Finir(std::uint64_t h) {
-    h ^= h >> 33;
-    h *= 0xFF51AFD7ED558CCDULL;
-    h ^= h >> 33;
-    h *= 0xC4CEB9FE1A85EC53ULL;
-    return h ^ (h >> 33);
-}
-
-// Adds one cell to the hash of a row: its length first, so that rows whose
-// cells would join into the same text still hash apart.
-std::uint64_t AjouterCellule(std::uint64_t h, std::string_view t) {
-    h = Melanger(h, t.size() ^ 0xA5A5000000000000ULL);
-    std::size_t i = 0;
-    for (; i + 8 <= t.size(); i += 8) {
-        std::uint64_t v;
-        std::memcpy(&v, t.data() + i, 8);
-        h = Melanger(h, v);
-    }
-    if (i < t.size()) {
-        std::uint64_t v = 0;
-        std::memcpy(&v, t.data() + i, t.size() - i);
-        h = Melanger(h, v);
-    }
-    return h;
+    return Produit(h ^ kSel1, h ^ kSel2);
 }
 
 std::size_t PuissanceDeux(std::size_t minimum) {
@@ -53,6 +78,10 @@ std::size_t PuissanceDeux(std::size_t minimum) {
     }
     return n;
 }
+
+// Tables of at least this many rows (both together) are hashed on two
+// threads.
+constexpr std::size_t kLignesParallele = 20000;
 
 // Similarity scores are whole numbers: kEchelle for equal rows, a pair is
 // made at kEchelle / 2 or more.
@@ -76,6 +105,8 @@ public:
           limites_(limites) {}
 
     AlignementLignes Executer() {
+        ligneA_.resize(static_cast<std::size_t>(largeur_));
+        ligneB_.resize(static_cast<std::size_t>(largeur_));
         ChoisirColonnes();
         r_.partenaire1.assign(static_cast<std::size_t>(n_), -1);
         r_.partenaire2.assign(static_cast<std::size_t>(m_), -1);
@@ -122,29 +153,32 @@ private:
         }
     }
 
-    std::uint64_t EmpreinteLigne(int cote, int i, bool& vide) {
-        std::uint64_t h = 0x243F6A8885A308D3ULL;
-        vide = true;
-        for (const int j : colonnes_) {
-            const std::string_view t = Normaliser(Cellule(cote, j, i), tamponA_);
-            vide = vide && t.empty();
-            h = AjouterCellule(h, t);
+    // Row i of one side, cells 0 to largeur_ - 1 of its scope.
+    void LireLigne(int cote, int i, std::vector<std::string_view>& ligne) const {
+        if (cote == 0) {
+            g1_.cells(l1_ + i, c1_, largeur_, ligne.data());
+        } else {
+            g2_.cells(l2_ + i, c2_, largeur_, ligne.data());
         }
-        return Finir(h);
     }
 
-    bool LignesEgales(int coteA, int a, int coteB, int b) {
-        for (const int j : colonnes_) {
-            const std::string_view x = Cellule(coteA, j, a);
-            const std::string_view y = Cellule(coteB, j, b);
-            if (x == y) {
-                continue;
+    // The hashes of rows [debut, fin) of one side, the low bit cleared for
+    // a row that is empty throughout. Reads only the side's source and its
+    // own buffers, so both sides can be hashed at once.
+    void HacherLignes(int cote, int debut, int fin, std::uint64_t* sortie) const {
+        std::vector<std::string_view> ligne(static_cast<std::size_t>(largeur_));
+        std::string tampon;
+        for (int i = debut; i < fin; ++i) {
+            std::uint64_t h = kSel3;
+            bool vide = true;
+            LireLigne(cote, i, ligne);
+            for (const int j : colonnes_) {
+                const std::string_view t = Normaliser(ligne[static_cast<std::size_t>(j)], tampon);
+                vide = vide && t.empty();
+                h = AjouterCellule(h, t);
             }
-            if (egalite_ == nullptr || Normaliser(x, tamponA_) != Normaliser(y, tamponB_)) {
-                return false;
-            }
+            sortie[i - debut] = (Finir(h) | 1) ^ (vide ? 1 : 0);
         }
-        return true;
     }
 
     // Master row a against amendment row b, in kEchelle units; -1 below the
@@ -154,9 +188,11 @@ private:
         int comptees = 0;
         int differentes = 0;
         const int largeur = static_cast<int>(colonnes_.size());
+        LireLigne(0, a, ligneA_);
+        LireLigne(1, b, ligneB_);
         for (const int j : colonnes_) {
-            const std::string_view x = Cellule1(j, a);
-            const std::string_view y = Cellule2(j, b);
+            const std::string_view x = ligneA_[static_cast<std::size_t>(j)];
+            const std::string_view y = ligneB_[static_cast<std::size_t>(j)];
             if (x.empty() && y.empty()) {
                 continue;
             }
@@ -176,8 +212,11 @@ private:
         return static_cast<int>(static_cast<long long>(egales) * kEchelle / comptees);
     }
 
-    // Every row gets the class of the rows equal to it as normalised; the
-    // classes are found through their hashes and confirmed cell by cell.
+    // Every row gets the class of the rows equal to it as normalised, found
+    // through a 64-bit hash of its cells. Two different rows that share a
+    // hash (about one chance in 10^7 for two million rows) would be taken as
+    // equal for pairing only: their cells are still compared one by one
+    // when the final table is filled.
     void Classer() {
         const std::size_t total = static_cast<std::size_t>(n_) + static_cast<std::size_t>(m_);
         const std::size_t places = PuissanceDeux(2 * total);
@@ -186,39 +225,47 @@ private:
         std::vector<int> classes(places, -1);
         classe1_.resize(static_cast<std::size_t>(n_));
         classe2_.resize(static_cast<std::size_t>(m_));
+        // Large tables: the master's rows hashed on a second thread while
+        // this one hashes the amendment's.
+        std::vector<std::uint64_t> hachages(total);
+        std::thread maitre;
+        if (total >= kLignesParallele) {
+            try {
+                maitre = std::thread([&] { HacherLignes(0, 0, n_, hachages.data()); });
+            } catch (const std::system_error&) {
+                // No thread to be had: this one hashes both sides below.
+            }
+        }
+        if (maitre.joinable()) {
+            HacherLignes(1, 0, m_, hachages.data() + n_);
+            maitre.join();
+        } else {
+            HacherLignes(0, 0, n_, hachages.data());
+            HacherLignes(1, 0, m_, hachages.data() + n_);
+        }
+        int nombre = 0;
         for (int cote = 0; cote < 2; ++cote) {
             const int lignes = cote == 0 ? n_ : m_;
             std::vector<int>& classe = cote == 0 ? classe1_ : classe2_;
+            const std::uint64_t* hs = hachages.data() + (cote == 0 ? 0 : n_);
             for (int i = 0; i < lignes; ++i) {
-                bool vide = false;
-                const std::uint64_t h = EmpreinteLigne(cote, i, vide);
+                const std::uint64_t h = hs[i];
+                const bool vide = (h & 1) == 0;
                 std::size_t place = h & masque;
-                int trouvee = -1;
-                while (classes[place] >= 0) {
-                    const int c = classes[place];
-                    if (empreintes[place] == h &&
-                        LignesEgales(representant_[static_cast<std::size_t>(c)].ligne1,
-                                     representant_[static_cast<std::size_t>(c)].ligne2, cote, i)) {
-                        trouvee = c;
-                        break;
-                    }
+                while (classes[place] >= 0 && empreintes[place] != h) {
                     place = (place + 1) & masque;
                 }
-                if (trouvee < 0) {
-                    trouvee = static_cast<int>(representant_.size());
-                    // ligne1 holds the side, ligne2 the row, of the class's
-                    // first row.
-                    representant_.push_back({cote, i});
-                    vide_.push_back(vide);
-                    classes[place] = trouvee;
+                if (classes[place] < 0) {
+                    classes[place] = nombre++;
                     empreintes[place] = h;
+                    vide_.push_back(vide);
                 }
-                classe[static_cast<std::size_t>(i)] = trouvee;
+                classe[static_cast<std::size_t>(i)] = classes[place];
             }
         }
-        compte1_.assign(representant_.size(), 0);
-        compte2_.assign(representant_.size(), 0);
-        position2_.assign(representant_.size(), -1);
+        compte1_.assign(static_cast<std::size_t>(nombre), 0);
+        compte2_.assign(static_cast<std::size_t>(nombre), 0);
+        position2_.assign(static_cast<std::size_t>(nombre), -1);
     }
 
     void Apparier(int a, int b, bool deplace) {
@@ -364,6 +411,13 @@ private:
             if (p == 0 || q == 0) {
                 continue;
             }
+            if (p == q && DiagonaleSemblable(l.la, l.lb)) {
+                // Rows changed in place, the most common gap: no search.
+                for (std::size_t k = 0; k < l.la.size(); ++k) {
+                    Apparier(l.la[k], l.lb[k], false);
+                }
+                continue;
+            }
             if (p * q <= limites_.grillePleine) {
                 ParProgrammation(l.la, l.lb, static_cast<int>(std::max(p, q)));
                 continue;
@@ -404,6 +458,20 @@ private:
         }
     }
 
+    // Whether each row of la is similar enough to the row of lb at the same
+    // place. Only short gaps are tried: a long one would rather be searched.
+    bool DiagonaleSemblable(const std::vector<int>& la, const std::vector<int>& lb) {
+        if (la.size() > 8) {
+            return false;
+        }
+        for (std::size_t k = 0; k < la.size(); ++k) {
+            if (Similarite(la[k], lb[k]) < 0) {
+                return false;
+            }
+        }
+        return true;
+    }
+
     // Pairs (index into la, index into lb), increasing on both sides, whose
     // rows hold in one column a non-empty cell found once on each side and
     // are similar enough.
@@ -436,7 +504,7 @@ private:
                     h1[k] = 0;
                     continue;
                 }
-                h1[k] = Finir(AjouterCellule(0, t)) | 1;
+                h1[k] = Finir(AjouterCellule(kSel3, t)) | 1;
                 Entree& e = chercher(h1[k]);
                 e.occupee = true;
                 e.h = h1[k];
@@ -447,7 +515,7 @@ private:
                 if (t.empty()) {
                     continue;
                 }
-                const std::uint64_t h = Finir(AjouterCellule(0, t)) | 1;
+                const std::uint64_t h = Finir(AjouterCellule(kSel3, t)) | 1;
                 Entree& e = chercher(h);
                 if (e.occupee) {
                     ++e.compte2;
@@ -574,7 +642,7 @@ private:
     // elsewhere: the first such master row, in order. Empty rows are left
     // alone: they say nothing about where a row went.
     void ApparierDeplacees() {
-        std::vector<int> premier(representant_.size(), -1);
+        std::vector<int> premier(vide_.size(), -1);
         std::vector<int> suivant(static_cast<std::size_t>(n_), -1);
         for (int a = n_ - 1; a >= 0; --a) {
             if (r_.partenaire1[static_cast<std::size_t>(a)] >= 0) {
@@ -648,12 +716,12 @@ private:
 
     std::vector<int> colonnes_;  // the columns compared
     std::vector<int> classe1_, classe2_;
-    std::vector<PaireLignes> representant_;  // side (0 or 1) and row of each class's first row
-    std::vector<bool> vide_;                 // the class is the empty row
+    std::vector<bool> vide_;  // the class is the empty row
     std::vector<int> compte1_, compte2_, position2_;
     std::vector<Intervalle> ecarts_;
     std::vector<bool> deplace2_;
-    std::string tamponA_, tamponB_;
+    std::string tamponA_;
+    std::vector<std::string_view> ligneA_, ligneB_;  // rows read by LireLigne
     AlignementLignes r_;
 };
 

@@ -66,7 +66,8 @@ struct LimitesAlignement {
 // empty throughout either scope (a column only one table has).
 //
 // Rows equal cell by cell as `egalite` normalises them (case, blanks; the
-// numeric tolerance does not count here) are paired first: those unique on
+// numeric tolerance does not count here), as a 64-bit hash of their cells
+// tells, are paired first: those unique on
 // both sides, kept in order by the longest increasing run, then the rows
 // between them the same way. The rows left between two paired rows are
 // paired, in order, by similarity: equal cells (under `egalite`, tolerance
@@ -74,6 +75,9 @@ struct LimitesAlignement {
 // 0.5 or more. Last, an unpaired amendment row equal to an unpaired master
 // row elsewhere is paired with it as moved. `egalite` may be null (bytes
 // compared).
+//
+// Large scopes are read by two threads at once, one a source: the sources
+// must allow that (a Table does; a window's grid need not, so copy it).
 AlignementLignes AlignerLignes(const TableSource& grille1, const Perimetre& p1,
                                const TableSource& grille2, const Perimetre& p2,
                                const EgaliteCellules* egalite,

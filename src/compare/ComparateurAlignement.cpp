@@ -1,4 +1,6 @@
 #include <charconv>
+#include <string_view>
+#include <vector>
 
 #include "compare/AlignementLignes.h"
 #include "compare/Comparateur.h"
@@ -18,14 +20,22 @@ void Comparateur::ComparerParAlignement(const std::string& AncienNumLigne,
                                         AlignementLignes* alignement) {
     using Source = TableauFinal::Source;
     DeterminerPerimetres(AncienNumLigne);
-    AlignementLignes a = AlignerLignes(grille1_, Perimetre1, grille2_, Perimetre2, egalite_);
+    PreparerTableauFinal();
+    // Aligned on what the final table shows: the copies of the scopes when
+    // it makes them, which two threads may read at once.
+    const Perimetre p1{ligneAncien_, ligneAncien_ + Hauteur1, colonneAncien_,
+                       colonneAncien_ + Largeur1};
+    const Perimetre p2{ligneNouveau_, ligneNouveau_ + Hauteur2, colonneNouveau_,
+                       colonneNouveau_ + Largeur2};
+    AlignementLignes a = AlignerLignes(*ancien_, p1, *nouveau_, p2, egalite_);
     // The bar moves once a row of table 1 for the alignment, then once a row
     // of table 2, so that it ends within the rows of both tables.
     for (int i = 0; i < Hauteur1; ++i) {
         AvancerProgression();
     }
-    PreparerTableauFinal();
     final_.resize(LargeurMax + Decalage, static_cast<int>(a.ordre.size()));
+    std::vector<std::string_view> textes1(static_cast<std::size_t>(Largeur1));
+    std::vector<std::string_view> textes2(static_cast<std::size_t>(Largeur2));
 
     for (int t = 0; t < static_cast<int>(a.ordre.size()); ++t) {
         const PaireLignes p = a.ordre[static_cast<std::size_t>(t)];
@@ -49,12 +59,17 @@ void Comparateur::ComparerParAlignement(const std::string& AncienNumLigne,
             EcrireNumero(0, t, numero1, CouleurCellule::Inchangee);
             EcrireNumero(1, t, Perimetre2.PremiereLigne + p.ligne2 + 1, CouleurCellule::Inchangee);
         }
+        if (p.ligne1 >= 0) {
+            ancien_->cells(ligneAncien_ + p.ligne1, colonneAncien_, Largeur1, textes1.data());
+            nouveau_->cells(ligneNouveau_ + p.ligne2, colonneNouveau_, Largeur2, textes2.data());
+        }
         for (int j = 0; j < Largeur2; ++j) {
             const int c = j + Decalage;
             if (p.ligne1 < 0 || j >= Largeur1) {
                 final_.montrer(c, t, Source::Nouveau, CouleurCellule::Ajoutee);
             } else {
-                Classer(Ancien(j, p.ligne1), Nouveau(j, p.ligne2), c, t);
+                const auto k = static_cast<std::size_t>(j);
+                Classer(textes1[k], textes2[k], c, t);
             }
         }
         if (p.ligne1 >= 0) {
