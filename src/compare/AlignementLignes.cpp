@@ -125,6 +125,9 @@ private:
     struct Intervalle {
         int a0, a1, b0, b1;  // master rows [a0, a1), amendment rows [b0, b1)
     };
+    struct Listes {
+        std::vector<int> la, lb;  // master and amendment rows, in order
+    };
 
     std::string_view Cellule1(int j, int i) const { return g1_.cell(c1_ + j, l1_ + i); }
     std::string_view Cellule2(int j, int i) const { return g2_.cell(c2_ + j, l2_ + i); }
@@ -219,7 +222,10 @@ private:
     // when the final table is filled.
     void Classer() {
         const std::size_t total = static_cast<std::size_t>(n_) + static_cast<std::size_t>(m_);
-        const std::size_t places = PuissanceDeux(2 * total);
+        // Only the master's rows go into the table: an amendment row that
+        // equals none of them can pair with no row by equality, and all such
+        // rows share one class that no master row has.
+        const std::size_t places = PuissanceDeux(2 * static_cast<std::size_t>(n_));
         const std::size_t masque = places - 1;
         std::vector<std::uint64_t> empreintes(places);
         std::vector<int> classes(places, -1);
@@ -244,6 +250,7 @@ private:
             HacherLignes(1, 0, m_, hachages.data() + n_);
         }
         int nombre = 0;
+        int absente = -1;  // the class of amendment rows equal to no master row
         for (int cote = 0; cote < 2; ++cote) {
             const int lignes = cote == 0 ? n_ : m_;
             std::vector<int>& classe = cote == 0 ? classe1_ : classe2_;
@@ -254,6 +261,14 @@ private:
                 std::size_t place = h & masque;
                 while (classes[place] >= 0 && empreintes[place] != h) {
                     place = (place + 1) & masque;
+                }
+                if (classes[place] < 0 && cote == 1) {
+                    if (absente < 0) {
+                        absente = nombre++;
+                        vide_.push_back(false);
+                    }
+                    classe[static_cast<std::size_t>(i)] = absente;
+                    continue;
                 }
                 if (classes[place] < 0) {
                     classes[place] = nombre++;
@@ -398,64 +413,72 @@ private:
     // of one column that are unique on both sides (the column that gives the
     // most), kept in order and confirmed by similarity.
     void ApparierSemblables(const Intervalle& ecart) {
-        struct Listes {
-            std::vector<int> la, lb;
-        };
-        std::vector<Listes> pile(1);
-        Libres(ecart, pile[0].la, pile[0].lb);
+        // Most gaps are a row or two and are not cut: their lists are
+        // reused from gap to gap.
+        Libres(ecart, ecartA_, ecartB_);
+        std::vector<Listes> pile;
+        Semblables(ecartA_, ecartB_, pile);
         while (!pile.empty()) {
-            Listes l = std::move(pile.back());
+            const Listes l = std::move(pile.back());
             pile.pop_back();
-            const long long p = static_cast<long long>(l.la.size());
-            const long long q = static_cast<long long>(l.lb.size());
-            if (p == 0 || q == 0) {
-                continue;
-            }
-            if (p == q && DiagonaleSemblable(l.la, l.lb)) {
-                // Rows changed in place, the most common gap: no search.
-                for (std::size_t k = 0; k < l.la.size(); ++k) {
-                    Apparier(l.la[k], l.lb[k], false);
-                }
-                continue;
-            }
-            if (p * q <= limites_.grillePleine) {
-                ParProgrammation(l.la, l.lb, static_cast<int>(std::max(p, q)));
-                continue;
-            }
-            const std::vector<std::pair<int, int>> ancres = AncresParColonne(l.la, l.lb);
-            if (!ancres.empty()) {
-                std::size_t ia = 0;
-                std::size_t ib = 0;
-                for (const auto& [ka, kb] : ancres) {
-                    Apparier(l.la[static_cast<std::size_t>(ka)], l.lb[static_cast<std::size_t>(kb)],
-                             false);
-                    Listes sous;
-                    sous.la.assign(l.la.begin() + static_cast<std::ptrdiff_t>(ia),
-                                   l.la.begin() + ka);
-                    sous.lb.assign(l.lb.begin() + static_cast<std::ptrdiff_t>(ib),
-                                   l.lb.begin() + kb);
-                    pile.push_back(std::move(sous));
-                    ia = static_cast<std::size_t>(ka) + 1;
-                    ib = static_cast<std::size_t>(kb) + 1;
-                }
-                Listes sous;
-                sous.la.assign(l.la.begin() + static_cast<std::ptrdiff_t>(ia), l.la.end());
-                sous.lb.assign(l.lb.begin() + static_cast<std::ptrdiff_t>(ib), l.lb.end());
-                pile.push_back(std::move(sous));
-                continue;
-            }
-            const long long bande = 2LL * limites_.demiBande + 1;
-            if ((std::max(p, q) + 1) * bande <= limites_.bandeMax) {
-                ParProgrammation(l.la, l.lb, limites_.demiBande);
-                continue;
-            }
-            // Too large to weigh: by position, and said so.
-            const std::size_t k = std::min(l.la.size(), l.lb.size());
-            for (std::size_t i = 0; i < k; ++i) {
-                Apparier(l.la[i], l.lb[i], false);
-            }
-            r_.replis.push_back({l.la.front(), l.la.back() + 1, l.lb.front(), l.lb.back() + 1});
+            Semblables(l.la, l.lb, pile);
         }
+    }
+
+    // Pairs rows of la with rows of lb, or cuts them into smaller gaps
+    // pushed onto `pile`.
+    void Semblables(const std::vector<int>& la, const std::vector<int>& lb,
+                    std::vector<Listes>& pile) {
+        const long long p = static_cast<long long>(la.size());
+        const long long q = static_cast<long long>(lb.size());
+        if (p == 0 || q == 0) {
+            return;
+        }
+        if (p == q && DiagonaleSemblable(la, lb)) {
+            // Rows changed in place, the most common gap: no search.
+            for (std::size_t k = 0; k < la.size(); ++k) {
+                Apparier(la[k], lb[k], false);
+            }
+            return;
+        }
+        if (p * q <= limites_.grillePleine) {
+            ParProgrammation(la, lb, static_cast<int>(std::max(p, q)));
+            return;
+        }
+        const std::vector<std::pair<int, int>> ancres = AncresParColonne(la, lb);
+        if (!ancres.empty()) {
+            std::size_t ia = 0;
+            std::size_t ib = 0;
+            const auto couper = [&](std::size_t finA, std::size_t finB) {
+                Listes sous;
+                sous.la.assign(la.begin() + static_cast<std::ptrdiff_t>(ia),
+                               la.begin() + static_cast<std::ptrdiff_t>(finA));
+                sous.lb.assign(lb.begin() + static_cast<std::ptrdiff_t>(ib),
+                               lb.begin() + static_cast<std::ptrdiff_t>(finB));
+                pile.push_back(std::move(sous));
+            };
+            for (const auto& [ka, kb] : ancres) {
+                const auto a = static_cast<std::size_t>(ka);
+                const auto b = static_cast<std::size_t>(kb);
+                Apparier(la[a], lb[b], false);
+                couper(a, b);
+                ia = a + 1;
+                ib = b + 1;
+            }
+            couper(la.size(), lb.size());
+            return;
+        }
+        const long long bande = 2LL * limites_.demiBande + 1;
+        if ((std::max(p, q) + 1) * bande <= limites_.bandeMax) {
+            ParProgrammation(la, lb, limites_.demiBande);
+            return;
+        }
+        // Too large to weigh: by position, and said so.
+        const std::size_t k = std::min(la.size(), lb.size());
+        for (std::size_t i = 0; i < k; ++i) {
+            Apparier(la[i], lb[i], false);
+        }
+        r_.replis.push_back({la.front(), la.back() + 1, lb.front(), lb.back() + 1});
     }
 
     // Whether each row of la is similar enough to the row of lb at the same
@@ -721,6 +744,7 @@ private:
     std::vector<Intervalle> ecarts_;
     std::vector<bool> deplace2_;
     std::string tamponA_;
+    std::vector<int> ecartA_, ecartB_;               // the rows of the gap being paired
     std::vector<std::string_view> ligneA_, ligneB_;  // rows read by LireLigne
     AlignementLignes r_;
 };

@@ -20,7 +20,12 @@ void Comparateur::ComparerParAlignement(const std::string& AncienNumLigne,
                                         AlignementLignes* alignement) {
     using Source = TableauFinal::Source;
     DeterminerPerimetres(AncienNumLigne);
+    // The final table is sized once its rows are known, after the alignment;
+    // the sources (and their copies) are bound now.
+    const int hauteurMax = HauteurMax;
+    HauteurMax = 0;
     PreparerTableauFinal();
+    HauteurMax = hauteurMax;
     // Aligned on what the final table shows: the copies of the scopes when
     // it makes them, which two threads may read at once.
     const Perimetre p1{ligneAncien_, ligneAncien_ + Hauteur1, colonneAncien_,
