@@ -2,74 +2,17 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
-#include <limits>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <thread>
 #include <vector>
 
+#include "compare/AlignementOutils.h"
 #include "compare/EgaliteCellules.h"
 
 namespace velmora {
 namespace {
-
-// Hashes in the manner of wyhash: one 64 x 64 -> 128-bit product a step.
-__extension__ typedef unsigned __int128 Entier128;
-
-std::uint64_t Produit(std::uint64_t a, std::uint64_t b) {
-    const Entier128 p = static_cast<Entier128>(a) * b;
-    return static_cast<std::uint64_t>(p) ^ static_cast<std::uint64_t>(p >> 64);
-}
-
-constexpr std::uint64_t kSel1 = 0xA0761D6478BD642FULL;
-constexpr std::uint64_t kSel2 = 0xE7037ED1A0B428DBULL;
-constexpr std::uint64_t kSel3 = 0x8EBC6AF09C88C6E3ULL;
-
-std::uint64_t Lire64(const char* p) {
-    std::uint64_t v;
-    std::memcpy(&v, p, 8);
-    return v;
-}
-std::uint64_t Lire32(const char* p) {
-    std::uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
-
-// Adds one cell to the hash of a row. Its length goes in with its bytes, so
-// that rows whose cells would join into the same text still hash apart.
-std::uint64_t AjouterCellule(std::uint64_t h, std::string_view t) {
-    const char* p = t.data();
-    std::size_t n = t.size();
-    std::uint64_t a = 0;
-    std::uint64_t b = 0;
-    if (n <= 16) {
-        if (n >= 8) {
-            a = Lire64(p);
-            b = Lire64(p + n - 8);
-        } else if (n >= 4) {
-            a = Lire32(p);
-            b = Lire32(p + n - 4);
-        } else if (n > 0) {
-            a = (std::uint64_t{static_cast<unsigned char>(p[0])} << 16) |
-                (std::uint64_t{static_cast<unsigned char>(p[n / 2])} << 8) |
-                static_cast<unsigned char>(p[n - 1]);
-        }
-    } else {
-        for (; n > 16; p += 16, n -= 16) {
-            h = Produit(Lire64(p) ^ kSel1, Lire64(p + 8) ^ h);
-        }
-        a = Lire64(p + n - 16);
-        b = Lire64(p + n - 8);
-    }
-    return Produit(a ^ kSel2 ^ t.size(), b ^ h ^ kSel1);
-}
-
-std::uint64_t Finir(std::uint64_t h) {
-    return Produit(h ^ kSel1, h ^ kSel2);
-}
 
 std::size_t PuissanceDeux(std::size_t minimum) {
     std::size_t n = 16;
@@ -172,7 +115,7 @@ private:
         std::vector<std::string_view> ligne(static_cast<std::size_t>(largeur_));
         std::string tampon;
         for (int i = debut; i < fin; ++i) {
-            std::uint64_t h = kSel3;
+            std::uint64_t h = kGraineEmpreinte;
             bool vide = true;
             LireLigne(cote, i, ligne);
             for (const int j : colonnes_) {
@@ -180,7 +123,7 @@ private:
                 vide = vide && t.empty();
                 h = AjouterCellule(h, t);
             }
-            sortie[i - debut] = (Finir(h) | 1) ^ (vide ? 1 : 0);
+            sortie[i - debut] = (FinirEmpreinte(h) | 1) ^ (vide ? 1 : 0);
         }
     }
 
@@ -302,33 +245,6 @@ private:
                 lb.push_back(b);
             }
         }
-    }
-
-    // Indices into `valeurs` of one of its longest strictly increasing runs.
-    static std::vector<int> PlusLongueSuite(const std::vector<int>& valeurs) {
-        std::vector<int> fins;  // fins[k]: index ending the best run of length k + 1
-        std::vector<int> precedent(valeurs.size(), -1);
-        for (std::size_t i = 0; i < valeurs.size(); ++i) {
-            const int v = valeurs[i];
-            const auto it = std::lower_bound(fins.begin(), fins.end(), v, [&](int idx, int x) {
-                return valeurs[static_cast<std::size_t>(idx)] < x;
-            });
-            if (it != fins.begin()) {
-                precedent[i] = *(it - 1);
-            }
-            if (it == fins.end()) {
-                fins.push_back(static_cast<int>(i));
-            } else {
-                *it = static_cast<int>(i);
-            }
-        }
-        std::vector<int> suite(fins.size());
-        int k = fins.empty() ? -1 : fins.back();
-        for (std::size_t n = fins.size(); n-- > 0;) {
-            suite[n] = k;
-            k = precedent[static_cast<std::size_t>(k)];
-        }
-        return suite;
     }
 
     // Equal rows: common head and tail, then the rows unique on both sides
@@ -527,7 +443,7 @@ private:
                     h1[k] = 0;
                     continue;
                 }
-                h1[k] = Finir(AjouterCellule(kSel3, t)) | 1;
+                h1[k] = FinirEmpreinte(AjouterCellule(kGraineEmpreinte, t)) | 1;
                 Entree& e = chercher(h1[k]);
                 e.occupee = true;
                 e.h = h1[k];
@@ -538,7 +454,7 @@ private:
                 if (t.empty()) {
                     continue;
                 }
-                const std::uint64_t h = Finir(AjouterCellule(kSel3, t)) | 1;
+                const std::uint64_t h = FinirEmpreinte(AjouterCellule(kGraineEmpreinte, t)) | 1;
                 Entree& e = chercher(h);
                 if (e.occupee) {
                     ++e.compte2;
@@ -576,88 +492,12 @@ private:
     // The pairs, in order, of greatest total similarity, each similar
     // enough, looked for within `demiBande` of the gap's diagonal.
     void ParProgrammation(const std::vector<int>& la, const std::vector<int>& lb, int demiBande) {
-        // The longer side runs down the table, so that the diagonal moves by
-        // at most one column a row and the band stays connected.
-        const bool transpose = lb.size() > la.size();
-        const std::vector<int>& x = transpose ? lb : la;
-        const std::vector<int>& y = transpose ? la : lb;
-        const long long P = static_cast<long long>(x.size());
-        const long long Q = static_cast<long long>(y.size());
-        const long long w = std::min<long long>(demiBande, Q);
-        std::vector<long long> bas(static_cast<std::size_t>(P) + 1),
-            debut(static_cast<std::size_t>(P) + 2);
-        for (long long i = 0; i <= P; ++i) {
-            const long long centre = i * Q / P;
-            bas[static_cast<std::size_t>(i)] = std::max(0LL, centre - w);
-            const long long haut = std::min(Q, centre + w);
-            debut[static_cast<std::size_t>(i) + 1] =
-                debut[static_cast<std::size_t>(i)] + haut - bas[static_cast<std::size_t>(i)] + 1;
-        }
-        const auto haut = [&](long long i) {
-            return bas[static_cast<std::size_t>(i)] + debut[static_cast<std::size_t>(i) + 1] -
-                   debut[static_cast<std::size_t>(i)] - 1;
-        };
-        const auto taille = static_cast<std::size_t>(debut[static_cast<std::size_t>(P) + 1]);
-        constexpr std::int64_t kInaccessible = std::numeric_limits<std::int64_t>::min() / 2;
-        std::vector<std::int64_t> score(taille, kInaccessible);
-        std::vector<std::uint8_t> choix(taille, 0);
-        const auto cellule = [&](long long i, long long j) -> std::size_t {
-            return static_cast<std::size_t>(debut[static_cast<std::size_t>(i)] + j -
-                                            bas[static_cast<std::size_t>(i)]);
-        };
-        const auto dedans = [&](long long i, long long j) {
-            return j >= bas[static_cast<std::size_t>(i)] && j <= haut(i);
-        };
-        for (long long j = 0; j <= haut(0); ++j) {
-            score[cellule(0, j)] = 0;
-            choix[cellule(0, j)] = 2;
-        }
-        for (long long i = 1; i <= P; ++i) {
-            for (long long j = bas[static_cast<std::size_t>(i)]; j <= haut(i); ++j) {
-                std::int64_t meilleur = kInaccessible;
-                std::uint8_t c = 0;
-                if (j >= 1 && dedans(i - 1, j - 1) &&
-                    score[cellule(i - 1, j - 1)] > kInaccessible) {
-                    const int a = transpose ? y[static_cast<std::size_t>(j - 1)]
-                                            : x[static_cast<std::size_t>(i - 1)];
-                    const int b = transpose ? x[static_cast<std::size_t>(i - 1)]
-                                            : y[static_cast<std::size_t>(j - 1)];
-                    const int s = Similarite(a, b);
-                    if (s >= 0) {
-                        meilleur = score[cellule(i - 1, j - 1)] + s;
-                        c = 3;
-                    }
-                }
-                if (dedans(i - 1, j) && score[cellule(i - 1, j)] > meilleur) {
-                    meilleur = score[cellule(i - 1, j)];
-                    c = 1;
-                }
-                if (j - 1 >= bas[static_cast<std::size_t>(i)] &&
-                    score[cellule(i, j - 1)] > meilleur) {
-                    meilleur = score[cellule(i, j - 1)];
-                    c = 2;
-                }
-                score[cellule(i, j)] = meilleur;
-                choix[cellule(i, j)] = c;
-            }
-        }
-        long long i = P;
-        long long j = Q;
-        while (i > 0 || j > 0) {
-            const std::uint8_t c = choix[cellule(i, j)];
-            if (c == 3) {
-                --i;
-                --j;
-                const int a =
-                    transpose ? y[static_cast<std::size_t>(j)] : x[static_cast<std::size_t>(i)];
-                const int b =
-                    transpose ? x[static_cast<std::size_t>(i)] : y[static_cast<std::size_t>(j)];
-                Apparier(a, b, false);
-            } else if (c == 1) {
-                --i;
-            } else {
-                --j;
-            }
+        const auto paires = MeilleuresPaires(
+            static_cast<int>(la.size()), static_cast<int>(lb.size()), demiBande, [&](int x, int y) {
+                return Similarite(la[static_cast<std::size_t>(x)], lb[static_cast<std::size_t>(y)]);
+            });
+        for (const auto& [x, y] : paires) {
+            Apparier(la[static_cast<std::size_t>(x)], lb[static_cast<std::size_t>(y)], false);
         }
     }
 

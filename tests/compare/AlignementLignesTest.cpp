@@ -1,4 +1,5 @@
 #include "compare/AlignementLignes.h"
+#include "compare/AlignementOutils.h"
 
 #include <gtest/gtest.h>
 
@@ -154,6 +155,36 @@ INSTANTIATE_TEST_SUITE_P(
                                     {}},
                       CasAlignement{"EmptyTables", {{""}}, {{""}}, "0:0", {}}),
     [](const auto& ligne) { return std::string(ligne.param.nom); });
+
+TEST(AlignementOutils, LongestRunAndBestOrderedPairs) {
+    // One longest strictly increasing run of 3, 1, 2, 5, 4: 1, 2, 4 (or 5).
+    const std::vector<int> valeurs = {3, 1, 2, 5, 4};
+    const std::vector<int> suite = PlusLongueSuite(valeurs);
+    ASSERT_EQ(suite.size(), 3u);
+    for (std::size_t k = 1; k < suite.size(); ++k) {
+        EXPECT_LT(suite[k - 1], suite[k]);
+        EXPECT_LT(valeurs[static_cast<std::size_t>(suite[k - 1])],
+                  valeurs[static_cast<std::size_t>(suite[k])]);
+    }
+    EXPECT_TRUE(PlusLongueSuite({}).empty());
+
+    // Scores of 3 x 4 pairs, -1 forbidden: the crossing pair (0, 3) worth 9
+    // loses to (0, 0) + (1, 1) + (2, 3) worth 10.
+    const int notes[3][4] = {{4, -1, -1, 9}, {-1, 3, -1, -1}, {-1, -1, -1, 3}};
+    const auto note = [&](int x, int y) { return notes[x][y]; };
+    using Paires = std::vector<std::pair<int, int>>;
+    EXPECT_EQ(MeilleuresPaires(3, 4, 4, note), (Paires{{0, 0}, {1, 1}, {2, 3}}));
+    // Transposed (the longer side first) the same pairs come back swapped.
+    EXPECT_EQ(MeilleuresPaires(4, 3, 4, [&](int x, int y) { return notes[y][x]; }),
+              (Paires{{0, 0}, {1, 1}, {3, 2}}));
+    // Worth 20, (0, 3) wins when every pair is weighed, but a band of 1 (0
+    // counts as 1) weighs only pairs near the diagonal, out of its reach.
+    const auto autre = [&](int x, int y) { return x == 0 && y == 3 ? 20 : notes[x][y]; };
+    EXPECT_EQ(MeilleuresPaires(3, 4, 4, autre), (Paires{{0, 3}}));
+    EXPECT_EQ(MeilleuresPaires(3, 4, 1, autre), (Paires{{0, 0}, {1, 1}, {2, 3}}));
+    EXPECT_EQ(MeilleuresPaires(3, 4, 0, autre), (Paires{{0, 0}, {1, 1}, {2, 3}}));
+    EXPECT_TRUE(MeilleuresPaires(0, 3, 2, note).empty());
+}
 
 TEST(AlignerAvecOptions, NormalisedTextsAnchorAndToleranceCountsOnlyInSimilarity) {
     // Upper-cased, the swapped rows are equal: one pairs in order, the other
