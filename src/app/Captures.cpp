@@ -1,6 +1,7 @@
 // Review tool: opens the program's windows in French and in English and
 // saves a picture of each (main window, message box, question box, about
-// window, user guide, options and title dialogs, the main window after two
+// window, user guide, options and title dialogs, a mode that aligns rows
+// with its final table over a price list, the main window after two
 // imports with the worksheet chooser and the display-option dialog, a
 // message box over the dimmed main window, the screen during the completion
 // notice of a comparison, and the grids scrolled to the end of their range).
@@ -40,6 +41,8 @@
 #include "import/TFormChoixFeuilleExcel.h"
 #include "import/TFormMain.h"
 #include "modes/ErreurBase.h"
+#include "modes/MagasinModes.h"
+#include "modes/TDataModule1.h"
 #include "modes/TFormEnregistre.h"
 #include "modes/TFormOptionAffichage.h"
 #include "modes/TFormOptions.h"
@@ -266,6 +269,69 @@ void CapturerOptionsComparaison(TFormMain& principale, TFormOptions& options,
     fenetre.hide();
 }
 
+// Rows paired by alignment: a mode stored with that choice, shown on the main
+// window and in the options dialog, then a price list with one row inserted
+// near the top compared under it (one added row, every other unchanged, the
+// true row numbers beside them). The mode is deleted again afterwards.
+void CapturerAlignement(Programme& programme, const QString& dossier, const QString& suffixe,
+                        bool anglais) {
+    TFormMain& principale = programme.FormMain();
+    TFormOptions& options = programme.FormOptions();
+    const std::string titre = anglais ? "Price list (rows aligned)" : "Liste de prix (alignée)";
+    ModeComparaison mode;
+    mode.AncienNumLigne = "Oui";
+    mode.Options.AlignerLignes = true;
+    EnregistrerModeSous(programme.DataModule1(), titre, mode);
+    principale.ChargerModesComparaison();
+    const int element = principale.CbModeCompare->findText(QString::fromStdString(titre));
+    if (element < 0) {
+        throw std::runtime_error("le mode aligné n'a pas été relu");
+    }
+    principale.CbModeCompare->setCurrentIndex(element);
+    principale.CbModeCompareChange();
+    QApplication::processEvents();
+    Enregistrer(principale.grab(), dossier, "main-align" + suffixe);
+
+    options.show();
+    QApplication::processEvents();
+    options.move(principale.x() + (principale.width() - options.width()) / 2,
+                 principale.y() + (principale.height() - options.height()) / 2);
+    Enregistrer(Composition(principale, options), dossier, "options-align" + suffixe);
+    options.hide();
+
+    const char* const articles[][3] = {
+        {"Article", "Prix", "Unité"},     {"Pommes", "2,40", "kg"},   {"Poires", "2,90", "kg"},
+        {"Cerises", "7,50", "kg"},        {"Abricots", "4,20", "kg"}, {"Melons", "2,10", "pièce"},
+        {"Fraises", "6,80", "barquette"}, {"Prunes", "3,60", "kg"},   {"Figues", "9,00", "kg"},
+        {"Raisins", "3,90", "kg"},        {"Kiwis", "0,45", "pièce"}, {"Citrons", "0,60", "pièce"}};
+    Table t1(3, 12);
+    Table t2(3, 13);
+    for (int r = 0; r < 12; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            t1.setCell(c, r, articles[r][c]);
+            t2.setCell(c, r < 3 ? r : r + 1, articles[r][c]);
+        }
+    }
+    t2.setCell(0, 3, "Mangues");
+    t2.setCell(1, 3, "1,95");
+    t2.setCell(2, 3, "pièce");
+    mode.Intitule = titre;
+    TFormTableauFinal fenetre(t1, t2, 0, mode);
+    fenetre.AfficheSupprime = false;
+    fenetre.DureeNotice = 0;
+    fenetre.show();
+    Attendre([&] { return fenetre.EtatComparaison() == TFormTableauFinal::Etat::Terminee; });
+    fenetre.move(principale.x() + (principale.width() - fenetre.width()) / 2,
+                 principale.y() + (principale.height() - fenetre.height()) / 2);
+    QApplication::processEvents();
+    Enregistrer(Composition(principale, fenetre), dossier, "final-table-align" + suffixe);
+    fenetre.hide();
+
+    SupprimerMode(programme.DataModule1(),
+                  principale.ModesComparaison[static_cast<std::size_t>(element)].RefComparaison);
+    principale.ChargerModesComparaison();
+}
+
 void Capturer(const QString& dossier, const QString& langue, const std::filesystem::path& base) {
     QTemporaryDir copie;
     std::filesystem::copy_file(base / "Comp.qnr",
@@ -359,6 +425,7 @@ void Capturer(const QString& dossier, const QString& langue, const std::filesyst
         titre.hide();
         CapturerOptionsComparaison(principale, options, dossier, suffixe, anglais);
         options.hide();
+        CapturerAlignement(programme, dossier, suffixe, anglais);
         principale.CbModeCompare->setCurrentIndex(0);
 
         CapturerImport(principale, dossier, suffixe, anglais);

@@ -46,6 +46,9 @@ Comparison:
   --keys LETTERS      pair rows by up to five reference columns, e.g. A or C,A
                       (--keys "" pairs by an empty key); without it rows are
                       paired by position
+  --align             pair rows by aligning their contents: inserted,
+                      deleted and moved rows are found without a key (not
+                      with --keys or --mode)
   --rows WHICH        all (default), modified, added, unchanged or shared:
                       the rows kept in the final table
   --row-numbers       insert two columns with the old and new row numbers
@@ -71,7 +74,8 @@ Comparison options (with --mode they override the stored mode's):
   --report FILE.json  also write a summary: row and cell counts, the rows
                       paired ("pairing": pairs, master_only, amendment_only,
                       1-based rows of each file), the column pairing and, by
-                      reference, the duplicate keys
+                      reference, the duplicate keys; with --align the moved
+                      rows and the parts paired by position
 
 Output:
   -o, --output FILE   write the final table; the format follows the extension:
@@ -305,6 +309,10 @@ OptionsLigneCommande AnalyserOptions(const std::vector<std::string>& arguments) 
         } else if (arg == "--merged") {
             sansValeur();
             o.cellulesFusionnees = true;
+        } else if (arg == "--align") {
+            sansValeur();
+            o.alignementDonne = true;
+            o.mode.Options.AlignerLignes = true;
         } else if (arg == "--mode") {
             o.titreMode = valeur();
         } else if (arg == "--list-modes") {
@@ -358,6 +366,16 @@ OptionsLigneCommande AnalyserOptions(const std::vector<std::string>& arguments) 
     }
     if (o.titreMode && (o.clesDonnees || o.lignesDonnees || numerosDonnes)) {
         throw ErreurOptions("--mode: cannot be combined with --keys, --rows or --row-numbers");
+    }
+    if (o.alignementDonne && o.clesDonnees) {
+        throw ErreurOptions(
+            "--align: cannot be combined with --keys (rows are paired either by key or by "
+            "alignment)");
+    }
+    if (o.alignementDonne && o.titreMode) {
+        throw ErreurOptions(
+            "--align: cannot be combined with --mode (the stored mode says how "
+            "rows are paired)");
     }
     if (o.listerModes) {
         if (!fichiers.empty()) {

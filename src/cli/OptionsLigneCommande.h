@@ -28,6 +28,7 @@ struct OptionsLigneCommande {
     std::optional<std::string> titreMode;  // --mode
     bool clesDonnees = false;              // --keys given
     bool lignesDonnees = false;            // --rows given
+    bool alignementDonne = false;          // --align given
     // The mode the options describe: EntreeTableau, Ref1..Ref5, SortieTableau
     // and AncienNumLigne as a stored mode would hold them.
     ModeComparaison mode;

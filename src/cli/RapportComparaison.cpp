@@ -72,6 +72,23 @@ void Lignes(std::ostream& out, const std::vector<int>& lignes) {
     out << ']';
 }
 
+// "moved": [[m, a], ...] and "position_fallback": [{"master": [m1, m2],
+// "amendment": [a1, a2]}, ...], grid rows 1-based, ranges inclusive.
+void Alignement(std::ostream& out, const BilanComparaison& bilan) {
+    out << ",\n \"moved\": [";
+    for (std::size_t i = 0; i < bilan.deplacees.size(); ++i) {
+        out << (i ? ", " : "") << '[' << bilan.deplacees[i].ligne1 + 1 << ", "
+            << bilan.deplacees[i].ligne2 + 1 << ']';
+    }
+    out << "],\n \"position_fallback\": [";
+    for (std::size_t i = 0; i < bilan.replisPosition.size(); ++i) {
+        const RepliPosition& r = bilan.replisPosition[i];
+        out << (i ? ",\n   " : "") << "{\"master\": [" << r.debut1 + 1 << ", " << r.fin1
+            << "], \"amendment\": [" << r.debut2 + 1 << ", " << r.fin2 << "]}";
+    }
+    out << ']';
+}
+
 void Appariement(std::ostream& out, const AppariementLignes& a) {
     out << "{\"pairs\": [";
     for (std::size_t i = 0; i < a.paires.size(); ++i) {
@@ -111,7 +128,11 @@ void EcrireRapport(std::ostream& out, const BilanComparaison& bilan) {
     Doublons(out, bilan.doublons1);
     out << ",\n  \"amendment\": ";
     Doublons(out, bilan.doublons2);
-    out << "}}\n";
+    out << '}';
+    if (bilan.parAlignement) {
+        Alignement(out, bilan);
+    }
+    out << "}\n";
 }
 
 std::string MessageErreurOptions(const ErreurOptionsComparaison& e, const std::string& maitre,

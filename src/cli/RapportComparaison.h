@@ -10,7 +10,9 @@ namespace velmora {
 // The --report document: {"rows": {...}, "cells": {...}, "columns":
 // {"paired": [["A", "B"], ...], "master_only": [...], "amendment_only":
 // [...]}, "duplicate_keys": {"master": [{"key": "...", "rows": [3, 9]}],
-// "amendment": [...]}}. Column letters of each table, row numbers 1-based.
+// "amendment": [...]}}, and after rows paired by alignment "moved": [[m,
+// a], ...] and "position_fallback": [{"master": [m1, m2], "amendment": [a1,
+// a2]}, ...]. Column letters of each table, row numbers 1-based.
 void EcrireRapport(std::ostream& out, const BilanComparaison& bilan);
 
 // The refusal of a comparison option, naming the command-line option and

@@ -45,11 +45,12 @@ int ColonneAppariee(const AppariementColonnes& a, int colonne, const TableSource
 // Columns only one table has get the verdict of their whole column: added for
 // table 2's, erased for table 1's, on every row that comes from table 2 and
 // has a partner (rows only one table has keep their verdict throughout).
-void TeinterColonnesSeules(const AppariementColonnes& a, int decalage, int hauteur2,
-                           TableauFinal& final) {
-    const int lignes = std::min(hauteur2, final.rowCount());
+void TeinterColonnesSeules(const AppariementColonnes& a, int decalage, TableauFinal& final) {
     const int largeur = static_cast<int>(a.colonnes1.size());
-    for (int r = 0; r < lignes; ++r) {
+    for (int r = 0; r < final.rowCount(); ++r) {
+        if (final.ligneNouveau(r) < 0) {
+            continue;  // a row only table 1 has
+        }
         bool ajoutee = true;
         for (int k = 0; k < a.largeur2 && ajoutee; ++k) {
             ajoutee = final.couleur(k + decalage, r) == CouleurCellule::Ajoutee;
@@ -92,6 +93,8 @@ void ComparerAvecOptions(const ModeComparaison& mode, const TableSource& grille1
     bilan.colonnes = options.ColonnesParEnTete ? ApparierParEnTete(grille1, p1, grille2, p2)
                                                : ApparierParPosition(p1, p2);
     bilan.parReferences = mode.EntreeTableau != "Identique";
+    bilan.parAlignement = !bilan.parReferences && options.AlignerLignes;
+    AlignementLignes alignement;
 
     // The key's columns in each grid and, paired by header, in the view.
     ModeComparaison aExecuter = mode;
@@ -131,12 +134,21 @@ void ComparerAvecOptions(const ModeComparaison& mode, const TableSource& grille1
         const VueColonnes vue2(
             grille2, std::vector<int>(a.colonnes2.begin(), a.colonnes2.begin() + a.largeur2));
         ExecuterComparaison(aExecuter, vue1, vue2, typeTri, afficheSupprime, final, barre,
-                            tolerante, &bilan.appariement);
-        TeinterColonnesSeules(a, mode.AncienNumLigne == "Oui" ? 2 : 0,
-                              std::max(0, p2.FinLigne - p2.PremiereLigne), final);
+                            tolerante, &bilan.appariement, &alignement);
+        TeinterColonnesSeules(a, mode.AncienNumLigne == "Oui" ? 2 : 0, final);
     } else {
         ExecuterComparaison(aExecuter, grille1, grille2, typeTri, afficheSupprime, final, barre,
-                            tolerante, &bilan.appariement);
+                            tolerante, &bilan.appariement, &alignement);
+    }
+    if (bilan.parAlignement) {
+        for (const PaireLignes& d : alignement.deplacees) {
+            bilan.deplacees.push_back({p1.PremiereLigne + d.ligne1, p2.PremiereLigne + d.ligne2});
+        }
+        for (const RepliPosition& r : alignement.replis) {
+            bilan.replisPosition.push_back({p1.PremiereLigne + r.debut1, p1.PremiereLigne + r.fin1,
+                                            p2.PremiereLigne + r.debut2,
+                                            p2.PremiereLigne + r.fin2});
+        }
     }
 
     bilan.resume = Resumer(final, mode.AncienNumLigne == "Oui" ? 2 : 0);

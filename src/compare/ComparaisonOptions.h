@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "compare/AlignementLignes.h"
 #include "compare/AppariementColonnes.h"
 #include "compare/BarreProgression.h"
 #include "compare/BilanComparaison.h"
@@ -20,6 +21,11 @@ struct BilanComparaison {
     std::vector<CleEnDouble> doublons1;  // table 1 (master)
     std::vector<CleEnDouble> doublons2;  // table 2 (amendment)
     AppariementLignes appariement;       // 0-based grid rows
+    // Rows paired by alignment: the moved pairs and the parts paired by
+    // position, as 0-based grid rows (not scope positions).
+    bool parAlignement = false;
+    std::vector<PaireLignes> deplacees;
+    std::vector<RepliPosition> replisPosition;
 };
 
 // Runs the comparison of `mode` as ExecuterComparaison does, with the mode's

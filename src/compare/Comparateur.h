@@ -14,6 +14,7 @@
 namespace velmora {
 
 class EgaliteCellules;
+struct AlignementLignes;
 
 // The rectangle of an input grid that a comparison covers; ends exclusive.
 struct Perimetre {
@@ -68,6 +69,14 @@ public:
                                const std::string& Ref2, const std::string& Ref3,
                                const std::string& Ref4, const std::string& Ref5);
 
+    // Pairs rows by content (AlignerLignes): paired rows compared cell by
+    // cell, unpaired amendment rows added, unpaired master rows erased and
+    // always shown, where the alignment places them. The row-number columns
+    // show the true master and amendment row numbers. The pairing goes to
+    // `alignement` when given.
+    void ComparerParAlignement(const std::string& AncienNumLigne,
+                               AlignementLignes* alignement = nullptr);
+
     // The steps both comparisons share; public so that they can be checked
     // one by one.
     void DeterminerPerimetres(const std::string& AncienNumLigne);
@@ -103,6 +112,9 @@ private:
     std::string_view Nouveau(int colonne, int ligne) const {
         return nouveau_->cell(colonneNouveau_ + colonne, ligneNouveau_ + ligne);
     }
+    // Throws ErreurTaille when a final table of this many rows would pass
+    // kCellulesTableMax.
+    void VerifierTaille(long long lignes) const;
     // Binds the final table to the inputs, or to copies of their scopes.
     void LierSources();
     // Final row `ligne` shows row `ligne2` of table 2's scope and row
@@ -114,6 +126,8 @@ private:
     void Classer(std::string_view ancien, std::string_view nouveau, int colonne, int ligne);
     void EcrireNumerosTableau2(int ligneFinale, int ligneGrille2);
     void EcrireNumerosTableau1(int ligneFinale);
+    // Writes `numero` (nothing when it is 0) into final cell (colonne, ligne).
+    void EcrireNumero(int colonne, int ligne, int numero, CouleurCellule couleur);
     void TerminerProgression();
 
     const TableSource& grille1_;

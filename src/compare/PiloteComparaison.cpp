@@ -21,13 +21,16 @@ void AppliquerFiltre(const std::string& SortieTableau, TableauFinal& final) {
 void ExecuterComparaison(const ModeComparaison& mode, const TableSource& grille1,
                          const TableSource& grille2, int typeTri, bool afficheSupprime,
                          TableauFinal& final, BarreProgression& barre,
-                         const EgaliteCellules* egalite, AppariementLignes* appariement) {
+                         const EgaliteCellules* egalite, AppariementLignes* appariement,
+                         AlignementLignes* alignement) {
     barre.Max = grille1.rowCount() + grille2.rowCount();
     barre.Position = 0;
 
     Comparateur comparateur(grille1, grille2, typeTri, afficheSupprime, final, barre);
     comparateur.DefinirEgalite(egalite);
-    if (mode.EntreeTableau == "Identique") {
+    if (mode.EntreeTableau == "Identique" && mode.Options.AlignerLignes) {
+        comparateur.ComparerParAlignement(mode.AncienNumLigne, alignement);
+    } else if (mode.EntreeTableau == "Identique") {
         comparateur.ComparerTableauxIdentiques(mode.AncienNumLigne);
     } else {
         comparateur.ComparerParReferences(mode.AncienNumLigne, mode.Ref1, mode.Ref2, mode.Ref3,

@@ -11,6 +11,7 @@
 namespace velmora {
 
 class EgaliteCellules;
+struct AlignementLignes;
 
 // Thrown from the progress callback to abandon a comparison (the window that
 // shows it is closing).
@@ -25,12 +26,15 @@ public:
 // leaves through an exception: the final table is then incomplete and must
 // not be shown as a result.
 // `egalite`, when given, is the tolerant cell equality of the mode's options;
-// `appariement`, when given, receives the rows the comparison paired.
+// `appariement`, when given, receives the rows the comparison paired. A mode
+// of EntreeTableau "Identique" whose options ask for it pairs rows by
+// alignment; the alignment then goes to `alignement` when given.
 void ExecuterComparaison(const ModeComparaison& mode, const TableSource& grille1,
                          const TableSource& grille2, int typeTri, bool afficheSupprime,
                          TableauFinal& final, BarreProgression& barre,
                          const EgaliteCellules* egalite = nullptr,
-                         AppariementLignes* appariement = nullptr);
+                         AppariementLignes* appariement = nullptr,
+                         AlignementLignes* alignement = nullptr);
 
 // Applies the filter that SortieTableau names (compared exactly); "Complet"
 // and any other word keep the whole table.

@@ -1,6 +1,7 @@
 #include "compare/Table.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 
@@ -105,6 +106,43 @@ std::string_view Table::cell(int column, int row) const {
     }
     return view(cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +
                        static_cast<std::size_t>(column)]);
+}
+
+void Table::cells(int row, int firstColumn, int count, std::string_view* out) const {
+    if (!viewed_ || row < 0 || row >= rows_ || firstColumn < 0 || count < 0 ||
+        firstColumn > columns_ - count) {
+        TableSource::cells(row, firstColumn, count, out);
+        return;
+    }
+    const auto r = static_cast<std::size_t>(row);
+    const std::uint64_t first = views_.firstCell[r];
+    const auto present = static_cast<int>(
+        std::min<std::uint64_t>(views_.firstCell[r + 1] - first, std::uint64_t{INT32_MAX}));
+    const std::uint64_t start = views_.rowStart[r];
+    const char* run = (start & TableViews::kInArena) != 0
+                          ? views_.arena + (start & ~TableViews::kInArena)
+                          : views_.text + start;
+    const auto fin = [&](int column) -> std::uint32_t {
+        const auto i = static_cast<std::size_t>(first) + static_cast<std::size_t>(column);
+        return views_.cellEnd32.empty() ? views_.cellEnd16[i] : views_.cellEnd32[i];
+    };
+    std::uint32_t s = firstColumn == 0 || firstColumn > present ? 0u : fin(firstColumn - 1) + 1u;
+    for (int k = 0; k < count; ++k) {
+        const int column = firstColumn + k;
+        if (column >= present) {
+            out[k] = {};
+            continue;
+        }
+        const std::uint32_t e = fin(column);
+        if (e <= s) {
+            out[k] = {};
+        } else if (run[s] == '"') {
+            out[k] = {run + s + 1, e - s - 2};
+        } else {
+            out[k] = {run + s, e - s};
+        }
+        s = e + 1;
+    }
 }
 
 void Table::setCell(int column, int row, std::string_view text) {

@@ -34,6 +34,13 @@ public:
     // view stays valid until the source is next modified.
     virtual std::string_view cell(int column, int row) const = 0;
     virtual Selection selection() const = 0;
+    // cell(firstColumn + k, row) into out[k] for k below count; a source may
+    // do it faster than cell by cell.
+    virtual void cells(int row, int firstColumn, int count, std::string_view* out) const {
+        for (int k = 0; k < count; ++k) {
+            out[k] = cell(firstColumn + k, row);
+        }
+    }
 };
 
 // Rows of text cut by a parser and left where they are, for a Table to show
@@ -75,6 +82,8 @@ public:
     int rowCount() const override { return rows_; }
     std::string_view cell(int column, int row) const override;
     Selection selection() const override { return selection_; }
+    // Walks a viewed row's cell ends once instead of once a cell.
+    void cells(int row, int firstColumn, int count, std::string_view* out) const override;
 
     // Writing outside the grid does nothing.
     void setCell(int column, int row, std::string_view text);

@@ -47,6 +47,11 @@ public:
                      std::shared_ptr<const TableSource> ancien, int decalageAncien);
     // The rows of the sources that row `row` shows (-1: none).
     void definirLignesSources(int row, int ligneNouveau, int ligneAncien);
+    // The row of the new source that row `row` shows; -1 for none.
+    int ligneNouveau(int row) const {
+        return row >= 0 && row < lignes_ ? lignesSources_[static_cast<std::size_t>(row)].nouveau
+                                         : -1;
+    }
     // Cell (column, row) shows the cell of `source` in the row set by
     // definirLignesSources. Outside the table nothing happens.
     void montrer(int column, int row, Source source) {

@@ -49,7 +49,12 @@ ModeComparaison ModeParDefaut(bool anglais) {
 
 QString DescriptionMode(const ModeComparaison& mode, bool anglais) {
     QString texte;
-    if (mode.EntreeTableau == "Identique") {
+    if (mode.EntreeTableau == "Identique" && mode.Options.AlignerLignes) {
+        texte = anglais ? "Compare 2 tables by aligning rows (inserted, deleted or moved rows "
+                          "found)\r\n"
+                        : "Comparer 2 tableaux en alignant les lignes (lignes insérées, "
+                          "supprimées ou déplacées détectées)\r\n";
+    } else if (mode.EntreeTableau == "Identique") {
         texte = anglais ? "Comparing 2 identical tables (line numbers serve as reference)\r\n"
                         : "Comparer 2 tableaux identiques (les numéros de lignes servent de "
                           "référence)\r\n";
@@ -73,7 +78,9 @@ QString DescriptionMode(const ModeComparaison& mode, bool anglais) {
         texte += anglais ? "Insert 2 columns with old numbers lines"
                          : "Insérer 2 colonnes avec les anciens n° de lignes";
     }
-    const OptionsComparaison& o = mode.Options;
+    // The alignment is the way rows are paired, told above, not an option.
+    OptionsComparaison o = mode.Options;
+    o.AlignerLignes = false;
     if (o.Actives()) {
         texte += "\r\n\r\n";
         texte += anglais ? "Comparison options :" : "Options de comparaison :";

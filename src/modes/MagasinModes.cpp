@@ -60,13 +60,38 @@ bool TableOptionsPresente(TDataModule1& module) {
     return presente;
 }
 
+// Whether the options table has the alignment column, which stores made
+// before it lack.
+bool ColonneAlignementPresente(TDataModule1& module) {
+    RequeteBase& requete = module.ADOQuery1;
+    requete.Close();
+    requete.SQL.Clear();
+    requete.SQL.Add("PRAGMA table_info(OptionsComparaison);");
+    requete.Open();
+    bool presente = false;
+    for (; !requete.Eof(); requete.MoveNext()) {
+        presente = presente || requete.Fields("name") == "AlignerLignes";
+    }
+    requete.Close();
+    return presente;
+}
+
+// Creates the options table, or adds the alignment column to an older one.
+void PreparerTableOptions(TDataModule1& module) {
+    Executer(module, InstructionCreerTableOptions());
+    if (!ColonneAlignementPresente(module)) {
+        Executer(module, "ALTER TABLE OptionsComparaison ADD COLUMN AlignerLignes TEXT;");
+    }
+}
+
 // The options row of a mode; `cle` is a decimal key or an SQL expression
 // giving it.
 std::string InstructionEcrireOptions(const std::string& cle, const OptionsComparaison& options) {
     return "INSERT OR REPLACE INTO OptionsComparaison (RefComparaison, ColonnesParEnTete, "
-           "IgnorerCasse, IgnorerBlancs, Tolerance) VALUES (" +
+           "IgnorerCasse, IgnorerBlancs, Tolerance, AlignerLignes) VALUES (" +
            cle + ", '" + Mot(options.ColonnesParEnTete) + "', '" + Mot(options.IgnorerCasse) +
-           "', '" + Mot(options.IgnorerBlancs) + "', '" + Cite(options.Tolerance) + "');";
+           "', '" + Mot(options.IgnorerBlancs) + "', '" + Cite(options.Tolerance) + "', '" +
+           Mot(options.AlignerLignes) + "');";
 }
 
 std::string InstructionSupprimerOptions(const std::string& refComparaison) {
@@ -130,7 +155,8 @@ std::string InstructionDelete(const std::string& refComparaison) {
 
 std::string InstructionCreerTableOptions() {
     return "CREATE TABLE IF NOT EXISTS OptionsComparaison (RefComparaison INTEGER PRIMARY KEY, "
-           "ColonnesParEnTete TEXT, IgnorerCasse TEXT, IgnorerBlancs TEXT, Tolerance TEXT);";
+           "ColonnesParEnTete TEXT, IgnorerCasse TEXT, IgnorerBlancs TEXT, Tolerance TEXT, "
+           "AlignerLignes TEXT);";
 }
 
 std::vector<ModeComparaison> ChargerModes(TDataModule1& module) {
@@ -138,11 +164,15 @@ std::vector<ModeComparaison> ChargerModes(TDataModule1& module) {
     // The options first, so that the modes' SELECT is the result left open.
     std::map<std::string, OptionsComparaison> options;
     if (TableOptionsPresente(module)) {
+        // A row written by a program without the alignment column holds no
+        // value there: no alignment.
+        const std::string alignement =
+            ColonneAlignementPresente(module) ? "COALESCE(AlignerLignes, 'Non')" : "'Non'";
         requete.Close();
         requete.SQL.Clear();
         requete.SQL.Add(
-            "SELECT RefComparaison, ColonnesParEnTete, IgnorerCasse, IgnorerBlancs, Tolerance "
-            "FROM OptionsComparaison;");
+            "SELECT RefComparaison, ColonnesParEnTete, IgnorerCasse, IgnorerBlancs, Tolerance, " +
+            alignement + " AS AlignerLignes FROM OptionsComparaison;");
         requete.Open();
         for (; !requete.Eof(); requete.MoveNext()) {
             OptionsComparaison o;
@@ -150,6 +180,7 @@ std::vector<ModeComparaison> ChargerModes(TDataModule1& module) {
             o.IgnorerCasse = requete.Fields("IgnorerCasse") == "Oui";
             o.IgnorerBlancs = requete.Fields("IgnorerBlancs") == "Oui";
             o.Tolerance = requete.Fields("Tolerance");
+            o.AlignerLignes = requete.Fields("AlignerLignes") == "Oui";
             options[requete.Fields("RefComparaison")] = o;
         }
     }
@@ -184,7 +215,7 @@ void EnregistrerMode(TDataModule1& module, const ModeComparaison& mode) {
     Executer(module, InstructionUpdate(mode));
     // A store without the table is left as it is while no mode has options.
     if (mode.Options.Actives()) {
-        Executer(module, InstructionCreerTableOptions());
+        PreparerTableOptions(module);
         Executer(module, InstructionEcrireOptions(Cle(mode.RefComparaison), mode.Options));
     } else if (TableOptionsPresente(module)) {
         Executer(module, InstructionSupprimerOptions(mode.RefComparaison));
@@ -196,7 +227,7 @@ void EnregistrerModeSous(TDataModule1& module, const std::string& titre,
     if (mode.Options.Actives()) {
         // Created first: the options row takes the key of the INSERT just
         // before it.
-        Executer(module, InstructionCreerTableOptions());
+        PreparerTableOptions(module);
     }
     Executer(module, InstructionInsert(titre, mode));
     if (mode.Options.Actives()) {

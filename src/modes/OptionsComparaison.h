@@ -20,9 +20,14 @@ struct OptionsComparaison {
     // separator: two cells that both read as numbers are equal when they
     // differ by at most this much.
     std::string Tolerance;
+    // With EntreeTableau "Identique": rows are paired by aligning their
+    // contents instead of by position. A program that does not know this
+    // flag pairs such a mode's rows by position.
+    bool AlignerLignes = false;
 
     bool Actives() const {
-        return ColonnesParEnTete || IgnorerCasse || IgnorerBlancs || !Tolerance.empty();
+        return ColonnesParEnTete || IgnorerCasse || IgnorerBlancs || !Tolerance.empty() ||
+               AlignerLignes;
     }
 
     friend bool operator==(const OptionsComparaison&, const OptionsComparaison&) = default;

@@ -1,12 +1,14 @@
 #include "modes/TFormOptions.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QRadioButton>
 #include <QShowEvent>
 #include <QTimer>
+#include <QStyle>
 
 #include "app/EtiquetteTexte.h"
 #include "app/Fenetres.h"
@@ -50,6 +52,21 @@ QLabel* Etiquette(QWidget* parent, const QString& nom, const QPoint& place, bool
     etiquette->setFont(PoliceSkin(11, gras));
     Colorer(etiquette, QPalette::WindowText, Qt::black);
     return etiquette;
+}
+
+// The caption at the skin's 11 pixels, or smaller until it fits the button
+// (down to 8): the third way of pairing rows is long in French.
+void AjusterPolice(QRadioButton* radio) {
+    QFont police = PoliceSkin(11);
+    QStyle* style = radio->style();
+    const int place = radio->width() -
+                      style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, radio) -
+                      style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, radio) - 2;
+    while (police.pixelSize() > 8 &&
+           QFontMetrics(police).horizontalAdvance(radio->text()) > place) {
+        police.setPixelSize(police.pixelSize() - 1);
+    }
+    radio->setFont(police);
 }
 
 QRadioButton* Radio(QWidget* parent, const QString& nom, const QPoint& place) {
@@ -119,11 +136,13 @@ TFormOptions::TFormOptions() : QDialog(nullptr) {
     ImageSupprimer = b.image;
     ImageClicSupprimer = b.clic;
 
-    Panel2 = PanneauBas(Panel4, "Panel2", QRect(8, 48, 489, 81));
+    // Three ways to pair rows share the panel, one above the other.
+    Panel2 = PanneauBas(Panel4, "Panel2", QRect(8, 48, 489, 86));
     LbTitre1 = Etiquette(Panel2, "LbTitre1", QPoint(8, 8), true);
     Colorer(LbTitre1, QPalette::WindowText, kCouleurMarron);
-    RbTableauIdentique = Radio(Panel2, "RbTableauIdentique", QPoint(8, 32));
-    RbTableauReference = Radio(Panel2, "RbTableauReference", QPoint(8, 56));
+    RbTableauIdentique = Radio(Panel2, "RbTableauIdentique", QPoint(8, 28));
+    RbTableauReference = Radio(Panel2, "RbTableauReference", QPoint(8, 46));
+    RbTableauAligne = Radio(Panel2, "RbTableauAligne", QPoint(8, 64));
     RbTableauIdentique->setChecked(true);
 
     Panel3 = PanneauBas(Panel4, "Panel3", QRect(8, 136, 489, 97));
@@ -197,13 +216,14 @@ TFormOptions::TFormOptions() : QDialog(nullptr) {
             [this] { RbTableauIdentiqueClick(); });
     connect(RbTableauReference, &QRadioButton::clicked, this,
             [this] { RbTableauReferenceClick(); });
+    connect(RbTableauAligne, &QRadioButton::clicked, this, [this] { RbTableauIdentiqueClick(); });
 
     // Escape released on a list, selector, radio button or the check box
     // cancels like on the dialog itself.
     for (QWidget* controle : std::initializer_list<QWidget*>{
-             CbModeCompare, RbTableauIdentique, RbTableauReference, RbSortTableauComplet,
-             RbSortLignesModifiees, RbSortLignesAjoutees, RbSortLignesInchangees,
-             RbSortLignesDoublons, CbInsereNumLigne}) {
+             CbModeCompare, RbTableauIdentique, RbTableauReference, RbTableauAligne,
+             RbSortTableauComplet, RbSortLignesModifiees, RbSortLignesAjoutees,
+             RbSortLignesInchangees, RbSortLignesDoublons, CbInsereNumLigne}) {
         controle->installEventFilter(this);
     }
     for (ListeDessinee* selecteur : CbRef) {
@@ -254,6 +274,12 @@ void TFormOptions::AppliquerLangue() {
               "Comparing 2 identical tables (rows numbers serve as reference)"));
     RbTableauReference->setText(Texte("Comparer 2 tableaux en fonction de colonnes de référence",
                                       "Comparing 2 tables based on columns of reference"));
+    RbTableauAligne->setText(
+        Texte("Comparer 2 tableaux en alignant les lignes (lignes insérées, "
+              "supprimées ou déplacées détectées)",
+              "Compare 2 tables by aligning rows (inserted, deleted or moved "
+              "rows found)"));
+    AjusterPolice(RbTableauAligne);
     LbTitre2->DefinirTexte(
         Texte("Sélectionnez la ou les colonnes servant de référence :\r\n(identiques sur les 2 "
               "tableaux)",
@@ -347,7 +373,7 @@ void TFormOptions::CbModeCompareChange() {
         return;
     }
     if (m.EntreeTableau == "Identique") {
-        RbTableauIdentique->setChecked(true);
+        (m.Options.AlignerLignes ? RbTableauAligne : RbTableauIdentique)->setChecked(true);
         MontrerPanelVide(true);
     } else {
         RbTableauReference->setChecked(true);
@@ -381,7 +407,9 @@ void TFormOptions::RbTableauReferenceClick() {
 
 ModeComparaison TFormOptions::ValeursChoix() const {
     ModeComparaison mode;
-    mode.EntreeTableau = RbTableauIdentique->isChecked() ? "Identique" : "Reference";
+    // Rows aligned: stored as "Identique" with the options' flag, so that a
+    // program without alignment pairs the rows by position.
+    mode.EntreeTableau = RbTableauReference->isChecked() ? "Reference" : "Identique";
     mode.Ref1 = ValeurReference(CbRef[0]);
     mode.Ref2 = ValeurReference(CbRef[1]);
     mode.Ref3 = ValeurReference(CbRef[2]);
@@ -400,6 +428,7 @@ ModeComparaison TFormOptions::ValeursChoix() const {
     }
     mode.AncienNumLigne = CbInsereNumLigne->isChecked() ? "Oui" : "Non";
     mode.Options = OptionsChoisies;
+    mode.Options.AlignerLignes = RbTableauAligne->isChecked();
     return mode;
 }
 

@@ -48,6 +48,7 @@ public:
     QLabel* LbTitre1 = nullptr;
     QRadioButton* RbTableauIdentique = nullptr;
     QRadioButton* RbTableauReference = nullptr;
+    QRadioButton* RbTableauAligne = nullptr;
 
     QFrame* Panel3 = nullptr;
     EtiquetteTexte* LbTitre2 = nullptr;

@@ -104,9 +104,25 @@ TEST(LireCsv, RandomTablesReadBackCellForCell) {
         }
         Table t = LireCsv(texte, "t.csv", OptionsCsv{',', OptionsCsv::Encodage::Utf8});
         EXPECT_EQ(Contenu(t), attendu);
+        // A run of a row's cells read at once, from every first column,
+        // past the last one too, reads as cell by cell.
+        const auto parLignes = [&](const Table& table) {
+            std::vector<std::string_view> vues(colonnes + 2);
+            for (int r = 0; r < table.rowCount(); ++r) {
+                for (int debut = 0; debut <= table.columnCount(); ++debut) {
+                    const int n = table.columnCount() - debut + (debut % 2 == 0 ? 0 : 2);
+                    table.cells(r, debut, n, vues.data());
+                    for (int k = 0; k < n; ++k) {
+                        ASSERT_EQ(vues[static_cast<std::size_t>(k)], table.cell(debut + k, r));
+                    }
+                }
+            }
+        };
+        parLignes(t);
         t.setCell(0, 0, "changed");
         attendu[0][0] = "changed";
         EXPECT_EQ(Contenu(t), attendu);
+        parLignes(t);
     }
 }
 

@@ -5,5 +5,8 @@ velmora_gtest(velmora_compare_tests
     ${CMAKE_CURRENT_LIST_DIR}/FiltresSortieTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ComparaisonAleatoireTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ComparaisonOptionsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/AlignementLignesTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/AlignementGenereTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ComparerParAlignementTest.cpp
 )
 target_link_libraries(velmora_compare_tests PRIVATE velmora_compare)

@@ -106,6 +106,30 @@ private slots:
                    "    Colonne(s) servant de référence : \r\n"
                    "\r\n"
                    "Sortir uniquement les doublons de lignes");
+        ModeComparaison aligne = ModeParDefaut(false);
+        aligne.Options.AlignerLignes = true;
+        aligne.Options.IgnorerCasse = true;
+        QTest::newRow("rows aligned, named as the pairing, not as an option")
+            << aligne << false
+            << QString(
+                   "Comparer 2 tableaux en alignant les lignes (lignes insérées, supprimées ou "
+                   "déplacées détectées)\r\n\r\n"
+                   "Sortir le tableau complet (les cellules modifiées seront teintées)\r\n\r\n"
+                   "Options de comparaison :\r\n    Majuscules et minuscules ignorées");
+        aligne.Options.IgnorerCasse = false;
+        QTest::newRow("rows aligned, english, no option left")
+            << aligne << true
+            << QString(
+                   "Compare 2 tables by aligning rows (inserted, deleted or moved rows found)"
+                   "\r\n\r\nShow the full table (the modified cells will be tinted)");
+        aligne.EntreeTableau = "Reference";
+        QTest::newRow("the flag counts only with the pairing Identique")
+            << aligne << true
+            << QString(
+                   "Comparing 2 tables based on columns of reference\r\n"
+                   "    Columns of reference : \r\n"
+                   "\r\n"
+                   "Show the full table (the modified cells will be tinted)");
         ModeComparaison inconnu = ModeParDefaut(true);
         inconnu.SortieTableau = "Autre";
         QTest::newRow("unknown output reads as changed lines")

@@ -38,6 +38,12 @@ protected:
         }
         return valeurs;
     }
+    static void Executer(TDataModule1& module, const std::string& sql) {
+        module.ADOQuery1.Close();
+        module.ADOQuery1.SQL.Clear();
+        module.ADOQuery1.SQL.Add(sql);
+        module.ADOQuery1.ExecSQL();
+    }
     static bool TableOptions(TDataModule1& module) {
         return !Colonne(module,
                         "SELECT name AS v FROM sqlite_master WHERE name = 'OptionsComparaison';")
@@ -84,7 +90,12 @@ TEST_F(OptionsModesTest, EnregistreesRelues) {
     casse.IgnorerCasse = true;
     OptionsComparaison tolerance;
     tolerance.Tolerance = "0";
-    const Cas cas[] = {{"toutes", Toutes()}, {"casse", casse}, {"tolerance nulle", tolerance}};
+    OptionsComparaison alignement;
+    alignement.AlignerLignes = true;
+    const Cas cas[] = {{"toutes", Toutes()},
+                       {"casse", casse},
+                       {"tolerance nulle", tolerance},
+                       {"lignes alignees", alignement}};
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
         CreerBaseModes(dossier_ / "Comp.qnr", ModesInitiaux());  // replaces the last one
@@ -105,6 +116,38 @@ TEST_F(OptionsModesTest, EnregistreesRelues) {
                 << mode.Intitule;
         }
     }
+}
+
+TEST_F(OptionsModesTest, AlignementDansUneTableOptionsPlusAncienne) {
+    TDataModule1 module(dossier_);
+    const std::string cle = ChargerModes(module).at(1).RefComparaison;
+    // The options table as a program without alignment made and wrote it.
+    Executer(module,
+             "CREATE TABLE OptionsComparaison (RefComparaison INTEGER PRIMARY KEY, "
+             "ColonnesParEnTete TEXT, IgnorerCasse TEXT, IgnorerBlancs TEXT, Tolerance TEXT);");
+    Executer(module,
+             "INSERT INTO OptionsComparaison VALUES (" + cle + ", 'Non', 'Oui', 'Non', '');");
+    ModeComparaison mode = ChargerModes(module).at(1);
+    EXPECT_TRUE(mode.Options.IgnorerCasse);
+    EXPECT_FALSE(mode.Options.AlignerLignes);
+
+    // Saving an aligned mode adds the column; the pairing stays "Identique"
+    // for a program that reads only the table Comparaison.
+    mode.EntreeTableau = "Identique";
+    mode.Options.AlignerLignes = true;
+    EnregistrerMode(module, mode);
+    EXPECT_EQ(ChargerModes(module).at(1), mode);
+    EXPECT_EQ(Colonne(module, "SELECT EntreeTableau AS v FROM Comparaison WHERE RefComparaison = " +
+                                  cle + ";"),
+              std::vector<std::string>{"Identique"});
+
+    // That older program rewriting the row leaves the new column empty: no
+    // alignment, and nothing fails.
+    Executer(module,
+             "INSERT OR REPLACE INTO OptionsComparaison (RefComparaison, "
+             "ColonnesParEnTete, IgnorerCasse, IgnorerBlancs, Tolerance) VALUES (" +
+                 cle + ", 'Non', 'Oui', 'Non', '');");
+    EXPECT_FALSE(ChargerModes(module).at(1).Options.AlignerLignes);
 }
 
 TEST_F(OptionsModesTest, ModifieesPuisSupprimeesAvecLeMode) {

@@ -175,16 +175,21 @@ private slots:
         QTest::addColumn<QString>("doublons");
         QTest::addColumn<QString>("colonne");
         QTest::addColumn<QString>("suffixe");
+        QTest::addColumn<QString>("aligne");
         QTest::newRow("francais") << QByteArray("francais")
                                   << "Sélectionnez le mode de comparaison désiré."
                                   << "Sortir uniquement les doublons de références"
                                   << "Colonne"
-                                  << "";
+                                  << ""
+                                  << "Comparer 2 tableaux en alignant les lignes (lignes "
+                                     "insérées, supprimées ou déplacées détectées)";
         QTest::newRow("anglais") << QByteArray("anglais")
                                  << "Select the desired mode of comparison."
                                  << "Show only duplicate references"
                                  << "Column"
-                                 << "Anglais";
+                                 << "Anglais"
+                                 << "Compare 2 tables by aligning rows (inserted, deleted or "
+                                    "moved rows found)";
     }
     void textesSelonLaLangue() {
         QFETCH(QByteArray, langue);
@@ -192,11 +197,13 @@ private slots:
         QFETCH(QString, doublons);
         QFETCH(QString, colonne);
         QFETCH(QString, suffixe);
+        QFETCH(QString, aligne);
         Demarrer(TroisModes(), langue);
         OuvrirOptions();
         QCOMPARE(Options().LbTitre->text(), QString("OPTIONS"));
         QCOMPARE(Options().LbTitre1->text(), titre1);
         QCOMPARE(Options().RbSortLignesDoublons->text(), doublons);
+        QCOMPARE(Options().RbTableauAligne->text(), aligne);
         QCOMPARE(Options().LbColonne[4]->text(), colonne);
         const TFormImagesLib& bibliotheque = programme_->FormImagesLib();
         QVERIFY(test::MemeImage(Options().ImageEnregistrerSous->pixmap(),
@@ -396,6 +403,32 @@ private slots:
         QCOMPARE(bravo.Ref3, std::string("NULL"));
         QCOMPARE(bravo.AncienNumLigne, std::string("Non"));
         QCOMPARE(Principale().CbModeCompare->currentIndex(), 1);
+    }
+
+    void alignementStockeCommeIdentiqueAvecLeDrapeau() {
+        Demarrer(TroisModes());
+        OuvrirOptions();
+        TFormOptions& o = Options();
+        Choisir(1);  // Bravo: reference B + C
+        o.RbTableauAligne->click();
+        QVERIFY(o.PanelVide->isVisible());
+        QVERIFY(!o.RbTableauReference->isChecked());
+        o.ImageEnregistrerClick();
+        ModeComparaison bravo = Stockes()[1];
+        QCOMPARE(bravo.EntreeTableau, std::string("Identique"));
+        QVERIFY(bravo.Options.AlignerLignes);
+        QCOMPARE(Principale().ModesComparaison[1], bravo);
+
+        // Shown again: the third choice; by position clears the flag.
+        OuvrirOptions();
+        Choisir(1);
+        QVERIFY(o.RbTableauAligne->isChecked());
+        QVERIFY(!o.RbTableauIdentique->isChecked());
+        o.RbTableauIdentique->click();
+        o.ImageEnregistrerClick();
+        bravo = Stockes()[1];
+        QCOMPARE(bravo.EntreeTableau, std::string("Identique"));
+        QVERIFY(!bravo.Options.AlignerLignes);
     }
 
     void supprimer() {

@@ -1,0 +1,5 @@
+add_executable(velmora_bench_align ${CMAKE_CURRENT_LIST_DIR}/AlignementBench.cpp)
+set_target_properties(velmora_bench_align PROPERTIES AUTOMOC OFF)
+velmora_target_defaults(velmora_bench_align)
+target_include_directories(velmora_bench_align PRIVATE ${PROJECT_SOURCE_DIR}/tests/compare)
+target_link_libraries(velmora_bench_align PRIVATE velmora_compare)
