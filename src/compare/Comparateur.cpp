@@ -183,14 +183,17 @@ void Comparateur::DeterminerPerimetres(const std::string& AncienNumLigne) {
     Appariement = AppariementLignes{};
 }
 
-void Comparateur::PreparerTableauFinal() {
-    const long long cellules =
-        static_cast<long long>(LargeurMax + Decalage) * static_cast<long long>(HauteurMax);
+void Comparateur::VerifierTaille(long long lignes) const {
+    const long long cellules = static_cast<long long>(LargeurMax + Decalage) * lignes;
     if (cellules > kCellulesTableMax) {
-        throw ErreurTaille("the final table would span " + std::to_string(HauteurMax) + " rows x " +
+        throw ErreurTaille("the final table would span " + std::to_string(lignes) + " rows x " +
                            std::to_string(LargeurMax + Decalage) + " columns, more than the " +
                            std::to_string(kCellulesTableMax) + " cells a comparison can hold");
     }
+}
+
+void Comparateur::PreparerTableauFinal() {
+    VerifierTaille(HauteurMax);
     final_.resize(0, 0);
     final_.resize(LargeurMax + Decalage, HauteurMax);
     LierSources();
