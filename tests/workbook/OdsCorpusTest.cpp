@@ -180,7 +180,7 @@ void checkWorkbook(const std::string& name, const fs::path& file, const QJsonObj
             }
         }
         EXPECT_EQ(mergedAreasOf(*book.data().worksheets[static_cast<std::size_t>(s)].data),
-                  referenceMergedAreas(detail.value("merged").toArray(), 65536))
+                  referenceMergedAreas(detail.value("merged").toArray()))
             << name << " sheet " << s + 1 << ": merged areas differ";
     }
 }

@@ -171,7 +171,10 @@ void ContentParser::onText() {
 
 void ContentParser::appendToCell(std::string_view text) {
     if (text_.size() + text.size() > kMaxCellText) {
-        text = text.substr(0, kMaxCellText - std::min(kMaxCellText, text_.size()));
+        throw ErreurClasseur(book_.fileName, "a cell of the table \"" + tableName_ +
+                                                 "\" holds a text longer than " +
+                                                 std::to_string(kMaxCellText) +
+                                                 " bytes, more than this reader keeps in memory");
     }
     text_.append(text);
 }
