@@ -5,6 +5,7 @@ if(NOT TARGET PkgConfig::LIBZIP)
 endif()
 velmora_gtest(velmora_hostile_input_tests
     ${CMAKE_CURRENT_LIST_DIR}/MergedAreasTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/HostilePackageTest.cpp
 )
 target_link_libraries(velmora_hostile_input_tests PRIVATE velmora_workbook_reader
     PkgConfig::LIBZIP)

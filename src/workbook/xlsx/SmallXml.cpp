@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "workbook/ErreurClasseur.h"
+#include "workbook/XmlEntities.h"
 
 namespace velmora::xlsx {
 
@@ -30,6 +31,7 @@ struct Context {
     XML_Parser parser = nullptr;
     SmallXmlHandler* handler = nullptr;
     int skipping = 0;  // depth inside an mc:Choice being skipped
+    std::size_t depth = 0;
     std::string refusal;
     std::exception_ptr failure;
 };
@@ -40,6 +42,11 @@ void stop(Context& c) {
 
 void XMLCALL onStart(void* data, const XML_Char* name, const XML_Char** attributes) {
     auto& c = *static_cast<Context*>(data);
+    if (++c.depth > kMaxXmlDepth) {
+        c.refusal = "elements nested more than " + std::to_string(kMaxXmlDepth) + " deep";
+        stop(c);
+        return;
+    }
     if (c.skipping > 0) {
         ++c.skipping;
         return;
@@ -59,6 +66,7 @@ void XMLCALL onStart(void* data, const XML_Char* name, const XML_Char** attribut
 
 void XMLCALL onEnd(void* data, const XML_Char* name) {
     auto& c = *static_cast<Context*>(data);
+    --c.depth;
     if (c.skipping > 0) {
         --c.skipping;
         return;
@@ -84,12 +92,54 @@ void XMLCALL onEntity(void* data, const XML_Char*, int, const XML_Char*, int, co
     stop(c);
 }
 
+// expat gathers all the attributes of a tag before it reports the tag, so
+// the '=' signs outside quotes of each start tag are counted first. Comments,
+// processing instructions and declarations are stepped over up to their
+// first '>'; tag-like text inside a comment or CDATA section counts too,
+// which could refuse a part holding 10,000 '=' there (no workbook part does).
+bool tooManyAttributes(const std::vector<char>& bytes) {
+    std::size_t count = 0;
+    enum class At { Text, TagStart, Tag, Special } at = At::Text;
+    char quote = 0;
+    for (const char b : bytes) {
+        switch (at) {
+            case At::Text:
+                at = b == '<' ? At::TagStart : At::Text;
+                count = 0;
+                break;
+            case At::TagStart:
+                at = b == '!' || b == '?' ? At::Special : b == '>' ? At::Text : At::Tag;
+                break;
+            case At::Special:
+                at = b == '>' ? At::Text : At::Special;
+                break;
+            case At::Tag:
+                if (quote != 0) {
+                    quote = b == quote ? 0 : quote;
+                } else if (b == '>') {
+                    at = At::Text;
+                } else if (b == '"' || b == '\'') {
+                    quote = b;
+                } else if (b == '=' && ++count > kMaxXmlAttributes) {
+                    return true;
+                }
+                break;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 void parseSmallXml(const std::vector<char>& bytes, const std::string& label,
                    const std::string& part, SmallXmlHandler& handler) {
     if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
         throw ErreurClasseur(label, "the part " + part + " is too large");
+    }
+    if (tooManyAttributes(bytes)) {
+        throw ErreurClasseur(label, "the part " + part + " is refused: more than " +
+                                        std::to_string(kMaxXmlAttributes) +
+                                        " attributes in one tag");
     }
     XML_Parser parser = XML_ParserCreate(nullptr);
     if (parser == nullptr) {

@@ -18,7 +18,7 @@ namespace {
 
 // Parts inflated up to this size are inflated whole (libdeflate, fastest);
 // larger ones are read piece by piece so that memory stays near the cells'.
-constexpr std::uint64_t kWholePartLimit = 256ull << 20;
+constexpr std::uint64_t kWholePartLimit = ZipArchive::kMaxWholeMember;
 constexpr std::size_t kStreamChunk = 4 << 20;
 
 // Runs `read` over the part through an XmlScanner, whole or streamed.
