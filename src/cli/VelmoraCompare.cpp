@@ -54,6 +54,7 @@ struct Entree {
     Table table;
     long long cellulesEnErreur = 0;
     std::vector<std::string> premieresAdresses;  // of the first few
+    std::string avertissement;                   // of the reader, one line
 };
 
 constexpr std::size_t kAdressesMontrees = 3;
@@ -78,8 +79,9 @@ Entree LireEntree(const std::string& chemin, int feuille, const char* optionFeui
     }
     Entree entree;
     if (WorkbookReader::detect(fichier->data(), fichier->size(), chemin) == FormatClasseur::Csv) {
-        entree.table = TableDepuisCsv(
-            CsvReader::cut(fichier->data(), fichier->size(), chemin, o.csv, fichier), chemin);
+        CsvRecords lu = CsvReader::cut(fichier->data(), fichier->size(), chemin, o.csv, fichier);
+        entree.avertissement = lu.warning;
+        entree.table = TableDepuisCsv(std::move(lu), chemin);
         if (feuille > 1) {
             throw ErreurExecution(std::string(optionFeuille) + ": " + chemin +
                                   " is a text table, which has one worksheet");
@@ -298,6 +300,10 @@ int ExecuterLigneCommande(const std::vector<std::string>& arguments, std::ostrea
         auto [entree1, entree2] = LireEntrees(o);
         chrono.phase("read");
         if (!o.silencieux) {
+            for (const Entree* e : {&entree1, &entree2}) {
+                err << (e->avertissement.empty() ? ""
+                                                 : "velmora-compare: " + e->avertissement + "\n");
+            }
             SignalerCellulesEnErreur(o.maitre, entree1, err);
             SignalerCellulesEnErreur(o.amendement, entree2, err);
         }
