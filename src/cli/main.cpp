@@ -2,10 +2,12 @@
 #include <string>
 #include <vector>
 
+#include "cli/GardeFichiersProjetes.h"
 #include "cli/VelmoraCompare.h"
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
+    velmora::InstallerGardeFichiersProjetes("velmora-compare: ");
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     return velmora::ExecuterLigneCommande(arguments, std::cout, std::cerr);
 }
