@@ -306,6 +306,7 @@ void ContentParser::startCell(bool covered) {
             }
         } else if (an.ns == Ns::Calcext && an.local == "value-type") {
             facts_.calcError = a.value == "error";
+            facts_.calcBoolean = a.value == "boolean";
         }
     }
     std::optional<double> n;
