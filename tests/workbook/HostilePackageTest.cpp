@@ -16,6 +16,7 @@
 #include "workbook/ErreurClasseur.h"
 #include "workbook/WorkbookReader.h"
 #include "workbook/XmlEntities.h"
+#include "workbook/xlsx/XlsxWriter.h"
 
 namespace velmora {
 namespace {
@@ -267,6 +268,37 @@ TEST(HostileOds, TextsAreReadWholeOrRefusedNeverCut) {
     const std::string blanks = dossier / "blanks.ods";
     test::ecrireOds(blanks, cellule(repeated("<text:s text:c=\"2000000000\"/>", 3)));
     expectRefused(blanks, "blanks as counts");
+}
+
+// Texts the .xlsx writer escapes, read back by our reader as they were
+// written (the writer's fuzz target found the third: a control character's
+// escape closed the literal "_xA004" before it into an escape of its own).
+TEST(XlsxWriterEscapes, ReadBackAsWritten) {
+    const std::string texts[] = {
+        "plain",
+        "a\x01b\rc\x1F",
+        std::string("pln\x01_xA004\x0F"
+                    "0__x0",
+                    16),
+        "_x0041_ and _x005F_x0041_",
+        "_x0041\x02",
+        "_xABCD\xEF\xBF\xBE",
+        " <&> \t\n ",
+        "\xC3\xA9\xE6\xBC\xA2\xF0\x9F\x98\x80",
+    };
+    const DossierTemporaire dossier;
+    const std::string path = dossier / "texts.xlsx";
+    XlsxWriter writer(path, "Sheet1");
+    writer.write(static_cast<int>(std::size(texts)),
+                 [&](int r, XlsxWriter::Row& row) { row.setCell(0, texts[r], std::nullopt); });
+    const auto book = WorkbookReader::readFile(path);
+    for (std::size_t r = 0; r < std::size(texts); ++r) {
+        EXPECT_EQ(book->worksheets[0]
+                      .data->value(static_cast<std::uint32_t>(r), 0, book->strings, false)
+                      .texte,
+                  texts[r])
+            << r;
+    }
 }
 
 }  // namespace

@@ -8,4 +8,4 @@ velmora_gtest(velmora_hostile_input_tests
     ${CMAKE_CURRENT_LIST_DIR}/HostilePackageTest.cpp
 )
 target_link_libraries(velmora_hostile_input_tests PRIVATE velmora_workbook_reader
-    PkgConfig::LIBZIP)
+    velmora_workbook_writer PkgConfig::LIBZIP)
