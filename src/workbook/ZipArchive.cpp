@@ -130,12 +130,7 @@ std::uint64_t ZipArchive::inflatedSize(std::string_view name) const {
 std::vector<char> ZipArchive::read(std::string_view name) const {
     const std::string member(name);
     const Member m = locate(name);
-    if (m.size > kMaxWholeMember) {
-        throw ErreurClasseur(label_, "the part " + member + " inflates to " +
-                                         std::to_string(m.size) + " bytes, more than the " +
-                                         std::to_string(kMaxWholeMember >> 20) +
-                                         " MB this reader inflates for such a part");
-    }
+    refusePast(member, m, kMaxWholeMember);
     std::vector<char> bytes(static_cast<std::size_t>(m.size));
     if (m.method == ZIP_CM_DEFLATE && m.compressedSize > 0) {
         // libdeflate inflates a whole buffer two to three times as fast as
@@ -183,9 +178,20 @@ std::vector<char> ZipArchive::read(std::string_view name) const {
     return bytes;
 }
 
-std::unique_ptr<ZipArchive::Stream> ZipArchive::openStream(std::string_view name) const {
+void ZipArchive::refusePast(const std::string& member, const Member& m, std::uint64_t limit) const {
+    if (m.size > limit) {
+        throw ErreurClasseur(label_, "the part " + member + " inflates to " +
+                                         std::to_string(m.size) + " bytes, more than the " +
+                                         std::to_string(limit >> 20) +
+                                         " MB this reader inflates for such a part");
+    }
+}
+
+std::unique_ptr<ZipArchive::Stream> ZipArchive::openStream(std::string_view name,
+                                                           std::uint64_t limit) const {
     const std::string member(name);
     const Member m = locate(name);
+    refusePast(member, m, limit);
     zip_file_t* file = zip_fopen_index(zip_, m.index, 0);
     if (file == nullptr) {
         throw ErreurClasseur(

@@ -59,8 +59,10 @@ public:
     // The inflated size the directory gives for a member (checked as read()
     // checks it).
     std::uint64_t inflatedSize(std::string_view name) const;
-    // The member as a stream, with the checks of read() but a bound of 4 GB.
-    std::unique_ptr<Stream> openStream(std::string_view name) const;
+    // The member as a stream, with the checks of read() but a bound of
+    // `limit` bytes (4 GB at most), refused as read() refuses.
+    std::unique_ptr<Stream> openStream(std::string_view name,
+                                       std::uint64_t limit = UINT64_MAX) const;
 
 private:
     struct Member {
@@ -71,6 +73,7 @@ private:
         std::uint32_t crc;
     };
     Member locate(std::string_view name) const;
+    void refusePast(const std::string& member, const Member& m, std::uint64_t limit) const;
 
     zip* zip_ = nullptr;
     std::uint64_t archiveSize_ = 0;

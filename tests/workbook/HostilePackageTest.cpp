@@ -182,8 +182,8 @@ TEST(HostileXml, OneEntityRuleForBothScanners) {
     expectRefused(ods, "to a character XML does not allow");
 }
 
-// A part read whole is bounded by 256 MB: a styles part that inflates to
-// more is refused from the sizes the archive gives, before any allocation.
+// A small part is bounded by 256 MB: a styles part that inflates to more is
+// refused from the sizes the archive gives, before any allocation.
 TEST(HostilePackage, SmallPartPastItsBoundIsRefused) {
     const DossierTemporaire dossier;
     const std::string path = dossier / "styles.xlsx";
@@ -194,6 +194,17 @@ TEST(HostilePackage, SmallPartPastItsBoundIsRefused) {
                       "main\"><!--",
                       (257u << 20) / 3, test::unitesVariees("abc", "abd"), "--></styleSheet>"}});
     expectRefused(path, "more than the 256 MB");
+
+    // Under the bound, the part is read a piece at a time; one comment of
+    // 65 MB would still sit whole in the parser's buffer, and is refused.
+    const std::string comment = dossier / "comment.xlsx";
+    test::ecrireZipGenere(
+        comment, test::membresXlsx("<sheetData/>", true, false),
+        {MembreGenere{"xl/styles.xml",
+                      "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/"
+                      "main\"><!--",
+                      (65u << 20) / 3, test::unitesVariees("abc", "abd"), "--></styleSheet>"}});
+    expectRefused(comment, "more than 64 MB without the end of a tag, comment or text");
 }
 
 std::string readBytes(const std::string& path) {
