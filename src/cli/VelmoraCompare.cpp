@@ -60,6 +60,7 @@ struct Entree {
     std::vector<std::string> premieresAdresses;  // of the first few
     long long cellulesLaissees = 0;
     std::string premiereLaissee;
+    std::string avertissement;                   // of the reader, one line
 };
 
 constexpr std::size_t kAdressesMontrees = 3;
@@ -98,6 +99,7 @@ Entree LireEntree(const std::string& chemin, int feuille, const std::string& nom
     if (WorkbookReader::detect(fichier->data(), fichier->size(), chemin) == FormatClasseur::Csv) {
         CsvRecords records =
             CsvReader::cut(fichier->data(), fichier->size(), chemin, o.csv, fichier);
+        entree.avertissement = records.warning;
         if (feuille > 1 || !nomFeuille.empty()) {
             throw ErreurExecution(std::string(optionFeuille) + ": " + chemin +
                                   " is a text table, which has one worksheet");
@@ -381,6 +383,10 @@ int ExecuterLigneCommande(const std::vector<std::string>& arguments, std::ostrea
         auto [entree1, entree2] = LireEntrees(o);
         chrono.phase("read");
         if (!o.silencieux) {
+            for (const Entree* e : {&entree1, &entree2}) {
+                err << (e->avertissement.empty() ? ""
+                                                 : "velmora-compare: " + e->avertissement + "\n");
+            }
             SignalerCellulesEnErreur(o.maitre, entree1, err);
             SignalerCellulesEnErreur(o.amendement, entree2, err);
             SignalerCellulesLaissees(o.maitre, entree1, err);

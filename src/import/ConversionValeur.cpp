@@ -285,7 +285,10 @@ void ajouterTexteDate(std::string& out, double serie, bool date1904,
     const auto total = static_cast<long long>(secondes);
     long long jours = total / 86400;
     const long long reste = total % 86400;
-    const bool heureSeule = !date1904 && jours == 0;
+    // Day 0 is no date in the 1900 system; in the 1904 one it is, but a
+    // value under one day is a time of day there too (the .ods and .xlsx
+    // readers give times that way).
+    const bool heureSeule = jours == 0;
     if (date1904) {
         jours += 1462;
     }

@@ -7,9 +7,7 @@
 namespace velmora {
 
 namespace {
-constexpr std::uint32_t kMapColumns = 256;
-constexpr std::uint32_t kWordsPerRow = kMapColumns / 64;
-constexpr std::uint32_t kMaxRows = 65536;
+constexpr std::uint32_t kRunColumns = 64;
 }  // namespace
 
 std::uint32_t StringPool::add(std::string_view text) {
@@ -57,11 +55,19 @@ void SheetData::addError(std::uint32_t row, std::uint16_t column, std::uint8_t c
     add(row, column, Kind::Error, code, 0);
 }
 
-void SheetData::addMergedArea(const MergedArea& area) {
-    if (area.firstRow <= area.lastRow && area.firstColumn <= area.lastColumn &&
-        area.lastRow < kMaxRows) {
+bool SheetData::addMergedArea(const MergedArea& area) {
+    if (merged_.size() >= kMaxMergedAreas) {
+        return false;
+    }
+    if (area.firstRow <= area.lastRow && area.firstColumn <= area.lastColumn) {
         merged_.push_back(area);
     }
+    return true;
+}
+
+std::string SheetData::mergedAreaLimitText() {
+    return "more than " + std::to_string(kMaxMergedAreas) +
+           " merged areas in one worksheet, more than this reader keeps in memory";
 }
 
 void SheetData::finish() {
@@ -115,36 +121,58 @@ void SheetData::finish() {
             rowStart_[r++] = static_cast<std::uint32_t>(cells_.size());
         }
     }
-    buildMergeMap();
+    indexMergedAreas();
 }
 
-void SheetData::buildMergeMap() {
-    mergeMap_.clear();
-    mergeRows_ = 0;
+void SheetData::indexMergedAreas() {
+    mergeRunStart_.clear();
+    mergeRunColumns_.clear();
+    wideMerged_.clear();
+    // A sweep down the rows: each area adds its columns at its first row and
+    // takes them off after its last; a count a column lets areas overlap.
+    struct Event {
+        std::uint32_t row;
+        std::uint8_t firstColumn;
+        std::uint8_t lastColumn;
+        bool start;
+    };
+    std::vector<Event> events;
     for (const MergedArea& a : merged_) {
-        mergeRows_ = std::max(mergeRows_, a.lastRow + 1);
-    }
-    if (mergeRows_ == 0) {
-        return;
-    }
-    mergeMap_.assign(static_cast<std::size_t>(mergeRows_) * kWordsPerRow, 0);
-    for (const MergedArea& a : merged_) {
-        if (a.firstColumn >= kMapColumns) {
+        if (a.lastColumn >= kRunColumns) {
+            wideMerged_.push_back(a);
+        }
+        if (a.firstColumn >= kRunColumns) {
             continue;
         }
-        const std::uint32_t last = std::min<std::uint32_t>(a.lastColumn, kMapColumns - 1);
-        // The area's bits in each of the row's four words.
-        std::uint64_t words[kWordsPerRow] = {};
-        for (std::uint32_t c = a.firstColumn; c <= last; ++c) {
-            words[c / 64] |= std::uint64_t{1} << (c % 64);
-        }
-        for (std::uint32_t r = a.firstRow; r <= a.lastRow; ++r) {
-            std::uint64_t* row = &mergeMap_[static_cast<std::size_t>(r) * kWordsPerRow];
-            for (std::uint32_t w = 0; w < kWordsPerRow; ++w) {
-                row[w] |= words[w];
-            }
+        const auto first = static_cast<std::uint8_t>(a.firstColumn);
+        const auto last = static_cast<std::uint8_t>(std::min<std::uint32_t>(a.lastColumn, 63));
+        events.push_back(Event{a.firstRow, first, last, true});
+        if (a.lastRow < UINT32_MAX) {
+            events.push_back(Event{a.lastRow + 1, first, last, false});
         }
     }
+    std::sort(events.begin(), events.end(),
+              [](const Event& a, const Event& b) { return a.row < b.row; });
+    std::uint32_t counts[kRunColumns] = {};
+    std::uint64_t columns = 0;
+    for (std::size_t i = 0; i < events.size();) {
+        const std::uint32_t row = events[i].row;
+        for (; i < events.size() && events[i].row == row; ++i) {
+            const Event& e = events[i];
+            for (std::uint32_t c = e.firstColumn; c <= e.lastColumn; ++c) {
+                counts[c] = e.start ? counts[c] + 1 : counts[c] - 1;
+                const std::uint64_t bit = std::uint64_t{1} << c;
+                columns = counts[c] != 0 ? columns | bit : columns & ~bit;
+            }
+        }
+        if (!mergeRunColumns_.empty() && mergeRunColumns_.back() == columns) {
+            continue;
+        }
+        mergeRunStart_.push_back(row);
+        mergeRunColumns_.push_back(columns);
+    }
+    mergeRunStart_.shrink_to_fit();
+    mergeRunColumns_.shrink_to_fit();
 }
 
 const SheetData::Cell* SheetData::find(std::uint32_t row, std::uint32_t column) const {
@@ -202,15 +230,15 @@ Valeur SheetData::value(std::uint32_t row, std::uint32_t column, const StringPoo
 }
 
 bool SheetData::isMerged(std::uint32_t row, std::uint32_t column) const {
-    if (row < mergeRows_ && column < kMapColumns) {
-        return (mergeMap_[static_cast<std::size_t>(row) * kWordsPerRow + column / 64] >>
-                (column % 64)) &
-               1U;
+    if (column < kRunColumns) {
+        const auto next = std::upper_bound(mergeRunStart_.begin(), mergeRunStart_.end(), row);
+        if (next == mergeRunStart_.begin()) {
+            return false;
+        }
+        const auto run = static_cast<std::size_t>(next - mergeRunStart_.begin() - 1);
+        return (mergeRunColumns_[run] >> column) & 1U;
     }
-    if (column < kMapColumns) {
-        return false;
-    }
-    for (const MergedArea& a : merged_) {
+    for (const MergedArea& a : wideMerged_) {
         if (row >= a.firstRow && row <= a.lastRow && column >= a.firstColumn &&
             column <= a.lastColumn) {
             return true;
@@ -221,7 +249,8 @@ bool SheetData::isMerged(std::uint32_t row, std::uint32_t column) const {
 
 std::size_t SheetData::memoryBytes() const {
     return cells_.capacity() * sizeof(Cell) + rowStart_.capacity() * 4 +
-           merged_.capacity() * sizeof(MergedArea) + mergeMap_.capacity() * 8;
+           (merged_.capacity() + wideMerged_.capacity()) * sizeof(MergedArea) +
+           mergeRunStart_.capacity() * 4 + mergeRunColumns_.capacity() * 8;
 }
 
 }  // namespace velmora

@@ -69,16 +69,23 @@ public:
     void addNumber(std::uint32_t row, std::uint16_t column, Kind kind, double value);
     void addBoolean(std::uint32_t row, std::uint16_t column, bool value);
     void addError(std::uint32_t row, std::uint16_t column, std::uint8_t code);
-    void addMergedArea(const MergedArea& area);
+    // False, with the area left out, once the worksheet holds kMaxMergedAreas;
+    // the reader then refuses the file with mergedAreaLimitText().
+    [[nodiscard]] bool addMergedArea(const MergedArea& area);
+    static constexpr std::size_t kMaxMergedAreas = 1000000;
+    static std::string mergedAreaLimitText();
     // Room for this many cells, for a reader that knows the count up front;
     // a guess above the count costs only untouched address space.
     void reserve(std::size_t cells) { cells_.reserve(cells); }
-    // Sorts the cells (a later record for the same cell wins) and indexes rows.
+    // Sorts the cells (a later record for the same cell wins) and indexes rows
+    // and merged areas.
     void finish();
 
     // Reading.
     Valeur value(std::uint32_t row, std::uint32_t column, const StringPool& strings,
                  bool date1904) const;
+    // A binary search over the row runs for columns below 64 (the import reads
+    // A..AZ); a scan of the areas reaching past BL for the columns there.
     bool isMerged(std::uint32_t row, std::uint32_t column) const;
     // The cells of one row (0-based) in column order; empty past the last row.
     std::span<const Cell> rowCells(std::uint32_t row) const {
@@ -99,14 +106,18 @@ private:
     void add(std::uint32_t row, std::uint16_t column, Kind kind, std::uint8_t small,
              std::uint64_t payload);
     const Cell* find(std::uint32_t row, std::uint32_t column) const;
-    void buildMergeMap();
+    void indexMergedAreas();
 
     std::vector<Cell> cells_;
     std::vector<std::uint32_t> rowStart_;  // cells of row r: [rowStart_[r], rowStart_[r+1])
     std::vector<MergedArea> merged_;
-    // One bit a cell for rows < mergeRows_ and columns < 256.
-    std::vector<std::uint64_t> mergeMap_;
-    std::uint32_t mergeRows_ = 0;
+    // The merged columns below 64 as runs of rows: rows from
+    // mergeRunStart_[i] up to the next start have the columns set in
+    // mergeRunColumns_[i]. At most two runs an area, whatever its height.
+    std::vector<std::uint32_t> mergeRunStart_;
+    std::vector<std::uint64_t> mergeRunColumns_;
+    // The areas reaching column 64 or past it.
+    std::vector<MergedArea> wideMerged_;
 };
 
 }  // namespace velmora

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_set>
 
 #include "workbook/ErreurClasseur.h"
 
@@ -46,6 +47,19 @@ ZipArchive::ZipArchive(const std::uint8_t* data, std::size_t size, std::string l
                              "a damaged or truncated ZIP archive (" + libzipError(&error) + ")");
     }
     zip_error_fini(&error);
+    const zip_int64_t count = zip_get_num_entries(zip_, 0);
+    std::unordered_set<std::string_view> names;
+    names.reserve(static_cast<std::size_t>(std::max<zip_int64_t>(count, 0)));
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* name = zip_get_name(zip_, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
+        if (name != nullptr && !names.insert(name).second) {
+            const std::string member = name;
+            zip_discard(zip_);
+            zip_ = nullptr;
+            throw ErreurClasseur(
+                label_, "a damaged package: the ZIP archive holds the part " + member + " twice");
+        }
+    }
 }
 
 ZipArchive::~ZipArchive() {
@@ -116,6 +130,7 @@ std::uint64_t ZipArchive::inflatedSize(std::string_view name) const {
 std::vector<char> ZipArchive::read(std::string_view name) const {
     const std::string member(name);
     const Member m = locate(name);
+    refusePast(member, m, kMaxWholeMember);
     std::vector<char> bytes(static_cast<std::size_t>(m.size));
     if (m.method == ZIP_CM_DEFLATE && m.compressedSize > 0) {
         // libdeflate inflates a whole buffer two to three times as fast as
@@ -163,9 +178,20 @@ std::vector<char> ZipArchive::read(std::string_view name) const {
     return bytes;
 }
 
-std::unique_ptr<ZipArchive::Stream> ZipArchive::openStream(std::string_view name) const {
+void ZipArchive::refusePast(const std::string& member, const Member& m, std::uint64_t limit) const {
+    if (m.size > limit) {
+        throw ErreurClasseur(label_, "the part " + member + " inflates to " +
+                                         std::to_string(m.size) + " bytes, more than the " +
+                                         std::to_string(limit >> 20) +
+                                         " MB this reader inflates for such a part");
+    }
+}
+
+std::unique_ptr<ZipArchive::Stream> ZipArchive::openStream(std::string_view name,
+                                                           std::uint64_t limit) const {
     const std::string member(name);
     const Member m = locate(name);
+    refusePast(member, m, limit);
     zip_file_t* file = zip_fopen_index(zip_, m.index, 0);
     if (file == nullptr) {
         throw ErreurClasseur(

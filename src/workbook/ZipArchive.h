@@ -36,7 +36,8 @@ public:
         std::string member_;
     };
 
-    // Refuses data that is not a readable ZIP archive.
+    // Refuses data that is not a readable ZIP archive, and an archive naming
+    // one member twice (readers disagree on which copy counts).
     ZipArchive(const std::uint8_t* data, std::size_t size, std::string label);
     ~ZipArchive();
     ZipArchive(const ZipArchive&) = delete;
@@ -48,15 +49,20 @@ public:
     bool contains(std::string_view name) const;
     // True when the member "mimetype" holds the OpenDocument spreadsheet type.
     bool isOpenDocumentSpreadsheet() const;
-    // The whole inflated member. A member larger than 4 GB or than 1,000
-    // times its compressed size is refused as a ZIP bomb; a missing member is
-    // an error naming it.
+    // The most read() inflates: larger members are read as streams or
+    // refused.
+    static constexpr std::uint64_t kMaxWholeMember = 256ull << 20;
+    // The whole inflated member. A member larger than kMaxWholeMember is
+    // refused before anything is allocated; one larger than 1,000 times its
+    // compressed size as a ZIP bomb; a missing member is an error naming it.
     std::vector<char> read(std::string_view name) const;
     // The inflated size the directory gives for a member (checked as read()
     // checks it).
     std::uint64_t inflatedSize(std::string_view name) const;
-    // The member as a stream, with the same checks as read().
-    std::unique_ptr<Stream> openStream(std::string_view name) const;
+    // The member as a stream, with the checks of read() but a bound of
+    // `limit` bytes (4 GB at most), refused as read() refuses.
+    std::unique_ptr<Stream> openStream(std::string_view name,
+                                       std::uint64_t limit = UINT64_MAX) const;
 
 private:
     struct Member {
@@ -67,6 +73,7 @@ private:
         std::uint32_t crc;
     };
     Member locate(std::string_view name) const;
+    void refusePast(const std::string& member, const Member& m, std::uint64_t limit) const;
 
     zip* zip_ = nullptr;
     std::uint64_t archiveSize_ = 0;

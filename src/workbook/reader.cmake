@@ -13,6 +13,7 @@ velmora_core_library(velmora_workbook_reader
     ${CMAKE_CURRENT_LIST_DIR}/NumberFormats.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SheetData.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TextDecoder.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/XmlEntities.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FichierEnMemoire.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ZipArchive.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WorkbookReader.cpp

@@ -170,6 +170,22 @@ TEST_F(VelmoraCompare, CsvSeparatorsAndEncodingsAreFoundOrForced) {
     }
 }
 
+// A UTF-8 table with one stray byte: read as UTF-8 (the accents compare
+// equal), the stray byte as its Windows-1252 character (so the two files
+// still differ there), and one warning line a file, none with -q.
+TEST_F(VelmoraCompare, StrayBytesInUtf8AreReadAndReported) {
+    const std::string a = Fichier("a.csv", "\xEF\xBB\xBFk,v\n1,été\n2,x\xE9\n");
+    const std::string b = Fichier("b.csv", "k,v\n1,été\n2,x\xE8\n");
+    const std::string c = Fichier("c.csv", "k,v\n1,été\n2,xé\n");
+    EXPECT_EQ(Executer({"--keys", "A", a, b}), 1);
+    const std::string err = err_.str();
+    EXPECT_NE(err.find(a + ": line 3: bytes that are not UTF-8"), std::string::npos) << err;
+    EXPECT_NE(err.find(b + ": line 3: bytes that are not UTF-8"), std::string::npos) << err;
+    EXPECT_EQ(Executer({"--keys", "A", a, c}), 0);
+    EXPECT_EQ(Executer({"-q", "--keys", "A", a, c}), 0);
+    EXPECT_EQ(err_.str().find("UTF-8"), std::string::npos) << err_.str();
+}
+
 TEST_F(VelmoraCompare, HelpDocumentsTheContract) {
     EXPECT_EQ(Executer({"--help"}), 0);
     for (const char* mot :

@@ -194,7 +194,7 @@ TEST(AlignerAvecOptions, NormalisedTextsAnchorAndToleranceCountsOnlyInSimilarity
         FaireTable({{"alpha", "1"}, {"beta", "2"}, {"g", "x", "10.00"}, {"omega", "9"}});
     const Table t2 =
         FaireTable({{"BETA", "2"}, {"ALPHA", "1"}, {"G", "y", "10.04"}, {"OMEGA", "9"}});
-    const EgaliteCellules casse(true, false, 0.05, ',');
+    const EgaliteCellules casse(true, false, std::string("0.05"), ',');
     const AlignementLignes r = AlignerLignes(t1, Tout(t1), t2, Tout(t2), &casse);
     EXPECT_EQ(Ordre(r), "1:0 0:1 2:2 3:3");
     EXPECT_EQ(r.deplacees.size(), 1u);

@@ -102,7 +102,9 @@ TEST(TexteDate, UsesTheShortDateAndTheTimeWhenNotMidnight) {
         {1, false, "01/01/1900", "1/1/00"},
         {59, false, "28/02/1900", "2/28/00"},
         {61, false, "01/03/1900", "3/1/00"},
-        {midi, false, "12:00:00", "12:00:00 PM"},        // a time alone
+        {midi, false, "12:00:00", "12:00:00 PM"},  // a time alone
+        {midi, true, "12:00:00", "12:00:00 PM"},   // in either date system
+        {1 + midi, true, "02/01/1904 12:00:00", "1/2/04 12:00:00 PM"},
         {0.25 + 1e-7, false, "06:00:00", "6:00:00 AM"},  // rounded to the second
         {-1, false, "-1", "-1"},
         {3e6, false, "3000000", "3000000"},

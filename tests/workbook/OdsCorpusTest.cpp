@@ -82,7 +82,12 @@ std::string compare(const Valeur& v, const QJsonObject& ref) {
         if (v.type != TypeValeur::Date) {
             return "!";
         }
-        return sameNumber(v.nombre, number) ? "" : "!";
+        // The reference counts a date's days from 1899-12-30; before
+        // 1900-03-01 the 1900 system counts one day less for the same date
+        // (it holds a 29 February 1900). Durations are no dates.
+        const bool beforeMarch1900 =
+            ref.value("iso").isString() && number >= 2 && number < 61 && !v.date1904;
+        return sameNumber(v.nombre, beforeMarch1900 ? number - 1 : number) ? "" : "!";
     }
     if (type == "bool") {
         return v.type == TypeValeur::Booleen && v.booleen == ref.value("value").toBool() ? "" : "!";
@@ -180,7 +185,7 @@ void checkWorkbook(const std::string& name, const fs::path& file, const QJsonObj
             }
         }
         EXPECT_EQ(mergedAreasOf(*book.data().worksheets[static_cast<std::size_t>(s)].data),
-                  referenceMergedAreas(detail.value("merged").toArray(), 65536))
+                  referenceMergedAreas(detail.value("merged").toArray()))
             << name << " sheet " << s + 1 << ": merged areas differ";
     }
 }

@@ -90,11 +90,12 @@ INSTANTIATE_TEST_SUITE_P(
                             cell(R"( office:value-type="date" office:date-value="1900-03-01")") +
                             cell(R"( office:value-type="date" office:date-value="2024-02-30")",
                                  p("30/02/2024")))),
-                  // Days since 1899-12-30, as converters keep .xls serials.
+                  // The serial the 1900 system gives the date the file names,
+                  // its 29 February 1900 counted before March.
                   {{"A1", "date 45352"},
                    {"B1", "date 45352.75"},
-                   {"C1", "date 2"},
-                   {"D1", "date 60"},
+                   {"C1", "date 1"},
+                   {"D1", "date 59"},
                    {"E1", "date 61"},
                    {"F1", "text \"30/02/2024\""}}},
         ValueCase{"times",
@@ -119,6 +120,18 @@ INSTANTIATE_TEST_SUITE_P(
                                  p("VRAI")) +
                             cell(R"( office:value-type="boolean" office:boolean-value="false")"))),
                   {{"A1", "bool true"}, {"B1", "bool false"}}},
+        // A formula's truth value that LibreOffice stores as a number.
+        ValueCase{"formulaTruthValues",
+                  table(row(cell(R"x( table:formula="of:=TRUE()" office:value-type="float" )x"
+                                 R"(office:value="1" calcext:value-type="boolean")",
+                                 p("TRUE")) +
+                            cell(R"( table:formula="of:=1=2" office:value-type="float" )"
+                                 R"(office:value="0" calcext:value-type="boolean")",
+                                 p("FALSE")) +
+                            cell(R"( table:formula="of:=1+1" office:value-type="float" )"
+                                 R"(office:value="2" calcext:value-type="float")",
+                                 p("2")))),
+                  {{"A1", "bool true"}, {"B1", "bool false"}, {"C1", "number 2"}}},
         ValueCase{
             "texts",
             table(row(cell(R"( office:value-type="string")", p("a") + p("b")) +

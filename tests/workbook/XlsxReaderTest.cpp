@@ -199,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "cell A1 refers to shared string 5, but the shared-string table holds 1"},
         BadCase{"UnclosedElement", "bad_unclosed.xlsx",
                 "xl/worksheets/sheet1.xml is not well-formed"},
-        BadCase{"UndeclaredEntity", "bad_entity.xlsx", "undeclared entity &nbsp;"},
+        BadCase{"UndeclaredEntity", "bad_entity.xlsx", "undefined entity &nbsp;"},
         BadCase{"EntityExpansionInSheet", "bad_doctype_sheet.xlsx", "DOCTYPE"},
         BadCase{"EntityExpansionInWorkbook", "bad_doctype_workbook.xlsx", "DOCTYPE"},
         BadCase{"NotANumber", "bad_number.xlsx", "cell B7 holds \"12abc\""},

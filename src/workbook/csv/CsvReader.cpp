@@ -292,6 +292,11 @@ CsvRecords CsvReader::cut(const std::uint8_t* data, std::size_t size, const std:
     Cutter(text.utf8, records.separator, label, records, kept->arena).run();
     records.text = text.utf8.data();
     records.arena = kept->arena.data();
+    if (text.firstNonUtf8Line != 0) {
+        records.warning = label + ": line " + std::to_string(text.firstNonUtf8Line) +
+                          ": bytes that are not UTF-8 in UTF-8 text, each read as its "
+                          "Windows-1252 character (--encoding sets the encoding)";
+    }
     records.storage = std::move(kept);
     return records;
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -29,6 +30,9 @@ struct CsvRecords {
     const char* arena = nullptr;
     std::size_t width = 1;  // fields of the longest record, at least 1
     char separator = ',';
+    // One line for the user when the text was read with a doubt ("FILE: line
+    // N: ..."), empty otherwise; the reader prints nothing itself.
+    std::string warning;
     std::vector<std::uint64_t> recordStart;
     std::vector<std::uint64_t> firstField;  // one more entry than records
     // One of the two is used: 16-bit ends while every record is shorter than

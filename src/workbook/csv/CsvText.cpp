@@ -21,18 +21,21 @@ constexpr std::array<std::uint16_t, 32> kCp1252High = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
+void appendWindows1252(std::string& out, std::uint8_t b) {
+    if (b < 0x80) {
+        out.push_back(static_cast<char>(b));
+    } else if (b < 0xA0) {
+        appendUtf8(out, kCp1252High[b - 0x80u]);
+    } else {
+        appendUtf8(out, b);
+    }
+}
+
 std::string fromWindows1252(const std::uint8_t* data, std::size_t size) {
     std::string out;
     out.reserve(size + size / 8);
     for (std::size_t i = 0; i < size; ++i) {
-        const std::uint8_t b = data[i];
-        if (b < 0x80) {
-            out.push_back(static_cast<char>(b));
-        } else if (b < 0xA0) {
-            appendUtf8(out, kCp1252High[b - 0x80u]);
-        } else {
-            appendUtf8(out, b);
-        }
+        appendWindows1252(out, data[i]);
     }
     return out;
 }
@@ -85,6 +88,53 @@ std::string withReplacements(const std::uint8_t* data, std::size_t size) {
         out.append(reinterpret_cast<const char*>(data + i), bad - i);
         if (bad < size) {
             appendUtf8(out, 0xFFFD);
+            i = bad + 1;
+        } else {
+            i = bad;
+        }
+    }
+    return out;
+}
+
+// How far 8-bit text is UTF-8, counted from its first byte outside a
+// well-formed sequence (the bytes before it hold no such byte).
+struct Utf8Census {
+    std::size_t sequences = 0;  // well-formed multi-byte sequences
+    std::size_t strays = 0;     // bytes outside them
+};
+
+Utf8Census countUtf8(const std::uint8_t* data, std::size_t size, std::size_t firstInvalid) {
+    Utf8Census census;
+    for (std::size_t i = 0; i < firstInvalid; ++i) {
+        census.sequences += (data[i] & 0xC0) == 0xC0 ? 1u : 0u;  // lead bytes
+    }
+    for (std::size_t i = firstInvalid; i < size;) {
+        if (data[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        const std::size_t n = sequenceLength(data, size, i);
+        if (n == 0) {
+            ++census.strays;
+            ++i;
+        } else {
+            ++census.sequences;
+            i += n;
+        }
+    }
+    return census;
+}
+
+// UTF-8 text whose stray bytes are read as Windows-1252 characters.
+std::string fromMixedUtf8(const std::uint8_t* data, std::size_t size) {
+    std::string out;
+    out.reserve(size + size / 8);
+    std::size_t i = 0;
+    while (i < size) {
+        const std::size_t bad = i + FirstInvalidUtf8(data + i, size - i);
+        out.append(reinterpret_cast<const char*>(data + i), bad - i);
+        if (bad < size) {
+            appendWindows1252(out, data[bad]);
             i = bad + 1;
         } else {
             i = bad;
@@ -306,8 +356,19 @@ CsvText DecodeCsvText(const std::uint8_t* data, std::size_t size, const std::str
         text.utf8 = {reinterpret_cast<const char*>(data), size};
         return text;
     }
-    auto copy = std::make_shared<std::string>(encodage == E::Utf8 ? withReplacements(data, size)
-                                                                  : fromWindows1252(data, size));
+    std::shared_ptr<std::string> copy;
+    if (encodage == E::Utf8) {
+        copy = std::make_shared<std::string>(withReplacements(data, size));
+    } else {
+        const Utf8Census census = countUtf8(data, size, scan.firstInvalidUtf8);
+        if (bomUtf8 || (census.sequences > 0 && census.strays < census.sequences)) {
+            copy = std::make_shared<std::string>(fromMixedUtf8(data, size));
+            text.firstNonUtf8Line =
+                1 + static_cast<std::size_t>(std::count(data, data + scan.firstInvalidUtf8, '\n'));
+        } else {
+            copy = std::make_shared<std::string>(fromWindows1252(data, size));
+        }
+    }
     text.utf8 = *copy;
     text.copy = std::move(copy);
     return text;

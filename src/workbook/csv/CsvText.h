@@ -16,9 +16,18 @@ namespace velmora {
 struct CsvText {
     std::string_view utf8;
     std::shared_ptr<const std::string> copy;
+    // Set (1-based) when the text was taken as UTF-8 although some of its
+    // bytes are not: the line of the first such byte. Each was read as its
+    // Windows-1252 character.
+    std::size_t firstNonUtf8Line = 0;
 };
 
 // Decides the encoding (or applies the forced one) and converts when needed.
+// Without a forced encoding: UTF-16 with its mark; UTF-8 after a UTF-8 mark,
+// or when the bytes hold at least one well-formed multi-byte sequence and
+// fewer bytes outside such sequences than sequences (those bytes are then
+// read as Windows-1252 characters, so that two files differing there still
+// differ); else Windows-1252.
 // Throws ErreurClasseur naming the file (label) for binary data: NUL bytes
 // outside UTF-16 text, or the signature of a known binary format.
 CsvText DecodeCsvText(const std::uint8_t* data, std::size_t size, const std::string& label,

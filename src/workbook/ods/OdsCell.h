@@ -32,7 +32,8 @@ struct CellFacts {
     double number = 0;
     bool boolean = false;  // office:boolean-value
     bool hasFormula = false;
-    bool calcError = false;  // calcext:value-type="error"
+    bool calcError = false;    // calcext:value-type="error"
+    bool calcBoolean = false;  // calcext:value-type="boolean": a formula's truth value
     bool hasStringValue = false;
     StyleKind styleKind = StyleKind::Number;  // of the cell's style, for floats
     std::size_t paragraphs = 0;               // text:p and text:h

@@ -171,7 +171,10 @@ void ContentParser::onText() {
 
 void ContentParser::appendToCell(std::string_view text) {
     if (text_.size() + text.size() > kMaxCellText) {
-        text = text.substr(0, kMaxCellText - std::min(kMaxCellText, text_.size()));
+        throw ErreurClasseur(book_.fileName, "a cell of the table \"" + tableName_ +
+                                                 "\" holds a text longer than " +
+                                                 std::to_string(kMaxCellText) +
+                                                 " bytes, more than this reader keeps in memory");
     }
     text_.append(text);
 }
@@ -249,7 +252,10 @@ void ContentParser::endRow() {
             area.firstColumn = static_cast<std::uint16_t>(m.column);
             area.lastColumn =
                 static_cast<std::uint16_t>(std::min(m.column + m.columns - 1, kMaxColumns - 1));
-            sheet_->addMergedArea(area);
+            if (!sheet_->addMergedArea(area)) {
+                throw ErreurClasseur(book_.fileName, "the table \"" + tableName_ +
+                                                         "\": " + SheetData::mergedAreaLimitText());
+            }
         }
     }
     row_ = std::min(row_ + rowRepeat_, kMaxRows);
@@ -300,6 +306,7 @@ void ContentParser::startCell(bool covered) {
             }
         } else if (an.ns == Ns::Calcext && an.local == "value-type") {
             facts_.calcError = a.value == "error";
+            facts_.calcBoolean = a.value == "boolean";
         }
     }
     std::optional<double> n;
@@ -357,8 +364,15 @@ void ContentParser::startInCell(const QName& q) {
                     count = countOf(a.value);
                 }
             }
-            const std::size_t room = kMaxCellText - std::min(kMaxCellText, text_.size());
-            text_.append(static_cast<std::size_t>(std::min<std::uint64_t>(count, room)), ' ');
+            countedBlanks_ += count;
+            if (countedBlanks_ > kMaxCountedBlanks) {
+                throw ErreurClasseur(book_.fileName,
+                                     "the table \"" + tableName_ + "\" writes more than " +
+                                         std::to_string(kMaxCountedBlanks) +
+                                         " blanks as counts (text:s), more than this reader "
+                                         "keeps in memory");
+            }
+            appendToCell(std::string(static_cast<std::size_t>(count), ' '));
         } else if (q.local == "tab") {
             appendToCell("\t");
         } else if (q.local == "line-break") {

@@ -26,9 +26,12 @@ constexpr std::uint64_t kMaxColumns = 16384;
 constexpr std::uint64_t kRepeatColumns = kMaxColumns;
 // Copies made by repetition (a short element can stand for a million cells).
 constexpr std::uint64_t kMaxRepeatedCells = 1u << 24;
-// Blanks and tabs written as counts (text:s text:c="N") fill a cell's text
-// up to this many bytes; the spreadsheet application keeps 32,767 characters.
-constexpr std::size_t kMaxCellText = 1u << 20;
+// A cell text is read whole up to this many bytes (the .xlsx reader's bound
+// on one text) and refused past it, never cut.
+constexpr std::size_t kMaxCellText = std::size_t{256} << 20;
+// Blanks written as counts (text:s text:c="N"), over the whole workbook: a
+// few bytes can stand for millions of them.
+constexpr std::uint64_t kMaxCountedBlanks = std::uint64_t{64} << 20;
 
 enum class Ns : std::uint8_t { Other, Office, Table, Text, Style, Calcext, Number };
 
@@ -152,6 +155,7 @@ private:
     std::vector<std::size_t> paragraphDepths_;
 
     std::uint64_t repeatedCells_ = 0;
+    std::uint64_t countedBlanks_ = 0;
     std::optional<std::uint32_t> emptyText_;
 };
 

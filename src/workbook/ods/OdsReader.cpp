@@ -1,14 +1,42 @@
 #include "workbook/ods/OdsReader.h"
 
+#include <string_view>
+#include <vector>
+
 #include "workbook/ErreurClasseur.h"
+#include "workbook/ZipArchive.h"
 #include "workbook/ods/OdsContent.h"
 #include "workbook/ods/ZipMemberStream.h"
 
 namespace velmora {
+namespace {
+
+// The manifest names an <encryption-data> element (any prefix) for each
+// encrypted member.
+bool declaresEncryption(const std::vector<char>& manifest) {
+    const std::string_view text(manifest.data(), manifest.size());
+    for (std::size_t at = text.find("encryption-data"); at != std::string_view::npos;
+         at = text.find("encryption-data", at + 1)) {
+        if (at > 0 && (text[at - 1] == '<' || text[at - 1] == ':')) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
 
 std::shared_ptr<const WorkbookData> OdsReader::readMemory(const std::uint8_t* data,
                                                           std::size_t size,
                                                           const std::string& label) {
+    // Refuses a damaged archive, one naming a member twice among them.
+    const ZipArchive zip(data, size, label);
+    // An encrypted package keeps its ZIP members plain but their bytes
+    // ciphered: say so before a part fails to parse as XML.
+    const std::string manifest = "META-INF/manifest.xml";
+    if (zip.contains(manifest) && declaresEncryption(zip.read(manifest))) {
+        throw ErreurClasseur(label, "an OpenDocument file encrypted with a password");
+    }
     const std::string part = "content.xml";
     if (!ods::ZipMemberStream::contains(data, size, label, part)) {
         throw ErreurClasseur(label, "an OpenDocument spreadsheet without its content part (" +

@@ -123,12 +123,15 @@ std::optional<double> parseIsoDate(std::string_view text) {
 }
 
 double serialOfDate(double dateDays, bool date1904) {
-    // Days since 1899-12-30 are the 1900 serial from 1900-03-01 on. Before,
-    // the spreadsheet application counts a 29 February 1900 that the
-    // OpenDocument calendar has not; the serial is kept as it stands, which
-    // is what converters between the two formats keep, so an .xls and its
-    // .ods copy give the same text.
-    return date1904 ? dateDays - kDays1904 : dateDays;
+    if (date1904) {
+        return dateDays - kDays1904;
+    }
+    // Days since 1899-12-30 are the 1900 serial from 1900-03-01 (day 61)
+    // on. Before it the 1900 system counts from 1900-01-01 as day 1 (it holds
+    // a 29 February 1900 the OpenDocument calendar has not): one day less
+    // gives the date the .ods names. Times of day (day 0) stay as they are,
+    // and so does 1899-12-31, which the 1900 system cannot name.
+    return dateDays >= 2 && dateDays < 61 ? dateDays - 1 : dateDays;
 }
 
 std::optional<double> parseDuration(std::string_view text) {

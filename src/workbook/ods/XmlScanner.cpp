@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "workbook/ErreurClasseur.h"
-#include "workbook/Utf8.h"
+#include "workbook/XmlEntities.h"
 
 namespace velmora::ods {
 namespace {
@@ -16,7 +16,6 @@ constexpr std::size_t kFirstChunk = 64u << 10;
 constexpr std::size_t kChunk = 1u << 20;
 // A single tag or text longer than this is refused rather than buffered.
 constexpr std::size_t kMaxToken = 64u << 20;
-constexpr std::size_t kMaxDepth = 4096;
 
 constexpr std::array<std::uint8_t, 256> makeNameTable() {
     // 1: may start a name; 2: may continue one.
@@ -141,7 +140,8 @@ XmlScanner::Step XmlScanner::scanText(Event& event) {
         text_ = {};
         return Step::Ok;
     }
-    if (std::memchr(begin, '&', static_cast<std::size_t>(lt - begin)) != nullptr) {
+    const auto length = static_cast<std::size_t>(lt - begin);
+    if (std::memchr(begin, '&', length) != nullptr || std::memchr(begin, '\r', length) != nullptr) {
         textBuffer_.clear();
         decode(textBuffer_, begin, lt, false);
         text_ = textBuffer_;
@@ -229,8 +229,8 @@ void XmlScanner::openElement(std::string_view name) {
     if (openStarts_.empty() && rootSeen_) {
         fail("a second root element <" + std::string(name) + ">");
     }
-    if (openStarts_.size() >= kMaxDepth) {
-        fail("elements nested more than " + std::to_string(kMaxDepth) + " deep");
+    if (openStarts_.size() >= kMaxXmlDepth) {
+        fail("elements nested more than " + std::to_string(kMaxXmlDepth) + " deep");
     }
     rootSeen_ = true;
     openStarts_.push_back(openNames_.size());
@@ -335,6 +335,10 @@ XmlScanner::Step XmlScanner::scanStartTag() {
             decode(out, valueBegin, close, true);
             value = out;
         }
+        if (attributes_.size() >= kMaxXmlAttributes) {
+            fail("more than " + std::to_string(kMaxXmlAttributes) + " attributes in the tag <" +
+                 std::string(name) + ">");
+        }
         attributes_.push_back(Attribute{attrName, value});
         at = static_cast<std::size_t>(close - data) + 1;
     }
@@ -370,66 +374,11 @@ XmlScanner::Step XmlScanner::scanEndTag() {
 
 void XmlScanner::decode(std::string& out, const char* begin, const char* end,
                         bool attribute) const {
-    out.reserve(out.size() + static_cast<std::size_t>(end - begin));
-    for (const char* p = begin; p < end;) {
-        const char c = *p;
-        if (c != '&') {
-            out += attribute && (c == '\n' || c == '\t' || c == '\r') ? ' ' : c;
-            ++p;
-            continue;
-        }
-        const char* semi = static_cast<const char*>(
-            std::memchr(p, ';', static_cast<std::size_t>(std::min<std::ptrdiff_t>(end - p, 12))));
-        if (semi == nullptr) {
-            fail("'&' that starts no entity reference");
-        }
-        const std::string_view entity(p + 1, static_cast<std::size_t>(semi - p - 1));
-        if (entity == "lt") {
-            out += '<';
-        } else if (entity == "gt") {
-            out += '>';
-        } else if (entity == "amp") {
-            out += '&';
-        } else if (entity == "apos") {
-            out += '\'';
-        } else if (entity == "quot") {
-            out += '"';
-        } else if (entity.size() >= 2 && entity[0] == '#') {
-            const bool hex = entity[1] == 'x';
-            std::uint32_t cp = 0;
-            const std::size_t first = hex ? 2 : 1;
-            if (entity.size() == first) {
-                fail("an empty character reference");
-            }
-            for (std::size_t i = first; i < entity.size(); ++i) {
-                const char d = entity[i];
-                std::uint32_t v;
-                if (d >= '0' && d <= '9') {
-                    v = static_cast<std::uint32_t>(d - '0');
-                } else if (hex && d >= 'a' && d <= 'f') {
-                    v = static_cast<std::uint32_t>(d - 'a' + 10);
-                } else if (hex && d >= 'A' && d <= 'F') {
-                    v = static_cast<std::uint32_t>(d - 'A' + 10);
-                } else {
-                    fail("a malformed character reference &" + std::string(entity) + ";");
-                }
-                cp = cp * (hex ? 16 : 10) + v;
-                if (cp > 0x10FFFF) {
-                    break;
-                }
-            }
-            const bool allowed = cp == 0x9 || cp == 0xA || cp == 0xD ||
-                                 (cp >= 0x20 && cp <= 0xD7FF) || (cp >= 0xE000 && cp <= 0xFFFD) ||
-                                 (cp >= 0x10000 && cp <= 0x10FFFF);
-            if (!allowed) {
-                fail("a character reference &" + std::string(entity) +
-                     "; to a character XML does not allow");
-            }
-            appendUtf8(out, cp);
-        } else {
-            fail("the undefined entity &" + std::string(entity) + ";");
-        }
-        p = semi + 1;
+    const std::string problem =
+        decodeXml(std::string_view(begin, static_cast<std::size_t>(end - begin)), out,
+                  attribute ? XmlDecoding::AttributeValue : XmlDecoding::Text);
+    if (!problem.empty()) {
+        fail(problem);
     }
 }
 

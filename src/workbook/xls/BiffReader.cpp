@@ -354,7 +354,9 @@ void Parser::readCell(const Record& r, SheetData& sheet) {
             const std::size_t count = std::min<std::size_t>(u16(d), (n - 2) / 8);
             for (std::size_t i = 0; i < count; ++i) {
                 const std::uint8_t* a = d + 2 + 8 * i;
-                sheet.addMergedArea(MergedArea{u16(a), u16(a + 2), u16(a + 4), u16(a + 6)});
+                if (!sheet.addMergedArea(MergedArea{u16(a), u16(a + 2), u16(a + 4), u16(a + 6)})) {
+                    fail(SheetData::mergedAreaLimitText());
+                }
             }
         }
         return;

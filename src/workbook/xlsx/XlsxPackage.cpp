@@ -147,7 +147,7 @@ std::vector<Relationship> readRelationships(const ZipArchive& zip, const std::st
         return {};
     }
     RelationshipsHandler handler(part);
-    parseSmallXml(zip.read(rels), zip.label(), rels, handler);
+    parseSmallXml(zip, rels, handler);
     return std::move(handler.relationships);
 }
 
@@ -165,7 +165,7 @@ std::string findWorkbookPart(const ZipArchive& zip) {
         // The main part's content type tells a workbook from a document or
         // a presentation.
         ContentTypesHandler types(r.target);
-        parseSmallXml(zip.read("[Content_Types].xml"), zip.label(), "[Content_Types].xml", types);
+        parseSmallXml(zip, "[Content_Types].xml", types);
         const std::string type = types.type();
         const bool workbook = (type.find("spreadsheetml") != std::string::npos ||
                                type.find("ms-excel") != std::string::npos) &&
@@ -179,7 +179,7 @@ std::string findWorkbookPart(const ZipArchive& zip) {
 
 WorkbookPart readWorkbookPart(const ZipArchive& zip, const std::string& part) {
     WorkbookHandler handler;
-    parseSmallXml(zip.read(part), zip.label(), part, handler);
+    parseSmallXml(zip, part, handler);
     return std::move(handler.result);
 }
 

@@ -17,8 +17,10 @@ using namespace xlsx;
 namespace {
 
 // Parts inflated up to this size are inflated whole (libdeflate, fastest);
-// larger ones are read piece by piece so that memory stays near the cells'.
-constexpr std::uint64_t kWholePartLimit = 256ull << 20;
+// larger ones are read piece by piece so that memory stays near the cells'
+// (a part of markup without cells, 85 million nested elements say, costs
+// at most this much).
+constexpr std::uint64_t kWholePartLimit = 64ull << 20;
 constexpr std::size_t kStreamChunk = 4 << 20;
 
 // Runs `read` over the part through an XmlScanner, whole or streamed.

@@ -437,10 +437,12 @@ private:
                     s_.failContent("a merged area \"" + std::string(ref) +
                                    "\" that is no range of cells");
                 }
-                sheet_->addMergedArea(
-                    MergedArea{std::min(first->row, last->row), std::max(first->row, last->row),
-                               static_cast<std::uint16_t>(std::min(first->column, last->column)),
-                               static_cast<std::uint16_t>(std::max(first->column, last->column))});
+                if (!sheet_->addMergedArea(MergedArea{
+                        std::min(first->row, last->row), std::max(first->row, last->row),
+                        static_cast<std::uint16_t>(std::min(first->column, last->column)),
+                        static_cast<std::uint16_t>(std::max(first->column, last->column))})) {
+                    s_.failContent(SheetData::mergedAreaLimitText());
+                }
             }
             s_.skipElement();
         }

@@ -61,7 +61,7 @@ private:
 
 std::vector<SheetData::Kind> readCellFormatKinds(const ZipArchive& zip, const std::string& part) {
     StylesHandler handler;
-    parseSmallXml(zip.read(part), zip.label(), part, handler);
+    parseSmallXml(zip, part, handler);
     std::vector<SheetData::Kind> kinds;
     kinds.reserve(handler.xfFormats.size());
     std::map<int, SheetData::Kind> known;

@@ -125,9 +125,10 @@ void CheckSheetName(std::string_view name) {
 
 // "_x" then four hex digits and "_": how the format escapes a character in
 // a text, which a reader would decode if such a text were written as it
-// stands.
+// stands. "_x" and four hex digits before a character that goes out escaped
+// count too: the escape's own "_" would close them.
 bool EscapeAt(std::string_view text, std::size_t pos) {
-    if (pos + 7 > text.size() || text[pos] != '_' || text[pos + 1] != 'x' || text[pos + 6] != '_') {
+    if (pos + 7 > text.size() || text[pos] != '_' || text[pos + 1] != 'x') {
         return false;
     }
     for (std::size_t i = pos + 2; i < pos + 6; ++i) {
@@ -135,7 +136,10 @@ bool EscapeAt(std::string_view text, std::size_t pos) {
             return false;
         }
     }
-    return true;
+    const auto next = static_cast<unsigned char>(text[pos + 6]);
+    const std::string_view rest = text.substr(pos + 6);
+    return next == '_' || (next != 0 && next < 0x20 && next != '\t' && next != '\n') ||
+           rest.starts_with("\xEF\xBF\xBE") || rest.starts_with("\xEF\xBF\xBF");
 }
 
 // Bytes a text may hold and be written as it stands: printable ASCII but the

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "workbook/ErreurClasseur.h"
+#include "workbook/XmlEntities.h"
 
 namespace velmora::xlsx {
 namespace {
@@ -116,6 +117,9 @@ std::string_view XmlScanner::local(std::size_t at, std::size_t size) const {
 }
 
 void XmlScanner::pushName(std::string_view name) {
+    if (depth_ >= kMaxXmlDepth) {
+        fail("elements nested more than " + std::to_string(kMaxXmlDepth) + " deep");
+    }
     if (depth_ < stack_.size()) {
         if (!same(stack_[depth_], name)) {
             stack_[depth_].assign(name);
@@ -275,6 +279,9 @@ XmlScanner::Step XmlScanner::scanTag(Token& token) {
                     localAt = k + 1;
                 }
             }
+            if (attributes_.size() >= kMaxXmlAttributes) {
+                fail("more than " + std::to_string(kMaxXmlAttributes) + " attributes in one tag");
+            }
             attributes_.push_back(
                 Attribute{localAt, attrAt + attrSize - localAt, valueAt, i - valueAt});
             ++i;
@@ -290,6 +297,9 @@ XmlScanner::Step XmlScanner::scanTag(Token& token) {
         const std::string_view full(data_ + nameAt, nameSize);
         name_ = local(nameAt, nameSize);
         if (selfClosing) {
+            if (depth_ >= kMaxXmlDepth) {
+                fail("elements nested more than " + std::to_string(kMaxXmlDepth) + " deep");
+            }
             ++depth_;
             pendingEnd_ = true;
             pos_ = i + 2;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "workbook/Utf8.h"
+#include "workbook/XmlEntities.h"
 #include "workbook/xlsx/XmlScanner.h"
 
 namespace velmora::xlsx {
@@ -27,72 +28,10 @@ int hexValue(char c) {
 }  // namespace
 
 void XmlScanner::appendDecoded(std::string_view raw, std::string& out) const {
-    std::size_t amp = raw.find('&');
-    if (raw.find('\r') != std::string_view::npos) {
-        // XML reads a CR LF pair or a lone CR as one LF; a character
-        // reference (&#13;) still gives a CR.
-        std::string lines;
-        lines.reserve(raw.size());
-        for (std::size_t i = 0; i < raw.size(); ++i) {
-            if (raw[i] == '\r') {
-                lines += '\n';
-                if (i + 1 < raw.size() && raw[i + 1] == '\n') {
-                    ++i;
-                }
-            } else {
-                lines += raw[i];
-            }
-        }
-        appendDecoded(lines, out);
-        return;
+    const std::string problem = decodeXml(raw, out, XmlDecoding::Text);
+    if (!problem.empty()) {
+        fail(problem);
     }
-    if (amp == std::string_view::npos) {
-        out.append(raw);
-        return;
-    }
-    std::size_t from = 0;
-    while (amp != std::string_view::npos) {
-        out.append(raw.substr(from, amp - from));
-        const std::size_t semi = raw.find(';', amp);
-        if (semi == std::string_view::npos || semi - amp > 12) {
-            fail("an '&' that starts no entity");
-        }
-        const std::string_view entity = raw.substr(amp + 1, semi - amp - 1);
-        if (entity == "lt") {
-            out += '<';
-        } else if (entity == "gt") {
-            out += '>';
-        } else if (entity == "amp") {
-            out += '&';
-        } else if (entity == "quot") {
-            out += '"';
-        } else if (entity == "apos") {
-            out += '\'';
-        } else if (entity.size() >= 2 && entity[0] == '#') {
-            const bool hex = entity[1] == 'x';
-            std::uint32_t cp = 0;
-            const std::string_view digits = entity.substr(hex ? 2 : 1);
-            if (digits.empty()) {
-                fail("an empty character reference");
-            }
-            for (const char c : digits) {
-                const int v = hex ? hexValue(c) : (c >= '0' && c <= '9' ? c - '0' : -1);
-                if (v < 0 || cp > 0x10FFFF) {
-                    fail("a malformed character reference");
-                }
-                cp = cp * (hex ? 16U : 10U) + static_cast<std::uint32_t>(v);
-            }
-            if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-                fail("a character reference to no character");
-            }
-            appendUtf8(out, cp);
-        } else {
-            fail("the undeclared entity &" + std::string(entity) + ";");
-        }
-        from = semi + 1;
-        amp = raw.find('&', from);
-    }
-    out.append(raw.substr(from));
 }
 
 std::vector<char> XmlScanner::toUtf8(std::vector<char> bytes) {

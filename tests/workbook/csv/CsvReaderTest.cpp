@@ -106,6 +106,55 @@ INSTANTIATE_TEST_SUITE_P(
                Encodage(E::Utf16)}),
     [](const auto& cas) { return std::string(cas.param.nom); });
 
+// UTF-8 with a few stray bytes stays UTF-8, each stray byte read as its
+// Windows-1252 character and the first one's line named; mostly non-UTF-8
+// bytes make the text Windows-1252.
+TEST(CsvReader, EncodingFollowsTheBulkOfTheBytes) {
+    struct Cas {
+        const char* nom;
+        std::string texte;
+        Lignes attendu;
+        std::string avertissement;
+        OptionsCsv options = {};
+    };
+    const std::string ligne2 = "t.csv: line 2: bytes that are not UTF-8";
+    const Cas cas[] = {
+        {"BomMakesUtf8",
+         "\xEF\xBB\xBF"
+         "a\nna\xEFve\n",
+         {{"a"}, {"naïve"}},
+         ligne2},
+        {"MoreSequencesThanStrays",
+         "é,è\n\xE9,\x80\n\xC3\xA9,x\n",
+         {{"é", "è"}, {"é", "€"}, {"é", "x"}},
+         ligne2},
+        {"AsManyStraysAsSequences", "é\n\xE9\n", {{"Ã©"}, {"é"}}, ""},
+        {"NoSequenceAtAll", "caf\xE9\n", {{"café"}}, ""},
+        {"CleanUtf8", "é\nè\n", {{"é"}, {"è"}}, ""},
+        {"ForcedUtf8SaysNothing",
+         "é,è\n\xE9\n",
+         {{"é", "è"}, {"\xEF\xBF\xBD", ""}},
+         "",
+         Encodage(E::Utf8)},
+        {"ForcedWindows1252PastTheMark",
+         "\xEF\xBB\xBF"
+         "a\xE9\n",
+         {{"aé"}},
+         "",
+         Encodage(E::Windows1252)},
+    };
+    for (const Cas& c : cas) {
+        const CsvRecords records = Couper(c.texte, c.options);
+        EXPECT_EQ(Contenu(records), c.attendu) << c.nom;
+        if (c.avertissement.empty()) {
+            EXPECT_EQ(records.warning, "") << c.nom;
+        } else {
+            EXPECT_EQ(records.warning.rfind(c.avertissement, 0), 0U)
+                << c.nom << ": " << records.warning;
+        }
+    }
+}
+
 TEST(CsvReader, MalformedQuotingNamesTheFileAndLine) {
     struct Cas {
         std::string texte;
