@@ -70,6 +70,7 @@ public:
         texte_.append(buf, static_cast<std::size_t>(fin - buf));
         return *this;
     }
+    std::string& texte() { return texte_; }
     // Called between cells: hands the buffer over once it is large.
     void peutVider() {
         if (texte_.size() >= kTaille) {
@@ -228,6 +229,25 @@ void EcrireJson(std::ostream& flux, const TableauFinal& final) {
     out.vider();
 }
 
+void AjouterChampCsv(std::string& sortie, std::string_view t) {
+    if (t.find_first_of(",\"\r\n") == std::string_view::npos) {
+        sortie.append(t);
+        return;
+    }
+    sortie += '"';
+    for (std::size_t debut = 0;;) {
+        const std::size_t q = t.find('"', debut);
+        if (q == std::string_view::npos) {
+            sortie.append(t.substr(debut));
+            break;
+        }
+        sortie.append(t.substr(debut, q + 1 - debut));
+        sortie += '"';
+        debut = q + 1;
+    }
+    sortie += '"';
+}
+
 void EcrireCsv(std::ostream& flux, const TableauFinal& final) {
     Tampon out(flux);
     for (int r = 0; r < final.rowCount(); ++r) {
@@ -235,22 +255,7 @@ void EcrireCsv(std::ostream& flux, const TableauFinal& final) {
             if (c != 0) {
                 out << ',';
             }
-            const std::string_view t = final.texte(c, r);
-            if (t.find_first_of(",\"\r\n") == std::string_view::npos) {
-                out << t;
-                continue;
-            }
-            out << '"';
-            for (std::size_t debut = 0;;) {
-                const std::size_t q = t.find('"', debut);
-                if (q == std::string_view::npos) {
-                    out << t.substr(debut);
-                    break;
-                }
-                out << t.substr(debut, q + 1 - debut) << '"';
-                debut = q + 1;
-            }
-            out << '"';
+            AjouterChampCsv(out.texte(), final.texte(c, r));
         }
         out << "\r\n";
         out.peutVider();

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <functional>
 #include <ostream>
+#include <string>
+#include <string_view>
 
 #include "compare/TableauFinal.h"
 
@@ -15,6 +17,8 @@ void EcrireJson(std::ostream& out, const TableauFinal& final);
 
 // The texts, one record a row, quoted where RFC 4180 needs it, CRLF breaks.
 void EcrireCsv(std::ostream& out, const TableauFinal& final);
+// One CSV field appended to `sortie`, quoted where RFC 4180 needs it.
+void AjouterChampCsv(std::string& sortie, std::string_view texte);
 
 // A self-contained page showing the table with its tints and the legend.
 void EcrireHtml(std::ostream& out, const TableauFinal& final);
