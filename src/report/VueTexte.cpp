@@ -121,11 +121,15 @@ public:
 
 private:
     Cellule CelluleDe(const LigneResultat& l, int c) const;
-    std::vector<Cellule> LigneDe(const LigneResultat& l) const;
     void ecrireCellules(char marqueur, Style styleMarqueur, const std::vector<Cellule>& cellules);
-    void ecrireMorceau(const std::string& texte, Style style);
+    void ecrireMorceau(std::string_view texte, Style style);
+    void vider() {
+        out_.write(tampon_.data(), static_cast<std::streamsize>(tampon_.size()));
+        tampon_.clear();
+    }
 
     std::ostream& out_;
+    std::string tampon_;
     const ParcoursResultat& r_;
     const OptionsVueTexte& o_;
     std::vector<int> largeurs_;  // of the columns shown
@@ -162,25 +166,18 @@ Cellule Vue::CelluleDe(const LigneResultat& l, int c) const {
     return cellule;
 }
 
-std::vector<Cellule> Vue::LigneDe(const LigneResultat& l) const {
-    std::vector<Cellule> cellules;
-    cellules.reserve(largeurs_.size());
-    for (int c = 0; c < static_cast<int>(largeurs_.size()); ++c) {
-        cellules.push_back(CelluleDe(l, c));
-    }
-    return cellules;
-}
-
-void Vue::ecrireMorceau(const std::string& texte, Style style) {
+void Vue::ecrireMorceau(std::string_view texte, Style style) {
     if (o_.couleurs && style != Style::Aucun && !texte.empty()) {
-        out_ << Sequence(style) << texte << "\x1b[0m";
+        tampon_ += Sequence(style);
+        tampon_ += texte;
+        tampon_ += "\x1b[0m";
     } else {
-        out_ << texte;
+        tampon_ += texte;
     }
 }
 
 void Vue::ecrireCellules(char marqueur, Style styleMarqueur, const std::vector<Cellule>& cellules) {
-    ecrireMorceau(std::string(1, marqueur), styleMarqueur);
+    ecrireMorceau(std::string_view(&marqueur, 1), styleMarqueur);
     const char* points = o_.utf8 ? "…" : "...";
     const int largeurPoints = o_.utf8 ? 1 : 3;
     int espaces = 0;  // pending padding, written only before more text
@@ -205,9 +202,9 @@ void Vue::ecrireCellules(char marqueur, Style styleMarqueur, const std::vector<C
                 }
             });
             if (fin > 0) {
-                out_ << std::string(static_cast<std::size_t>(espaces), ' ');
+                tampon_.append(static_cast<std::size_t>(espaces), ' ');
                 espaces = 0;
-                ecrireMorceau(m.texte.substr(0, fin), m.style);
+                ecrireMorceau(std::string_view(m.texte).substr(0, fin), m.style);
             }
             reste -= w;
             ecrite += w;
@@ -216,13 +213,17 @@ void Vue::ecrireCellules(char marqueur, Style styleMarqueur, const std::vector<C
             }
         }
         if (coupee && largeur >= largeurPoints) {
-            out_ << std::string(static_cast<std::size_t>(espaces), ' ') << points;
+            tampon_.append(static_cast<std::size_t>(espaces), ' ');
+            tampon_ += points;
             espaces = 0;
             ecrite += largeurPoints;
         }
         espaces += largeur - ecrite;
     }
-    out_ << '\n';
+    tampon_ += '\n';
+    if (tampon_.size() >= 1 << 16) {
+        vider();
+    }
 }
 
 void Vue::ecrire() {
@@ -254,39 +255,37 @@ void Vue::ecrire() {
                       (suivant[i] != n && suivant[i] - i <= contexte);
     }
 
-    // Column widths over the rows shown, cut to what fits.
-    const int colonnes = r_.colonnes();
-    largeurs_.assign(static_cast<std::size_t>(colonnes), 0);
-    for (int c = 0; c < colonnes; ++c) {
-        largeurs_[static_cast<std::size_t>(c)] = static_cast<int>(LettresDe(c).size());
-    }
-    std::vector<std::vector<Cellule>> vues;
     std::vector<std::size_t> indices;
     for (std::size_t i = 0; i < n; ++i) {
-        if (!montrees[i]) {
-            continue;
-        }
-        indices.push_back(i);
-        vues.push_back(LigneDe(lignes[i]));
-        for (std::size_t c = 0; c < vues.back().size(); ++c) {
-            largeurs_[c] =
-                std::max(largeurs_[c], std::min(kLargeurCelluleMax, vues.back()[c].largeur));
+        if (montrees[i]) {
+            indices.push_back(i);
         }
     }
+    // The cells of the rows shown, column by column while the columns fit:
+    // those past the line's width are never made.
+    const int colonnes = r_.colonnes();
+    std::vector<std::vector<Cellule>> parColonne;
     int utilisee = 1;
-    std::size_t montreesColonnes = 0;
-    for (; montreesColonnes < largeurs_.size(); ++montreesColonnes) {
-        int& l = largeurs_[montreesColonnes];
+    for (int c = 0; c < colonnes; ++c) {
+        std::vector<Cellule> cellules;
+        cellules.reserve(indices.size());
+        int l = static_cast<int>(LettresDe(c).size());
+        for (const std::size_t i : indices) {
+            cellules.push_back(CelluleDe(lignes[i], c));
+            l = std::max(l, std::min(kLargeurCelluleMax, cellules.back().largeur));
+        }
         if (utilisee + 2 + l > o_.largeur) {
-            if (montreesColonnes == 0) {
-                l = std::max(1, o_.largeur - utilisee - 2);
-                ++montreesColonnes;
+            if (c == 0) {
+                largeurs_.push_back(std::max(1, o_.largeur - utilisee - 2));
+                parColonne.push_back(std::move(cellules));
             }
             break;
         }
         utilisee += 2 + l;
+        largeurs_.push_back(l);
+        parColonne.push_back(std::move(cellules));
     }
-    largeurs_.resize(montreesColonnes);
+    const std::size_t montreesColonnes = largeurs_.size();
 
     std::vector<Cellule> lettres(montreesColonnes);
     for (std::size_t c = 0; c < montreesColonnes; ++c) {
@@ -298,11 +297,13 @@ void Vue::ecrire() {
         const std::size_t i = indices[k];
         if (k > 0 && i != precedente + 1) {
             ecrireMorceau("...", Style::Attenue);
-            out_ << '\n';
+            tampon_ += '\n';
         }
         precedente = i;
-        std::vector<Cellule>& cellules = vues[k];
-        cellules.resize(montreesColonnes);
+        std::vector<Cellule> cellules(montreesColonnes);
+        for (std::size_t c = 0; c < montreesColonnes; ++c) {
+            cellules[c] = std::move(parColonne[c][k]);
+        }
         char marqueur = ' ';
         Style style = Style::Aucun;
         switch (lignes[i].verdict) {
@@ -332,8 +333,9 @@ void Vue::ecrire() {
     }
     if (indices.back() + 1 < n) {
         ecrireMorceau("...", Style::Attenue);
-        out_ << '\n';
+        tampon_ += '\n';
     }
+    vider();
     if (montreesColonnes < static_cast<std::size_t>(colonnes)) {
         const auto cachees = static_cast<std::size_t>(colonnes) - montreesColonnes;
         out_ << "(" << cachees << (cachees == 1 ? " column" : " columns") << ", "
