@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/VariablesEnvironnement.h"
@@ -258,6 +262,129 @@ TEST_F(VueTexte, BadOptions) {
         EXPECT_EQ(err_.str(), "velmora-compare: " + message + "\n");
         EXPECT_EQ(out_.str(), "");
     }
+}
+
+TEST_F(VueTexte, DiffCsv) {
+    const std::string m = Maitre();
+    const std::string a = Amendement();
+    const std::string q1 = Fichier("q1.csv", "k,v\n1,\"a,b\"\n2,x\n3,y\n");
+    const std::string q2 = Fichier("q2.csv", "k,v\n1,\"c\"\"d\"\n2,\n3,y\n4,z\n");
+    const std::string parCle =
+        ",id,name,qty\r\n,1,apple,5\r\n~,2,pear,7→8\r\n,3,plum,9\r\n,4,fig,2\r\n,6,lime,3\r\n"
+        "+,7,date,4\r\n-,5,kiwi,1\r\n";
+    struct Cas {
+        const char* nom;
+        std::vector<std::string> options;
+        std::string fichiers[2];
+        std::string attendu;
+    };
+    const Cas cas[] = {
+        // Erased rows show their old texts whether the final table holds
+        // them (--keep-erased) or not.
+        {"keys", {"--keys", "A"}, {m, a}, parCle},
+        {"keys, erased kept", {"--keys", "A", "--keep-erased"}, {m, a}, parCle},
+        {"modified rows",
+         {"--keys", "A", "--rows", "modified"},
+         {m, a},
+         "~,2,pear,7→8\r\n+,7,date,4\r\n-,5,kiwi,1\r\n"},
+        // Quoting of the joined texts; an erased cell of a modified row
+        // keeps its old text before the arrow, an added row its new texts.
+        {"position", {}, {q1, q2}, ",k,v\r\n~,1,\"a,b→c\"\"d\"\r\n~,2,x→\r\n,3,y\r\n+,4,z\r\n"},
+        {"row numbers",
+         {"--keys", "A", "--row-numbers", "--rows", "modified"},
+         {m, a},
+         "~,3,3,2,pear,7→8\r\n+,7,7,7,date,4\r\n-,,,5,kiwi,1\r\n"},
+    };
+    const std::string sortie = (dossier_ / "d.csv").string();
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        std::vector<std::string> arguments = {"--csv-format", "diff", "-o", sortie};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        arguments.push_back(c.fichiers[0]);
+        arguments.push_back(c.fichiers[1]);
+        EXPECT_EQ(Executer(arguments), 1);
+        EXPECT_EQ(Lire(sortie), c.attendu);
+        EXPECT_EQ(out_.str(), "");
+    }
+    // The plain CSV stays the default.
+    EXPECT_EQ(Executer({"--keys", "A", "-o", sortie, m, a}), 1);
+    EXPECT_EQ(Lire(sortie),
+              "id,name,qty\r\n1,apple,5\r\n2,pear,8\r\n3,plum,9\r\n4,fig,2\r\n6,lime,3\r\n7,date,"
+              "4\r\n");
+}
+
+// Output and status of a shell command run in `dossier`.
+std::pair<std::string, int> Shell(const std::filesystem::path& dossier, const std::string& ligne) {
+    const std::string commande = "cd '" + dossier.string() + "' && (" + ligne + ") 2>&1";
+    FILE* p = ::popen(commande.c_str(), "r");
+    std::string sortie;
+    char tampon[4096];
+    for (std::size_t n; (n = std::fread(tampon, 1, sizeof tampon, p)) > 0;) {
+        sortie.append(tampon, n);
+    }
+    const int statut = ::pclose(p);
+    return {sortie, WIFEXITED(statut) ? WEXITSTATUS(statut) : -1};
+}
+
+TEST_F(VueTexte, GitDiff) {
+    if (Shell(dossier_, "command -v git").second != 0) {
+        GTEST_SKIP() << "git is not installed";
+    }
+    // A repository of its own, with no user or system configuration.
+    env_.definir("GIT_CONFIG_NOSYSTEM", "1");
+    env_.definir("GIT_CONFIG_GLOBAL", "/dev/null");
+    env_.definir("GIT_AUTHOR_NAME", "t");
+    env_.definir("GIT_AUTHOR_EMAIL", "t@example.org");
+    env_.definir("GIT_COMMITTER_NAME", "t");
+    env_.definir("GIT_COMMITTER_EMAIL", "t@example.org");
+    env_.definir("GIT_PAGER", "cat");
+    const std::string maitre = Lire(Maitre());
+    const std::string amendement = Lire(Amendement());
+    const std::string commande = std::string(VELMORA_COMPARE) + " --keys A --git-diff";
+    ASSERT_EQ(Shell(dossier_,
+                    "git init -q depot && cd depot && "
+                    "printf '*.csv diff=velmora\\n' > .gitattributes && "
+                    "git config diff.velmora.command '" +
+                        commande + "' && cp ../m.csv t.csv && git add . && git commit -qm un")
+                  .second,
+              0);
+    const std::filesystem::path depot = dossier_ / "depot";
+    std::filesystem::copy_file(dossier_ / "a.csv", depot / "t.csv",
+                               std::filesystem::copy_options::overwrite_existing);
+    const auto [diff, statut] = Shell(depot, "git diff");
+    EXPECT_EQ(statut, 0) << diff;
+    EXPECT_NE(diff.find("--- a/t.csv\n+++ b/t.csv\n   A   B      C\n"), std::string::npos) << diff;
+    EXPECT_NE(diff.find("~  2   pear   7 → 8\n"), std::string::npos) << diff;
+    EXPECT_NE(diff.find("-  5   kiwi   1\n" + kResumeCles), std::string::npos) << diff;
+
+    // A new file is compared with an empty table; a deleted one the other
+    // way round.
+    const auto [nouveau, statutNouveau] =
+        Shell(depot, "cp t.csv n.csv && git add n.csv && git diff --cached -- n.csv");
+    EXPECT_EQ(statutNouveau, 0) << nouveau;
+    EXPECT_NE(nouveau.find("--- /dev/null\n+++ b/n.csv\n"), std::string::npos) << nouveau;
+    EXPECT_NE(nouveau.find("+  7   date   4\n"
+                           "final table: 7 rows x 3 columns; 21 added, 0 modified, 0 erased\n"),
+              std::string::npos)
+        << nouveau;
+    const auto [efface, statutEfface] =
+        Shell(depot,
+              "git rm -q --cached n.csv && git commit -qam deux && git rm -q t.csv && "
+              "git diff --cached");
+    EXPECT_EQ(statutEfface, 0) << efface;
+    EXPECT_NE(efface.find("--- a/t.csv\n+++ /dev/null\n"), std::string::npos) << efface;
+    EXPECT_NE(efface.find("-  7   date   4\n"
+                          "final table: 0 rows x 3 columns; 0 added, 0 modified, 21 erased\n"),
+              std::string::npos)
+        << efface;
+
+    // A file that cannot be read makes the diff fail, as git wants.
+    const auto [casse, statutCasse] =
+        Shell(depot,
+              "printf 'PK\\003\\004broken' > b.csv && git add b.csv && git diff --cached "
+              "-- b.csv");
+    EXPECT_NE(statutCasse, 0) << casse;
+    EXPECT_NE(casse.find("external diff died"), std::string::npos) << casse;
 }
 
 }  // namespace
