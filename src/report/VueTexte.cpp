@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdlib>
 #include <string>
@@ -75,11 +76,9 @@ int Largeur(std::string_view t) {
     return l;
 }
 
-// Control characters as escapes, so that a text cannot move the cursor or
-// break the line.
-std::string Visible(std::string_view t) {
-    std::string r;
-    r.reserve(t.size());
+// Appends `t` with its control characters as escapes, so that a text
+// cannot move the cursor or break the line.
+void AjouterVisible(std::string& r, std::string_view t) {
     for (const char ch : t) {
         const auto c = static_cast<unsigned char>(ch);
         if (c >= 0x20 && c != 0x7F) {
@@ -94,21 +93,32 @@ std::string Visible(std::string_view t) {
             r += '?';
         }
     }
-    return r;
 }
 
-struct Morceau {
-    std::string texte;
-    Style style;
-};
-
+// A cell as shown: up to five pieces ("old", " ", "→", " ", "new") held one
+// after the other in one text, each with its style.
 struct Cellule {
-    std::vector<Morceau> morceaux;
+    static constexpr std::size_t kMorceaux = 5;
+    std::string texte;
+    std::array<std::uint32_t, kMorceaux> fins{};
+    std::array<Style, kMorceaux> styles{};
+    std::size_t morceaux = 0;
     int largeur = 0;
 
-    void ajouter(std::string texte, Style style) {
-        largeur += Largeur(texte);
-        morceaux.push_back({std::move(texte), style});
+    void ajouter(std::string_view t, Style style, bool visible = false) {
+        const std::size_t debut = texte.size();
+        if (visible) {
+            AjouterVisible(texte, t);
+        } else {
+            texte.append(t);
+        }
+        largeur += Largeur(std::string_view(texte).substr(debut));
+        fins[morceaux] = static_cast<std::uint32_t>(texte.size());
+        styles[morceaux++] = style;
+    }
+    std::string_view morceau(std::size_t k) const {
+        const std::uint32_t debut = k == 0 ? 0 : fins[k - 1];
+        return std::string_view(texte).substr(debut, fins[k] - debut);
     }
 };
 
@@ -143,25 +153,24 @@ Cellule Vue::CelluleDe(const LigneResultat& l, int c) const {
                                                        couleur == CouleurCellule::Effacee);
     if (l.verdict == VerdictLigne::Effacee) {
         const std::string_view ancien = r_.ancien(l, c);
-        cellule.ajouter(Visible(ancien.empty() ? r_.nouveau(l, c) : ancien),
-                        changee ? Style::Effacement : Style::Aucun);
+        cellule.ajouter(ancien.empty() ? r_.nouveau(l, c) : ancien,
+                        changee ? Style::Effacement : Style::Aucun, true);
     } else if (l.verdict == VerdictLigne::Modifiee && changee) {
-        const std::string ancien = Visible(r_.ancien(l, c));
-        const std::string nouveau = Visible(r_.nouveau(l, c));
-        const char* fleche = o_.utf8 ? "→" : "->";
+        const std::string_view ancien = r_.ancien(l, c);
+        const std::string_view nouveau = r_.nouveau(l, c);
         if (!ancien.empty()) {
-            cellule.ajouter(ancien, Style::Effacement);
+            cellule.ajouter(ancien, Style::Effacement, true);
             cellule.ajouter(" ", Style::Aucun);
         }
-        cellule.ajouter(fleche, Style::Modification);
+        cellule.ajouter(o_.utf8 ? "→" : "->", Style::Modification);
         if (!nouveau.empty()) {
             cellule.ajouter(" ", Style::Aucun);
-            cellule.ajouter(nouveau, Style::Ajout);
+            cellule.ajouter(nouveau, Style::Ajout, true);
         }
     } else {
-        cellule.ajouter(Visible(r_.nouveau(l, c)), changee && couleur == CouleurCellule::Ajoutee
-                                                       ? Style::Ajout
-                                                       : Style::Aucun);
+        cellule.ajouter(r_.nouveau(l, c),
+                        changee && couleur == CouleurCellule::Ajoutee ? Style::Ajout : Style::Aucun,
+                        true);
     }
     return cellule;
 }
@@ -189,13 +198,22 @@ void Vue::ecrireCellules(char marqueur, Style styleMarqueur, const std::vector<C
         // Room for the text itself, the ellipsis after it when it is cut.
         int reste = coupee ? std::max(0, largeur - largeurPoints) : largeur;
         int ecrite = 0;
-        for (const Morceau& m : cellule.morceaux) {
+        for (std::size_t k2 = 0; !coupee && k2 < cellule.morceaux; ++k2) {
+            if (!cellule.morceau(k2).empty()) {
+                tampon_.append(static_cast<std::size_t>(espaces), ' ');
+                espaces = 0;
+                ecrireMorceau(cellule.morceau(k2), cellule.styles[k2]);
+            }
+            ecrite = cellule.largeur;
+        }
+        for (std::size_t k2 = 0; coupee && k2 < cellule.morceaux; ++k2) {
+            const std::string_view texte = cellule.morceau(k2);
             if (reste <= 0) {
                 break;
             }
             std::size_t fin = 0;
             int w = 0;
-            ParPoint(m.texte, [&](std::size_t debut, std::size_t n, int l) {
+            ParPoint(texte, [&](std::size_t debut, std::size_t n, int l) {
                 if (w + l <= reste && fin == debut) {
                     w += l;
                     fin = debut + n;
@@ -204,11 +222,11 @@ void Vue::ecrireCellules(char marqueur, Style styleMarqueur, const std::vector<C
             if (fin > 0) {
                 tampon_.append(static_cast<std::size_t>(espaces), ' ');
                 espaces = 0;
-                ecrireMorceau(std::string_view(m.texte).substr(0, fin), m.style);
+                ecrireMorceau(texte.substr(0, fin), cellule.styles[k2]);
             }
             reste -= w;
             ecrite += w;
-            if (fin < m.texte.size()) {
+            if (fin < texte.size()) {
                 break;
             }
         }
@@ -322,9 +340,7 @@ void Vue::ecrire() {
             case VerdictLigne::Inchangee:
                 if (i == 0) {
                     for (Cellule& cellule : cellules) {
-                        for (Morceau& m : cellule.morceaux) {
-                            m.style = Style::Gras;
-                        }
+                        cellule.styles.fill(Style::Gras);
                     }
                 }
                 break;
