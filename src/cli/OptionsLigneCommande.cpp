@@ -76,7 +76,10 @@ Comparison options (with --mode they override the stored mode's):
 Output:
   -o, --output FILE   write the final table; the format follows the extension:
                       .xls or .xlsx (workbook with fills), .json, .csv
-                      (texts), .html
+                      (texts), .html (a page with the row and cell counts on
+                      top, modified cells showing the old text struck
+                      through beside the new, in the language of the
+                      regional settings)
   --csv-format HOW    plain (default): a .csv output holds the texts; diff:
                       a first column gives each row's verdict (+ added,
                       - erased, ~ modified, empty when unchanged), a changed

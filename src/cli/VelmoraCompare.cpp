@@ -259,7 +259,8 @@ ModeComparaison ModeEnregistre(const std::string& titre, std::ostream& err) {
 }
 
 void Ecrire(const std::string& chemin, const TableauFinal& final, bool silencieux,
-            const std::function<ParcoursResultat()>& parcours, bool csvDiff, std::ostream& err) {
+            const std::function<ParcoursResultat()>& parcours, bool csvDiff,
+            const OptionsHtml& html, std::ostream& err) {
     const std::string ext = Extension(chemin);
     if (ext == ".xls" || ext == ".xlsx") {
         const BilanExport bilan = ext == ".xls" ? EcrireTableauFinal(final, chemin)
@@ -289,7 +290,7 @@ void Ecrire(const std::string& chemin, const TableauFinal& final, bool silencieu
     } else if (ext == ".csv") {
         EcrireFichierAtomique(chemin, [&](std::ostream& o) { EcrireCsv(o, final); });
     } else if (ext == ".html" || ext == ".htm") {
-        EcrireFichierAtomique(chemin, [&](std::ostream& o) { EcrireHtml(o, final); });
+        EcrireFichierAtomique(chemin, [&](std::ostream& o) { EcrireHtml(o, final, html); });
     } else {
         throw ErreurExecution(chemin +
                               ": unknown output format (use .xls, .xlsx, .json, .csv or .html)");
@@ -449,7 +450,9 @@ int ExecuterLigneCommande(const std::vector<std::string>& arguments, std::ostrea
         const bool vueTexte = o.format == "text" || o.gitDiff ||
                               (o.format.empty() && o.sortie.empty() && ::isatty(STDOUT_FILENO));
         if (!o.sortie.empty()) {
-            Ecrire(o.sortie, final, o.silencieux, parcours, o.csvDiff, err);
+            const OptionsHtml html{&d, mode.AncienNumLigne == "Oui", bilan.parReferences,
+                                   QLocale::system().language() == QLocale::French};
+            Ecrire(o.sortie, final, o.silencieux, parcours, o.csvDiff, html, err);
             chrono.phase("write");
         }
         if (!o.silencieux && (vueTexte || o.sortie.empty())) {

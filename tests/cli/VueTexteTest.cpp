@@ -387,5 +387,47 @@ TEST_F(VueTexte, GitDiff) {
     EXPECT_NE(casse.find("external diff died"), std::string::npos) << casse;
 }
 
+// The page's counts, its labelled row-number columns and the old text of a
+// modified cell, in the language of the regional settings.
+TEST_F(VueTexte, HtmlReport) {
+    const std::string m = Maitre();
+    const std::string a = Amendement();
+    struct Cas {
+        const char* langue;
+        const char* options;
+        std::vector<std::string> attendus;
+    };
+    const Cas cas[] = {
+        {"en_GB.UTF-8",
+         "--keys A --row-numbers",
+         {"<html lang=\"en\">",
+          "<tr><th></th><th>Rows</th><th>Cells</th></tr>\n"
+          "<tr><th>Added</th><td>1</td><td>3</td></tr>\n"
+          "<tr><th>Modified</th><td>1</td><td>1</td></tr>\n"
+          "<tr><th>Erased</th><td>1</td><td>3</td></tr>\n"
+          "<tr><th>Unchanged</th><td>5</td><td></td></tr>\n",
+          "<tr><th class=\"n\"></th><th>Rank</th><th>New row</th><th>C</th>",
+          "<td class=\"u\">pear</td><td class=\"g\"><del>7</del>8</td>"}},
+        {"fr_FR.UTF-8",
+         "--row-numbers",
+         {"<html lang=\"fr\">", "<th>Ajoutées</th>", "<th>Lignes</th><th>Cellules</th>",
+          "<th>Ancienne ligne</th><th>Nouvelle ligne</th><th>C</th>", "Cellule modifiée"}},
+        {"fr_FR.UTF-8", "--keys A --row-numbers", {"<th>Rang</th><th>Nouvelle ligne</th>"}},
+        // Without row numbers the columns keep their letters.
+        {"C", "--keys A", {"<tr><th class=\"n\"></th><th>A</th><th>B</th><th>C</th></tr>"}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(std::string(c.langue) + " " + c.options);
+        const auto [sortie, statut] =
+            Shell(dossier_, std::string("LC_ALL= LANG=") + c.langue + " " + VELMORA_COMPARE + " " +
+                                c.options + " -o r.html m.csv a.csv");
+        EXPECT_EQ(statut, 1) << sortie;
+        const std::string page = Lire(dossier_ / "r.html");
+        for (const std::string& attendu : c.attendus) {
+            EXPECT_NE(page.find(attendu), std::string::npos) << attendu << "\n" << page;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace velmora
