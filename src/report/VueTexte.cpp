@@ -79,9 +79,13 @@ int Largeur(std::string_view t) {
 // Appends `t` with its control characters as escapes, so that a text
 // cannot move the cursor or break the line.
 void AjouterVisible(std::string& r, std::string_view t) {
-    for (const char ch : t) {
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        const char ch = t[i];
         const auto c = static_cast<unsigned char>(ch);
-        if (c >= 0x20 && c != 0x7F) {
+        if (c == 0xC2 && i + 1 < t.size() && static_cast<unsigned char>(t[i + 1]) < 0xA0) {
+            r += '?';  // U+0080 to U+009F, the 8-bit control characters
+            ++i;
+        } else if (c >= 0x20 && c != 0x7F) {
             r += ch;
         } else if (c == '\n') {
             r += "\\n";

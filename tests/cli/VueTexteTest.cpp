@@ -50,7 +50,8 @@ TEST_F(VueTexte, Snapshots) {
     const std::string w1 = Fichier("w1.csv", "c1,c2,c3,c4,c5,c6\n1,2,3,4,5,6\n");
     const std::string w2 = Fichier("w2.csv", "c1,c2,c3,c4,c5,c6\n1,2,3,4,5,7\n");
     const std::string l1 = Fichier("l1.csv", "a,b\nx,y\n");
-    const std::string l2 = Fichier("l2.csv", "a,b\n\"l1\nl2\"," + std::string(45, 'z') + "\n");
+    const std::string l2 =
+        Fichier("l2.csv", "a,b\n\"l1\nl2\x1b[2J\xc2\x9b\"," + std::string(45, 'z') + "\n");
     struct Cas {
         const char* nom;
         std::vector<std::string> options;
@@ -133,14 +134,16 @@ TEST_F(VueTexte, Snapshots) {
          "~  1   2   3   4\n"
          "(2 columns, E to F, left out: 17 characters wide)\n"
          "final table: 2 rows x 6 columns; 0 added, 1 modified, 0 erased\n"},
-        // Line breaks shown as escapes, a long cell cut at 40 characters.
+        // Line breaks shown as escapes, other control characters (an
+        // escape sequence, an 8-bit one) as "?", a long cell cut at 40
+        // characters.
         {"escapes and long cells",
          {},
          {l1, l2},
          "200",
-         "   A           B\n"
-         "   a           b\n"
-         "~  x → l1\\nl2  y → " +
+         "   A                B\n"
+         "   a                b\n"
+         "~  x → l1\\nl2?[2J?  y → " +
              std::string(35, 'z') +
              "…\n"
              "final table: 2 rows x 2 columns; 0 added, 2 modified, 0 erased\n"},
@@ -377,6 +380,10 @@ TEST_F(VueTexte, GitDiff) {
                           "final table: 0 rows x 3 columns; 0 added, 0 modified, 21 erased\n"),
               std::string::npos)
         << efface;
+
+    // An unmerged file: git gives its path alone.
+    EXPECT_EQ(Executer({"--git-diff", "t.csv"}), 0);
+    EXPECT_EQ(out_.str(), "* Unmerged path t.csv\n");
 
     // A file that cannot be read makes the diff fail, as git wants.
     const auto [casse, statutCasse] =
