@@ -80,13 +80,38 @@ Comparison options (with --mode they override the stored mode's):
 Output:
   -o, --output FILE   write the final table; the format follows the extension:
                       .xls or .xlsx (workbook with fills), .json, .csv
-                      (texts), .html
+                      (texts), .html (a page with the row and cell counts on
+                      top, modified cells showing the old text struck
+                      through beside the new, in the language of the
+                      regional settings)
+  --csv-format HOW    plain (default): a .csv output holds the texts; diff:
+                      a first column gives each row's verdict (+ added,
+                      - erased, ~ modified, empty when unchanged), a changed
+                      cell of a modified row holds old→new and erased rows
+                      show their old texts
+  --format HOW        text: print the text view; summary: print only the
+                      one-line summary (default: the text view when standard
+                      output is a terminal and no -o is given)
+  --context N         unchanged rows shown around each change in the text
+                      view (default 2)
+  --color WHEN        auto (default), always or never: colours in the text
+                      view; auto colours a terminal unless NO_COLOR is set
+  --git-diff          run as git's external diff: takes git's arguments (path
+                      old-file old-hex old-mode new-file new-hex new-mode),
+                      reads /dev/null as an empty table, prints the text
+                      view and exits 0 unless it fails
   -q, --quiet         print nothing
   -h, --help          show this help
 
-Without -o a one-line summary is printed: the final table's size and the
+The text view shows the final table's column letters and first row, then
+each added (+), erased (-) or modified (~) row with --context unchanged rows
+around it; a changed cell of a modified row shows "old → new" ("old -> new"
+when the locale's character set is not UTF-8), erased rows their old texts.
+Columns that do not fit in the terminal's width (COLUMNS, else the
+terminal's, else 80) are left out with a note, and cells are cut at 40
+characters. Then comes the one-line summary: the final table's size and the
 number of added, modified and erased cells (the row-number columns are not
-counted). The counts, the exit status and --report always count the rows
+counted). Without -o, when the text view is not printed, the summary is. The counts, the exit status and --report always count the rows
 erased from MASTER, as --keep-erased shows them, and are made before --rows
 keeps some rows.
 
@@ -350,6 +375,27 @@ OptionsLigneCommande AnalyserOptions(const std::vector<std::string>& arguments) 
             if (o.rapport.empty()) {
                 throw ErreurOptions("--report: the file name is empty");
             }
+        } else if (arg == "--format" || arg == "--color" || arg == "--csv-format") {
+            const std::string v = valeur();
+            const std::vector<std::string> permis =
+                arg == "--format"  ? std::vector<std::string>{"text", "summary"}
+                : arg == "--color" ? std::vector<std::string>{"auto", "always", "never"}
+                                   : std::vector<std::string>{"plain", "diff"};
+            if (std::find(permis.begin(), permis.end(), v) == permis.end()) {
+                throw ErreurOptions(arg + ": '" + v + "' is not " + permis[0] +
+                                    (permis.size() > 2 ? ", " + permis[1] + " or " + permis[2]
+                                                       : " or " + permis[1]));
+            }
+            if (arg == "--csv-format") {
+                o.csvDiff = v == "diff";
+            } else {
+                (arg == "--format" ? o.format : o.couleur) = v;
+            }
+        } else if (arg == "--context") {
+            o.contexte = Entier(arg, valeur(), 0, 1000000);
+        } else if (arg == "--git-diff") {
+            sansValeur();
+            o.gitDiff = true;
         } else if (arg == "--") {
             fichiers.insert(fichiers.end(), arguments.begin() + static_cast<std::ptrdiff_t>(i) + 1,
                             arguments.end());
@@ -382,6 +428,17 @@ OptionsLigneCommande AnalyserOptions(const std::vector<std::string>& arguments) 
             throw ErreurOptions("--list-modes: takes no file");
         }
         return o;
+    }
+    if (o.gitDiff) {
+        // git's external diff: path old-file old-hex old-mode new-file
+        // new-hex new-mode, two more for a rename; the path alone when the
+        // file is unmerged.
+        if (fichiers.size() != 1 && fichiers.size() != 7 && fichiers.size() != 9) {
+            throw ErreurOptions("--git-diff: expected the path and six arguments from git");
+        }
+        o.cheminGit = fichiers[0];
+        fichiers = fichiers.size() == 1 ? std::vector<std::string>{"", ""}
+                                        : std::vector<std::string>{fichiers[1], fichiers[4]};
     }
     if (fichiers.size() != 2) {
         throw ErreurOptions("expected two files, MASTER and AMENDMENT (see --help)");

@@ -49,6 +49,16 @@ struct OptionsLigneCommande {
     bool blancsDonnes = false;     // --ignore-blanks
     bool toleranceDonnee = false;  // --tolerance
     std::string rapport;           // --report FILE.json, empty for none
+
+    // How the result is shown: --format text|summary (empty: the text view
+    // when standard output is a terminal and there is no -o), --color,
+    // --context, --csv-format diff, --git-diff (then the path git names).
+    std::string format;
+    std::string couleur = "auto";
+    int contexte = 2;
+    bool csvDiff = false;
+    bool gitDiff = false;
+    std::string cheminGit;
 };
 
 // The comparison options given on the command line laid over `options`

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <memory>
 #include <string>
@@ -30,6 +31,9 @@
 #include "import/ReglagesRegionauxQt.h"
 #include "modes/MagasinModes.h"
 #include "modes/TDataModule1.h"
+#include "report/CsvDiff.h"
+#include "report/ParcoursResultat.h"
+#include "report/VueTexte.h"
 #include "workbook/ErreurClasseur.h"
 #include "workbook/FichierEnMemoire.h"
 #include "workbook/FichierVoisin.h"
@@ -88,6 +92,11 @@ bool SansDonnees(const CsvRecords& records) {
 Entree LireEntree(const std::string& chemin, int feuille, const std::string& nomFeuille,
                   const char* optionFeuille, const OptionsLigneCommande& o,
                   const ReglagesRegionaux& reglages) {
+    Entree entree;
+    if (chemin == "/dev/null") {  // git's side of an added or deleted file
+        entree.table = Table(0, 0);
+        return entree;
+    }
     if (!std::filesystem::exists(chemin)) {
         throw ErreurExecution(chemin + ": no such file");
     }
@@ -95,7 +104,6 @@ Entree LireEntree(const std::string& chemin, int feuille, const std::string& nom
     if (fichier->size() == 0 && !NomDeTableTexte(chemin)) {
         throw ErreurClasseur(chemin, "the file is empty");
     }
-    Entree entree;
     if (WorkbookReader::detect(fichier->data(), fichier->size(), chemin) == FormatClasseur::Csv) {
         CsvRecords records =
             CsvReader::cut(fichier->data(), fichier->size(), chemin, o.csv, fichier);
@@ -253,7 +261,8 @@ ModeComparaison ModeEnregistre(const std::string& titre, std::ostream& err) {
 }
 
 void Ecrire(const std::string& chemin, const TableauFinal& final, bool silencieux,
-            std::ostream& err) {
+            const std::function<ParcoursResultat()>& parcours, bool csvDiff,
+            const OptionsHtml& html, std::ostream& err) {
     const std::string ext = Extension(chemin);
     if (ext == ".xls" || ext == ".xlsx") {
         const BilanExport bilan = ext == ".xls" ? EcrireTableauFinal(final, chemin)
@@ -278,10 +287,12 @@ void Ecrire(const std::string& chemin, const TableauFinal& final, bool silencieu
         }
     } else if (ext == ".json") {
         EcrireFichierAtomique(chemin, [&](std::ostream& o) { EcrireJson(o, final); });
+    } else if (ext == ".csv" && csvDiff) {
+        EcrireFichierAtomique(chemin, [&](std::ostream& o) { EcrireCsvDiff(o, parcours()); });
     } else if (ext == ".csv") {
         EcrireFichierAtomique(chemin, [&](std::ostream& o) { EcrireCsv(o, final); });
     } else if (ext == ".html" || ext == ".htm") {
-        EcrireFichierAtomique(chemin, [&](std::ostream& o) { EcrireHtml(o, final); });
+        EcrireFichierAtomique(chemin, [&](std::ostream& o) { EcrireHtml(o, final, html); });
     } else {
         throw ErreurExecution(chemin +
                               ": unknown output format (use .xls, .xlsx, .json, .csv or .html)");
@@ -375,6 +386,13 @@ int ExecuterLigneCommande(const std::vector<std::string>& arguments, std::ostrea
             throw ErreurOptions("-o: " + o.sortie +
                                 ": unknown output format (use .xls, .xlsx, .json, .csv or .html)");
         }
+        if (o.csvDiff && Extension(o.sortie) != ".csv") {
+            throw ErreurOptions("--csv-format: only for a .csv output (-o FILE.csv)");
+        }
+        if (o.gitDiff && o.maitre.empty()) {
+            out << "* Unmerged path " << o.cheminGit << '\n';
+            return 0;
+        }
         VerifierSorties(o);
         ModeComparaison mode = o.titreMode ? ModeEnregistre(*o.titreMode, err) : o.mode;
         AppliquerOptionsDonnees(o, mode.Options);
@@ -430,10 +448,31 @@ int ExecuterLigneCommande(const std::vector<std::string>& arguments, std::ostrea
         // The outputs go in place together once all are complete; a failure
         // of any leaves every target as it was.
         LotDeRemplacements sorties;
+        // The text views read the final table with the old texts beside it.
+        const auto parcours = [&] {
+            return ParcoursResultat(final, mode.AncienNumLigne == "Oui" ? 2 : 0, t1, bilan.colonnes,
+                                    LignesEffaceesCachees(bilan, mode.SortieTableau));
+        };
+        const bool vueTexte = o.format == "text" || o.gitDiff ||
+                              (o.format.empty() && o.sortie.empty() && ::isatty(STDOUT_FILENO));
         if (!o.sortie.empty()) {
-            Ecrire(o.sortie, final, o.silencieux, err);
+            const OptionsHtml html{&d, mode.AncienNumLigne == "Oui", bilan.parReferences,
+                                   QLocale::system().language() == QLocale::French};
+            Ecrire(o.sortie, final, o.silencieux, parcours, o.csvDiff, html, err);
             chrono.phase("write");
-        } else if (!o.silencieux) {
+        }
+        if (!o.silencieux && (vueTexte || o.sortie.empty())) {
+            if (o.gitDiff) {
+                out << "--- " << (o.maitre == "/dev/null" ? o.maitre : "a/" + o.cheminGit) << '\n'
+                    << "+++ " << (o.amendement == "/dev/null" ? o.amendement : "b/" + o.cheminGit)
+                    << '\n';
+            }
+            if (vueTexte) {
+                EcrireVueTexte(
+                    out, parcours(),
+                    OptionsVueTexteSortie(o.couleur, o.contexte, ::isatty(STDOUT_FILENO)));
+                chrono.phase("view");
+            }
             out << "final table: " << final.rowCount() << " rows x " << final.columnCount()
                 << " columns; " << d.cellulesAjoutees << " added, " << d.cellulesModifiees
                 << " modified, " << d.cellulesEffacees << " erased\n";
@@ -442,7 +481,7 @@ int ExecuterLigneCommande(const std::vector<std::string>& arguments, std::ostrea
             EcrireFichierAtomique(o.rapport, [&](std::ostream& r) { EcrireRapport(r, bilan); });
         }
         sorties.Valider();
-        return d.cellulesChangees() == 0 ? 0 : 1;
+        return o.gitDiff || d.cellulesChangees() == 0 ? 0 : 1;
     } catch (const std::exception& e) {
         err << "velmora-compare: " << e.what() << '\n';
         return 2;

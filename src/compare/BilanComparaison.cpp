@@ -82,39 +82,49 @@ std::vector<CleEnDouble> ClesEnDouble(const TableSource& grille, int premiereLig
     return resultat;
 }
 
+ComptesLigne CompterLigne(const TableauFinal& final, int ligne, int premiereColonne) {
+    ComptesLigne n;
+    for (int c = premiereColonne; c < final.columnCount(); ++c) {
+        switch (final.couleur(c, ligne)) {
+            case CouleurCellule::Ajoutee:
+                ++n.ajoutees;
+                break;
+            case CouleurCellule::Modifiee:
+                ++n.modifiees;
+                break;
+            case CouleurCellule::Effacee:
+                ++n.effacees;
+                break;
+            case CouleurCellule::Aucune:
+                continue;
+            default:
+                break;
+        }
+        ++n.teintees;
+    }
+    return n;
+}
+
 ResumeComparaison Resumer(const TableauFinal& final, int premiereColonne) {
     ResumeComparaison r;
     for (int ligne = 0; ligne < final.rowCount(); ++ligne) {
-        long long ajoutees = 0, modifiees = 0, effacees = 0, teintees = 0;
-        for (int c = premiereColonne; c < final.columnCount(); ++c) {
-            switch (final.couleur(c, ligne)) {
-                case CouleurCellule::Ajoutee:
-                    ++ajoutees;
-                    break;
-                case CouleurCellule::Modifiee:
-                    ++modifiees;
-                    break;
-                case CouleurCellule::Effacee:
-                    ++effacees;
-                    break;
-                case CouleurCellule::Aucune:
-                    continue;
-                default:
-                    break;
-            }
-            ++teintees;
-        }
-        r.cellulesAjoutees += ajoutees;
-        r.cellulesModifiees += modifiees;
-        r.cellulesEffacees += effacees;
-        if (ajoutees + modifiees + effacees == 0) {
-            ++r.lignesInchangees;
-        } else if (ajoutees == teintees) {
-            ++r.lignesAjoutees;
-        } else if (effacees == teintees) {
-            ++r.lignesEffacees;
-        } else {
-            ++r.lignesModifiees;
+        const ComptesLigne n = CompterLigne(final, ligne, premiereColonne);
+        r.cellulesAjoutees += n.ajoutees;
+        r.cellulesModifiees += n.modifiees;
+        r.cellulesEffacees += n.effacees;
+        switch (n.verdict()) {
+            case ComptesLigne::Verdict::Inchangee:
+                ++r.lignesInchangees;
+                break;
+            case ComptesLigne::Verdict::Ajoutee:
+                ++r.lignesAjoutees;
+                break;
+            case ComptesLigne::Verdict::Effacee:
+                ++r.lignesEffacees;
+                break;
+            case ComptesLigne::Verdict::Modifiee:
+                ++r.lignesModifiees;
+                break;
         }
     }
     return r;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -45,5 +46,26 @@ struct ResumeComparaison {
 };
 
 ResumeComparaison Resumer(const TableauFinal& final, int premiereColonne);
+
+// The verdicts of one row of the final table from column premiereColonne on,
+// counted as Resumer counts them.
+struct ComptesLigne {
+    long long ajoutees = 0;
+    long long modifiees = 0;
+    long long effacees = 0;
+    long long teintees = 0;  // cells with a verdict
+
+    enum class Verdict : std::uint8_t { Inchangee, Ajoutee, Modifiee, Effacee };
+    Verdict verdict() const {
+        if (ajoutees + modifiees + effacees == 0) {
+            return Verdict::Inchangee;
+        }
+        if (ajoutees == teintees) {
+            return Verdict::Ajoutee;
+        }
+        return effacees == teintees ? Verdict::Effacee : Verdict::Modifiee;
+    }
+};
+ComptesLigne CompterLigne(const TableauFinal& final, int ligne, int premiereColonne);
 
 }  // namespace velmora

@@ -70,6 +70,7 @@ public:
         texte_.append(buf, static_cast<std::size_t>(fin - buf));
         return *this;
     }
+    std::string& texte() { return texte_; }
     // Called between cells: hands the buffer over once it is large.
     void peutVider() {
         if (texte_.size() >= kTaille) {
@@ -228,6 +229,25 @@ void EcrireJson(std::ostream& flux, const TableauFinal& final) {
     out.vider();
 }
 
+void AjouterChampCsv(std::string& sortie, std::string_view t) {
+    if (t.find_first_of(",\"\r\n") == std::string_view::npos) {
+        sortie.append(t);
+        return;
+    }
+    sortie += '"';
+    for (std::size_t debut = 0;;) {
+        const std::size_t q = t.find('"', debut);
+        if (q == std::string_view::npos) {
+            sortie.append(t.substr(debut));
+            break;
+        }
+        sortie.append(t.substr(debut, q + 1 - debut));
+        sortie += '"';
+        debut = q + 1;
+    }
+    sortie += '"';
+}
+
 void EcrireCsv(std::ostream& flux, const TableauFinal& final) {
     Tampon out(flux);
     for (int r = 0; r < final.rowCount(); ++r) {
@@ -235,22 +255,7 @@ void EcrireCsv(std::ostream& flux, const TableauFinal& final) {
             if (c != 0) {
                 out << ',';
             }
-            const std::string_view t = final.texte(c, r);
-            if (t.find_first_of(",\"\r\n") == std::string_view::npos) {
-                out << t;
-                continue;
-            }
-            out << '"';
-            for (std::size_t debut = 0;;) {
-                const std::size_t q = t.find('"', debut);
-                if (q == std::string_view::npos) {
-                    out << t.substr(debut);
-                    break;
-                }
-                out << t.substr(debut, q + 1 - debut) << '"';
-                debut = q + 1;
-            }
-            out << '"';
+            AjouterChampCsv(out.texte(), final.texte(c, r));
         }
         out << "\r\n";
         out.peutVider();
@@ -258,34 +263,76 @@ void EcrireCsv(std::ostream& flux, const TableauFinal& final) {
     out.vider();
 }
 
-void EcrireHtml(std::ostream& flux, const TableauFinal& final) {
+void EcrireHtml(std::ostream& flux, const TableauFinal& final, const OptionsHtml& options) {
+    const bool fr = options.francais;
+    const auto texte = [fr](std::string_view anglais, std::string_view francais) {
+        return fr ? francais : anglais;
+    };
     Tampon out(flux);
     out << R"(<!DOCTYPE html>
-<html lang="en"><head><meta charset="utf-8"><title>Velmora final table</title>
+<html lang=")"
+        << texte("en", "fr") << R"("><head><meta charset="utf-8"><title>)"
+        << texte("Velmora final table", "Velmora tableau final") << R"(</title>
 <style>
 body{font-family:"DejaVu Sans",Verdana,sans-serif;font-size:12px;background:#8cb5cf;margin:16px;color:#1d2b36}
 h1{font-size:16px;margin:0 0 8px}
 .legend{display:flex;gap:16px;margin:0 0 10px;align-items:center}
 .legend span{display:inline-block;width:14px;height:14px;margin-right:5px;vertical-align:middle;border:1px solid #555}
+.counts{margin:0 0 10px;background:#f4f4f4}.counts td,.counts th{min-width:0;text-align:right;background:#f4f4f4;border:1px solid #b8b8b8;position:static}
 table{border-collapse:collapse;background:#dbdbdb}
 th{background:#cfb58c;font-weight:normal;padding:2px 6px;border:1px solid #a08860;position:sticky;top:0}
 th.n{position:sticky;left:0}
 td{border:1px solid #b8b8b8;padding:2px 6px;min-width:56px;height:16px;white-space:pre-wrap;vertical-align:top}
+td del{opacity:.8;margin-right:4px}
 .t{background:#008080;color:#fff}.g{background:#808080;color:#fff}.m{background:#800000;color:#fff}.u{background:#dbdbdb}
 </style></head><body>
-<h1>Final table</h1>
-<div class="legend"><div><span class="t"></span>Cell added</div><div><span class="g"></span>Modified cell</div><div><span class="m"></span>Cell erased</div></div>
-)";
-    out << "<p>" << final.rowCount() << " rows &times; " << final.columnCount()
-        << " columns</p>\n<table>\n<tr><th class=\"n\"></th>";
+<h1>)" << texte("Final table", "Tableau final")
+        << R"(</h1>
+<div class="legend"><div><span class="t"></span>)"
+        << texte("Cell added", "Cellule ajoutée") << R"(</div><div><span class="g"></span>)"
+        << texte("Modified cell", "Cellule modifiée") << R"(</div><div><span class="m"></span>)"
+        << texte("Cell erased", "Cellule effacée") << "</div></div>\n";
+    if (const ResumeComparaison* r = options.resume) {
+        const auto ligne = [&](std::string_view nom, long long lignes, const long long* cellules) {
+            out << "<tr><th>" << nom << "</th><td>" << std::string_view(std::to_string(lignes))
+                << "</td><td>"
+                << std::string_view(cellules ? std::to_string(*cellules) : std::string())
+                << "</td></tr>\n";
+        };
+        out << "<table class=\"counts\">\n<tr><th></th><th>" << texte("Rows", "Lignes")
+            << "</th><th>" << texte("Cells", "Cellules") << "</th></tr>\n";
+        ligne(texte("Added", "Ajoutées"), r->lignesAjoutees, &r->cellulesAjoutees);
+        ligne(texte("Modified", "Modifiées"), r->lignesModifiees, &r->cellulesModifiees);
+        ligne(texte("Erased", "Effacées"), r->lignesEffacees, &r->cellulesEffacees);
+        ligne(texte("Unchanged", "Inchangées"), r->lignesInchangees, nullptr);
+        out << "</table>\n";
+    }
+    out << "<p>" << final.rowCount() << texte(" rows &times; ", " lignes &times; ")
+        << final.columnCount() << texte(" columns", " colonnes")
+        << "</p>\n<table>\n<tr><th class=\"n\"></th>";
     for (int c = 0; c < final.columnCount(); ++c) {
-        out << "<th>" << std::string_view(Lettres(c)) << "</th>";
+        out << "<th>";
+        if (options.numerosLignes && c == 0) {
+            out << (options.parReferences ? texte("Rank", "Rang")
+                                          : texte("Old row", "Ancienne ligne"));
+        } else if (options.numerosLignes && c == 1) {
+            out << texte("New row", "Nouvelle ligne");
+        } else {
+            out << std::string_view(Lettres(c));
+        }
+        out << "</th>";
     }
     out << "</tr>\n";
     for (int r = 0; r < final.rowCount(); ++r) {
         out << "<tr><th class=\"n\">" << r + 1 << "</th>";
         for (int c = 0; c < final.columnCount(); ++c) {
-            out << std::string_view(OuvertureCellule(final.couleur(c, r)));
+            const CouleurCellule couleur = final.couleur(c, r);
+            out << std::string_view(OuvertureCellule(couleur));
+            if (couleur == CouleurCellule::Modifiee) {
+                out << std::string_view("<del>");
+                EcrireHtmlEchappe(out, final.texteAncien(c, r));
+                out << std::string_view("</del>");
+            }
             EcrireHtmlEchappe(out, final.texte(c, r));
             out << "</td>";
         }

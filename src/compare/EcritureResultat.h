@@ -3,7 +3,10 @@
 #include <filesystem>
 #include <functional>
 #include <ostream>
+#include <string>
+#include <string_view>
 
+#include "compare/BilanComparaison.h"
 #include "compare/TableauFinal.h"
 
 namespace velmora {
@@ -15,9 +18,20 @@ void EcrireJson(std::ostream& out, const TableauFinal& final);
 
 // The texts, one record a row, quoted where RFC 4180 needs it, CRLF breaks.
 void EcrireCsv(std::ostream& out, const TableauFinal& final);
+// One CSV field appended to `sortie`, quoted where RFC 4180 needs it.
+void AjouterChampCsv(std::string& sortie, std::string_view texte);
 
-// A self-contained page showing the table with its tints and the legend.
-void EcrireHtml(std::ostream& out, const TableauFinal& final);
+// What the page says besides the table.
+struct OptionsHtml {
+    const ResumeComparaison* resume = nullptr;  // the counts on top, when given
+    bool numerosLignes = false;                 // the first two columns hold the row numbers
+    bool parReferences = false;                 // rows paired by key: column 0 holds the rank
+    bool francais = false;                      // the page's texts in French, else English
+};
+
+// A self-contained page showing the table with its tints and the legend; a
+// modified cell shows its new text with the old one struck through beside it.
+void EcrireHtml(std::ostream& out, const TableauFinal& final, const OptionsHtml& options = {});
 
 // Writes a file through `ecrire` into a temporary file beside it, then renames
 // it over the target, so that a failure never leaves a truncated file in

@@ -30,6 +30,14 @@ std::string_view TableauFinal::texte(int column, int row) const {
     }
 }
 
+std::string_view TableauFinal::texteAncien(int column, int row) const {
+    if (!dedans(column, row) || !sourceAncien_) {
+        return {};
+    }
+    const int ligne = lignesSources_[static_cast<std::size_t>(row)].ancien;
+    return ligne < 0 ? std::string_view() : sourceAncien_->cell(column + decalageAncien_, ligne);
+}
+
 void TableauFinal::setTexte(int column, int row, std::string_view text) {
     if (!dedans(column, row)) {
         return;

@@ -39,6 +39,11 @@ public:
     std::string_view texte(int column, int row) const;
     // Stores an owned copy of `text`.
     void setTexte(int column, int row, std::string_view text);
+    // The cell of the old table (table 1) that cell (column, row) was
+    // compared with, whatever the cell shows: the empty text when the row
+    // has no old row. Meaningful for the compared columns only (not the
+    // row-number columns, nor columns only the new table has).
+    std::string_view texteAncien(int column, int row) const;
 
     // The inputs that cells shown through montrer() refer to: final column c
     // shows column c + decalage of its source. The final table keeps a share

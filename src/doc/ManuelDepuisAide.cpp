@@ -38,7 +38,7 @@ std::string Majuscules(std::string texte) {
     return texte;
 }
 
-// Text as troff reads it: a backslash printed as such, a dash that starts an
+// Text as troff reads it: a backslash printed as such, "→" by its name, a dash that starts an
 // option as a minus sign, no control character at the start of a line.
 std::string Echapper(std::string_view texte) {
     std::string sortie;
@@ -56,6 +56,9 @@ std::string Echapper(std::string_view texte) {
         }
         if (c == '\\') {
             sortie += "\\e";
+        } else if (texte.substr(i, 3) == "\u2192") {  // the arrow, by its troff name
+            sortie += "\\(->";
+            i += 2;
         } else if (c == '-' && option) {
             sortie += "\\-";
         } else {

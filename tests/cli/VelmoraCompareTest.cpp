@@ -88,7 +88,8 @@ TEST_F(VelmoraCompare, CsvAndHtmlOutputs) {
     const std::string html = (dossier_ / "r.html").string();
     EXPECT_EQ(Executer({"--keep-erased", "-o", html, b, a}), 1);
     const std::string page = Lire(html);
-    EXPECT_NE(page.find("<td class=\"u\">a</td><td class=\"g\">b,c</td>"), std::string::npos);
+    EXPECT_NE(page.find("<td class=\"u\">a</td><td class=\"g\"><del>&lt;b&gt;</del>b,c</td>"),
+              std::string::npos);
     EXPECT_NE(page.find("Cell erased"), std::string::npos);
     EXPECT_EQ(Executer({"-o", html, a, b}), 1);
     EXPECT_NE(Lire(html).find("&lt;b&gt;"), std::string::npos);

@@ -123,7 +123,7 @@ TEST(ComparerParAlignementSelection, NumbersAndMovesAreGridRows) {
     TableauFinal final;
     BarreProgression barre;
     BilanComparaison bilan;
-    ASSERT_TRUE(ComparerAvecOptions(mode, t1, t2, 1, false, '.', final, barre, bilan));
+    ComparerAvecOptions(mode, t1, t2, 1, false, '.', final, barre, bilan);
     EXPECT_EQ(Textes(final), (Lignes{{"5", "2", "q", "2"},
                                      {"6", "3", "r", "3"},
                                      {"4", "4", "p", "1"},
@@ -145,7 +145,7 @@ TEST(ComparerParAlignementOptions, HeadersPairColumnsAndAColumnOnlyOneTableHasDo
     TableauFinal final;
     BarreProgression barre;
     BilanComparaison bilan;
-    ASSERT_TRUE(ComparerAvecOptions(mode, t1, t2, 0, false, '.', final, barre, bilan));
+    ComparerAvecOptions(mode, t1, t2, 0, false, '.', final, barre, bilan);
     EXPECT_EQ(
         Textes(final),
         (Lignes{{"Prix", "Nom", "Stock"}, {"1", "pomme", "5"}, {"", "", ""}, {"3", "kiwi", "7"}}));

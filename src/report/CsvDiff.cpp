@@ -1,0 +1,54 @@
+#include "report/CsvDiff.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "compare/EcritureResultat.h"
+
+namespace velmora {
+
+void EcrireCsvDiff(std::ostream& out, const ParcoursResultat& resultat) {
+    std::string ligne;
+    std::string cellule;
+    for (const LigneResultat& l : resultat.lignes()) {
+        ligne.clear();
+        switch (l.verdict) {
+            case VerdictLigne::Ajoutee:
+                ligne += '+';
+                break;
+            case VerdictLigne::Effacee:
+                ligne += '-';
+                break;
+            case VerdictLigne::Modifiee:
+                ligne += '~';
+                break;
+            case VerdictLigne::Inchangee:
+                break;
+        }
+        for (int c = 0; c < resultat.colonnes(); ++c) {
+            ligne += ',';
+            const CouleurCellule couleur = resultat.couleur(l, c);
+            const bool changee =
+                c >= resultat.premiereColonne() &&
+                (couleur == CouleurCellule::Modifiee || couleur == CouleurCellule::Effacee ||
+                 couleur == CouleurCellule::Ajoutee);
+            if (l.verdict == VerdictLigne::Effacee && changee) {
+                AjouterChampCsv(ligne, resultat.ancien(l, c));
+            } else if (l.verdict == VerdictLigne::Modifiee && changee) {
+                cellule.assign(resultat.ancien(l, c));
+                cellule += "→";
+                cellule.append(resultat.nouveau(l, c));
+                AjouterChampCsv(ligne, cellule);
+            } else {
+                AjouterChampCsv(ligne, resultat.nouveau(l, c));
+            }
+        }
+        ligne += "\r\n";
+        out.write(ligne.data(), static_cast<std::streamsize>(ligne.size()));
+    }
+    if (!out) {
+        throw std::runtime_error("writing the diff CSV failed");
+    }
+}
+
+}  // namespace velmora
