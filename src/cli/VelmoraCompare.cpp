@@ -64,7 +64,7 @@ struct Entree {
     std::vector<std::string> premieresAdresses;  // of the first few
     long long cellulesLaissees = 0;
     std::string premiereLaissee;
-    std::string avertissement;                   // of the reader, one line
+    std::string avertissement;  // of the reader, one line
 };
 
 constexpr std::size_t kAdressesMontrees = 3;

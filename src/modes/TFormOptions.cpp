@@ -7,8 +7,8 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QShowEvent>
-#include <QTimer>
 #include <QStyle>
+#include <QTimer>
 
 #include "app/EtiquetteTexte.h"
 #include "app/Fenetres.h"
