@@ -133,6 +133,9 @@ private:
     void CreerLegende();
     void AppliquerLangue();
     void AfficherMessage(const QString& texte);
+    // Whether the result may be saved now; says so when the comparison is
+    // still running.
+    bool PeutEnregistrer();
     // Drops the half-made table and says why the comparison failed.
     void EchecComparaison(const QString& cause);
     QString DemanderFichier(const QString& propose);

@@ -163,19 +163,23 @@ void TFormTableauFinal::AfficherMessage(const QString& texte) {
     }
 }
 
-void TFormTableauFinal::ImageEnregistrerClick() {
+bool TFormTableauFinal::PeutEnregistrer() {
     // One export at a time.
     if (exportEnCours_) {
-        return;
+        return false;
     }
     // A half-filled table is never exported: before its filter it may hold
     // rows the result will not keep, and it would replace a good file. The
     // button still answers, with a message; the comparison waits meanwhile.
     if (etat_ == Etat::Attente || etat_ == Etat::Comparaison) {
         AfficherMessage(TexteMessage(messages::ComparaisonEnCours, LangueCourante));
-        return;
+        return false;
     }
-    if (etat_ != Etat::Terminee) {
+    return etat_ == Etat::Terminee;
+}
+
+void TFormTableauFinal::ImageEnregistrerClick() {
+    if (!PeutEnregistrer()) {
         return;
     }
     exportEnCours_ = true;
@@ -268,14 +272,7 @@ QString TFormTableauFinal::DemanderFichier(const QString& propose) {
 }
 
 void TFormTableauFinal::ImageEnregistrerSousClick() {
-    if (exportEnCours_) {
-        return;
-    }
-    if (etat_ == Etat::Attente || etat_ == Etat::Comparaison) {
-        AfficherMessage(TexteMessage(messages::ComparaisonEnCours, LangueCourante));
-        return;
-    }
-    if (etat_ != Etat::Terminee) {
+    if (!PeutEnregistrer()) {
         return;
     }
     exportEnCours_ = true;
