@@ -228,11 +228,13 @@ void LotDeRemplacements::Valider() {
                                                std::filesystem::copy_options::overwrite_existing);
                 }
             } catch (const std::exception& e) {
-                supprimerCopies();
-                prets_.clear();
-                throw std::runtime_error(
+                // The message first: clearing prets_ frees `cible`.
+                std::runtime_error erreur(
                     cible.string() +
                     ": cannot keep the previous file while replacing it: " + e.what());
+                supprimerCopies();
+                prets_.clear();
+                throw erreur;
             }
         }
     }
