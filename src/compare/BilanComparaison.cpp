@@ -4,7 +4,7 @@
 #include <functional>
 #include <string_view>
 
-#include "compare/Majuscules.h"
+#include "compare/CleLigne.h"
 
 namespace velmora {
 
@@ -13,19 +13,13 @@ std::vector<CleEnDouble> ClesEnDouble(const TableSource& grille, int premiereLig
     const int n = std::max(0, finLigne - premiereLigne);
     const auto taille = static_cast<std::size_t>(n);
     // Every row's upper-cased key, one after the other in one buffer.
+    // The keys as the reference comparison builds them, so that a key of
+    // several columns is a tuple here too.
     std::string cles;
     std::vector<std::size_t> debuts(taille + 1, 0);
-    std::string cle;
+    CleLigne cle(colonnes, nullptr);
     for (int i = 0; i < n; ++i) {
-        cle.clear();
-        for (int colonne : colonnes) {
-            cle.append(grille.cell(colonne, premiereLigne + i));
-        }
-        if (MajusculesAsciiEnPlace(cle)) {
-            cles.append(cle);
-        } else {
-            cles.append(Majuscules(cle));
-        }
+        cles.append(cle.Construire(grille, premiereLigne + i));
         debuts[static_cast<std::size_t>(i) + 1] = cles.size();
     }
     const auto cleDe = [&](int i) {

@@ -302,6 +302,18 @@ TEST(OptionsComparaisonBilan, ClesEnDoubleDesDeuxTableaux) {
          {{"1", {2, 3}}},
          {{"7", {2, 3}}}},
         {"ParPositionSansDoublon", Mode(""), {{"a"}, {"a"}}, {{"b"}, {"b"}}, {}, {}},
+        // A key of two columns is a pair of cells, as the pairing reads it:
+        // "a"|"bc" and "ab"|"c" are two keys.
+        {"ClesComposeesEnTuples",
+         [] {
+             ModeComparaison m = Mode("", "", "0");
+             m.Ref2 = "1";
+             return m;
+         }(),
+         {{"a", "bc"}, {"ab", "c"}, {"A", "BC"}},
+         {{"a", "bc"}},
+         {{"abc", {1, 3}}},
+         {}},
         // Listed in the order of their first row, spelt as that row spells them.
         {"OrdreDesPremieresLignes",
          Mode("", "", "0"),
