@@ -319,6 +319,34 @@ std::string texteDate(double serie, bool date1904, const ReglagesRegionaux& regl
     return out;
 }
 
+void ajouterTexteDuree(std::string& out, double jours, const ReglagesRegionaux& reglages) {
+    const double secondes = std::round(jours * 86400.0);
+    if (!std::isfinite(secondes) || std::fabs(jours) >= 1e9) {
+        ajouterTexteNombre(out, jours, reglages.separateurDecimal);
+        return;
+    }
+    const auto total = static_cast<long long>(std::fabs(secondes));
+    if (secondes < 0) {
+        out += '-';
+    }
+    char buf[24];
+    const long long heures = total / 3600;
+    if (heures < 10) {
+        out += '0';
+    }
+    out.append(buf, std::to_chars(buf, buf + sizeof buf, heures).ptr);
+    out += ':';
+    appendNumber(out, static_cast<int>(total / 60 % 60), 2);
+    out += ':';
+    appendNumber(out, static_cast<int>(total % 60), 2);
+}
+
+std::string texteDuree(double jours, const ReglagesRegionaux& reglages) {
+    std::string out;
+    ajouterTexteDuree(out, jours, reglages);
+    return out;
+}
+
 std::string texteDeValeur(const Valeur& valeur, const ReglagesRegionaux& reglages) {
     switch (valeur.type) {
         case TypeValeur::Vide:
@@ -329,6 +357,8 @@ std::string texteDeValeur(const Valeur& valeur, const ReglagesRegionaux& reglage
             return texteNombre(valeur.nombre, reglages.separateurDecimal);
         case TypeValeur::Date:
             return texteDate(valeur.nombre, valeur.date1904, reglages);
+        case TypeValeur::Duree:
+            return texteDuree(valeur.nombre, reglages);
         case TypeValeur::Monnaie:
             return texteMonnaie(valeur.nombre, reglages.separateurDecimal);
         case TypeValeur::Booleen:

@@ -38,11 +38,17 @@ std::string texteMonnaie(double montant, std::string_view separateurDecimal);
 // are written as numbers.
 std::string texteDate(double serie, bool date1904, const ReglagesRegionaux& reglages);
 
+// An elapsed time in days as whole hours (two digits at least), minutes and
+// seconds, rounded to the nearest second, whatever the regional time format:
+// 36:00:00, 08:05:00, -01:30:00. Beyond a billion days, as a number.
+std::string texteDuree(double jours, const ReglagesRegionaux& reglages);
+
 // The same texts appended to `out`, for callers converting many cells into
 // one reused buffer.
 void ajouterTexteNombre(std::string& out, double nombre, std::string_view separateurDecimal);
 void ajouterTexteMonnaie(std::string& out, double montant, std::string_view separateurDecimal);
 void ajouterTexteDate(std::string& out, double serie, bool date1904,
                       const ReglagesRegionaux& reglages);
+void ajouterTexteDuree(std::string& out, double jours, const ReglagesRegionaux& reglages);
 
 }  // namespace velmora

@@ -189,6 +189,9 @@ bool Lecture::texteCellule(const SheetData::Cell& cellule, int c, int r, std::st
         case SheetData::Kind::Date:
             ajouterTexteDate(texte_, cellule.number(), feuille_.classeur().date1904, reglages);
             break;
+        case SheetData::Kind::Duration:
+            ajouterTexteDuree(texte_, cellule.number(), reglages);
+            break;
         case SheetData::Kind::Currency:
             ajouterTexteMonnaie(texte_, cellule.number(), reglages.separateurDecimal);
             break;

@@ -5,6 +5,9 @@
 namespace velmora {
 
 NumberKind builtinFormatKind(int index) {
+    if (index == 46) {
+        return NumberKind::Duration;  // [h]:mm:ss
+    }
     if ((index >= 14 && index <= 22) || (index >= 45 && index <= 47) ||
         (index >= 27 && index <= 36) || (index >= 50 && index <= 58)) {
         return NumberKind::Date;
@@ -43,6 +46,7 @@ NumberKind formatCodeKind(std::string_view code) {
     }
     int dateCodes = 0;
     int digitCodes = 0;
+    bool elapsed = false;
     for (std::size_t i = 0; i < code.size(); ++i) {
         const char c = code[i];
         if (c == '"') {
@@ -56,6 +60,17 @@ NumberKind formatCodeKind(std::string_view code) {
             if (end == std::string_view::npos) {
                 break;
             }
+            // [h], [hh], [mm], [ss]...: hours, minutes or seconds counted
+            // past their day, hour or minute. Colours, conditions and
+            // locales ([Red], [>100], [$-40C]) are something else.
+            const std::string_view inside = code.substr(i + 1, end - i - 1);
+            const char first = inside.empty() ? '\0' : static_cast<char>(inside[0] | 0x20);
+            if ((first == 'h' || first == 'm' || first == 's') &&
+                inside.find_first_not_of(std::string_view(&inside[0], 1)) ==
+                    std::string_view::npos) {
+                elapsed = true;
+                ++dateCodes;
+            }
             i = end;
         } else if (c == '\\' || c == '_' || c == '*') {
             ++i;  // the next character is shown or padded, not interpreted
@@ -67,7 +82,7 @@ NumberKind formatCodeKind(std::string_view code) {
         }
     }
     if (dateCodes > digitCodes) {
-        return NumberKind::Date;
+        return elapsed ? NumberKind::Duration : NumberKind::Date;
     }
     return showsCurrency(code) ? NumberKind::Currency : NumberKind::Number;
 }

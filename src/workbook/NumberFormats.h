@@ -6,7 +6,9 @@
 namespace velmora {
 
 // How a number shown through a number format reads back as a cell value.
-enum class NumberKind : std::uint8_t { Number, Date, Currency };
+// A duration is a number of days shown as elapsed hours, minutes or seconds
+// ("[h]:mm:ss"): it is no date, and may pass 24 hours or be negative.
+enum class NumberKind : std::uint8_t { Number, Date, Duration, Currency };
 
 // Classifies the built-in format with this index (formats 0 to 163 that a
 // workbook may use without a FORMAT record).
@@ -14,7 +16,9 @@ NumberKind builtinFormatKind(int index);
 
 // Classifies a format code: a date when it holds more day, month, year, hour,
 // minute or second codes than digit placeholders outside quoted texts,
-// brackets and escapes; a currency amount when it shows a currency symbol.
+// brackets and escapes, and a duration when one of those codes is an elapsed
+// count in brackets ([h], [mm], [ss]); a currency amount when it shows a
+// currency symbol.
 NumberKind formatCodeKind(std::string_view code);
 
 }  // namespace velmora

@@ -212,6 +212,10 @@ Valeur SheetData::value(std::uint32_t row, std::uint32_t column, const StringPoo
             v.nombre = number;
             v.date1904 = date1904;
             break;
+        case Kind::Duration:
+            v.type = TypeValeur::Duree;
+            v.nombre = number;
+            break;
         case Kind::Currency:
             v.type = TypeValeur::Monnaie;
             v.nombre = number;

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "workbook/NumberFormats.h"
 #include "workbook/Valeur.h"
 
 namespace velmora {
@@ -41,7 +42,22 @@ private:
 // are 0-based. Lookups cost a row index step and a binary search in the row.
 class SheetData {
 public:
-    enum class Kind : std::uint8_t { Text, Number, Date, Currency, Boolean, Error };
+    enum class Kind : std::uint8_t { Text, Number, Date, Duration, Currency, Boolean, Error };
+
+    // The kind of a number shown through a format of this kind.
+    static Kind kindOf(NumberKind k) {
+        switch (k) {
+            case NumberKind::Date:
+                return Kind::Date;
+            case NumberKind::Duration:
+                return Kind::Duration;
+            case NumberKind::Currency:
+                return Kind::Currency;
+            case NumberKind::Number:
+                break;
+        }
+        return Kind::Number;
+    }
 
     // One stored cell, as walked row by row by rowCells().
     struct Cell {

@@ -11,6 +11,7 @@ enum class TypeValeur : std::uint8_t {
     Texte,    // texte
     Nombre,   // nombre
     Date,     // nombre is the serial day count in the workbook's date system
+    Duree,    // nombre is an elapsed time in days, shown in hours ([h]:mm:ss)
     Monnaie,  // nombre is the amount (a number shown with a currency format)
     Booleen,  // booleen
     Erreur,   // codeErreur, and texte such as "#N/A"

@@ -1,6 +1,7 @@
 velmora_gtest(velmora_import_tests
     ${CMAKE_CURRENT_LIST_DIR}/ImportTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ConversionValeurTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DureesImportTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/XlsxImportTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ImportCorpusTest.cpp
 )

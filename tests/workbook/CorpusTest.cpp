@@ -86,10 +86,15 @@ std::string compare(const Valeur& v, const QJsonObject& ref) {
     } else if (type == "text") {
         ok = v.type == TypeValeur::Texte && v.texte == ref.value("value").toString().toStdString();
     } else if (type == "number") {
-        ok = (v.type == TypeValeur::Nombre || v.type == TypeValeur::Monnaie) &&
+        // The reference reads a format of an elapsed count alone ("[HH]")
+        // as a number's; ours reads it as the duration it shows.
+        ok = (v.type == TypeValeur::Nombre || v.type == TypeValeur::Monnaie ||
+              v.type == TypeValeur::Duree) &&
              sameNumber(v.nombre, ref.value("value"));
     } else if (type == "date") {
-        ok = v.type == TypeValeur::Date && sameNumber(v.nombre, ref.value("value"));
+        // The reference has no kind for elapsed times ([h]:mm:ss): dates.
+        ok = (v.type == TypeValeur::Date || v.type == TypeValeur::Duree) &&
+             sameNumber(v.nombre, ref.value("value"));
     } else if (type == "bool") {
         ok = v.type == TypeValeur::Booleen && v.booleen == ref.value("value").toBool();
     } else if (type == "error") {

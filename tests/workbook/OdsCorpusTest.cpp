@@ -79,6 +79,11 @@ std::string compare(const Valeur& v, const QJsonObject& ref) {
         return "!";
     }
     if (type == "date") {
+        // A time value (the reference gives its duration) is one only when
+        // its style lets the hours run past 24; otherwise a time of day.
+        if (v.type == TypeValeur::Duree && ref.value("duration").isString()) {
+            return sameNumber(v.nombre, number) ? "" : "!";
+        }
         if (v.type != TypeValeur::Date) {
             return "!";
         }

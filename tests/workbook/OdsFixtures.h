@@ -80,6 +80,9 @@ inline std::string decrire(const Valeur& v) {
         case TypeValeur::Date:
             out << (v.date1904 ? "date1904 " : "date ") << v.nombre;
             break;
+        case TypeValeur::Duree:
+            out << "duration " << v.nombre;
+            break;
         case TypeValeur::Monnaie:
             out << "currency " << v.nombre;
             break;

@@ -57,7 +57,7 @@ TEST(Reader, ReadsEveryValueKind) {
     EXPECT_FALSE(a(8).date1904);
     EXPECT_EQ(a(9).type, TypeValeur::Date);
     EXPECT_NEAR(a(9).nombre, 45365.0 + (15 * 3600 + 4 * 60 + 5) / 86400.0, 1e-9);
-    EXPECT_EQ(a(10).type, TypeValeur::Date);  // [h]:mm
+    EXPECT_EQ(a(10).type, TypeValeur::Duree);  // [h]:mm, an elapsed time
     EXPECT_EQ(a(11).type, TypeValeur::Monnaie);
     EXPECT_EQ(a(11).nombre, 1234.56789);
     EXPECT_EQ(a(12).type, TypeValeur::Monnaie);

@@ -103,6 +103,9 @@ inline std::string describe(const Valeur& v) {
         case TypeValeur::Date:
             out << "date " << v.nombre;
             return out.str();
+        case TypeValeur::Duree:
+            out << "duration " << v.nombre;
+            return out.str();
         case TypeValeur::Monnaie:
             out << "currency " << v.nombre;
             return out.str();

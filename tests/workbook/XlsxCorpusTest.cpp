@@ -135,7 +135,10 @@ std::string compare(const Valeur& v, const QJsonObject& ref) {
              sameNumber(v.nombre, ref.value("value"), 1e-12);
     } else if (type == "date") {
         // The reference goes through a date and time with microseconds.
-        ok = v.type == TypeValeur::Date && sameNumber(v.nombre, ref.value("value"), 1e-9);
+        // It marks elapsed times ([h]:mm:ss) as durations.
+        const TypeValeur expected =
+            ref.value("duration").toBool() ? TypeValeur::Duree : TypeValeur::Date;
+        ok = v.type == expected && sameNumber(v.nombre, ref.value("value"), 1e-9);
     } else if (type == "bool") {
         ok = v.type == TypeValeur::Booleen && v.booleen == ref.value("value").toBool();
     } else if (type == "error") {

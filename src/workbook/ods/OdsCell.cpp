@@ -55,6 +55,9 @@ CellValue cellValue(const CellFacts& f, std::string_view stringValue, std::strin
     } else if (isFloat && f.styleKind == StyleKind::Date) {
         // Already a serial in the workbook's date system.
         number(SheetData::Kind::Date, f.number);
+    } else if (f.hasNumber && f.styleKind == StyleKind::Duration &&
+               (f.type == ValueType::Float || f.type == ValueType::Time)) {
+        number(SheetData::Kind::Duration, f.number);
     } else if (isFloat && (f.styleKind == StyleKind::Boolean || f.calcBoolean)) {
         flag(SheetData::Kind::Boolean, f.number != 0 ? 1 : 0);
     } else if (numeric && f.hasNumber) {

@@ -35,7 +35,7 @@ struct CellFacts {
     bool calcError = false;    // calcext:value-type="error"
     bool calcBoolean = false;  // calcext:value-type="boolean": a formula's truth value
     bool hasStringValue = false;
-    StyleKind styleKind = StyleKind::Number;  // of the cell's style, for floats
+    StyleKind styleKind = StyleKind::Number;  // of the cell's style, for floats and times
     std::size_t paragraphs = 0;               // text:p and text:h
 };
 

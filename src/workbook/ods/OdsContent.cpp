@@ -328,9 +328,10 @@ void ContentParser::startCell(bool covered) {
     facts_.hasNumber = n.has_value();
     facts_.number = n.value_or(0.0);
     facts_.styleKind = StyleKind::Number;
-    if (facts_.type == ValueType::Float && facts_.hasNumber) {
-        // A float shown through a date, currency or truth-value style is one,
-        // as an .xls number is through its format.
+    if ((facts_.type == ValueType::Float || facts_.type == ValueType::Time) && facts_.hasNumber) {
+        // A float shown through a date, duration, currency or truth-value
+        // style is one, as an .xls number is through its format; a time
+        // shown through a duration style is a duration.
         if (!styled && column_ < columnStyles_.size() && columnStyles_[column_] != 0) {
             cellStyle = columnStyleNames_[columnStyles_[column_] - 1];
             styled = true;

@@ -68,7 +68,9 @@ void ContentParser::startStyle(const QName& q) {
         q.local.substr(q.local.size() - 6) == "-style") {
         const std::string_view kind = q.local.substr(0, q.local.size() - 6);
         StyleKind k = StyleKind::Number;
-        if (kind == "date" || kind == "time") {
+        if (kind == "time" && attribute(Ns::Number, "truncate-on-overflow") == "false") {
+            k = StyleKind::Duration;
+        } else if (kind == "date" || kind == "time") {
             k = StyleKind::Date;
         } else if (kind == "currency") {
             k = StyleKind::Currency;

@@ -8,8 +8,10 @@
 namespace velmora::ods {
 
 // What a cell's data style makes of a float value, as the .xls reader's
-// number formats do: a date, a currency amount, a truth value or a number.
-enum class StyleKind : std::uint8_t { Number, Date, Currency, Boolean };
+// number formats do: a date, a duration (a time style whose hours run past
+// 24, number:truncate-on-overflow="false"), a currency amount, a truth value
+// or a number.
+enum class StyleKind : std::uint8_t { Number, Date, Duration, Currency, Boolean };
 
 // The styles of an OpenDocument spreadsheet that matter to its values: data
 // styles (number:*-style, with the style:map that picks the section for a

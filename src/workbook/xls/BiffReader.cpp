@@ -337,9 +337,7 @@ void Parser::readGlobals(std::vector<std::pair<std::uint32_t, WorkbookData::Work
                     k = byCode;
                 }
             }
-            const SheetData::Kind kind = k == NumberKind::Date       ? SheetData::Kind::Date
-                                         : k == NumberKind::Currency ? SheetData::Kind::Currency
-                                                                     : SheetData::Kind::Number;
+            const SheetData::Kind kind = SheetData::kindOf(k);
             known = kinds.emplace(f, kind).first;
         }
         xfKinds_.push_back(known->second);

@@ -72,9 +72,7 @@ std::vector<SheetData::Kind> readCellFormatKinds(const ZipArchive& zip, const st
             const std::string_view view =
                 code != handler.codes.end() ? std::string_view(code->second) : std::string_view();
             const NumberKind k = cellFormatKind(f, code != handler.codes.end() ? &view : nullptr);
-            const SheetData::Kind kind = k == NumberKind::Date       ? SheetData::Kind::Date
-                                         : k == NumberKind::Currency ? SheetData::Kind::Currency
-                                                                     : SheetData::Kind::Number;
+            const SheetData::Kind kind = SheetData::kindOf(k);
             it = known.emplace(f, kind).first;
         }
         kinds.push_back(it->second);
