@@ -32,6 +32,12 @@ Scope:
   --sheet1 N|NAME     worksheet of MASTER, by place (from 1) or by name
                       (default 1)
   --sheet2 N|NAME     worksheet of AMENDMENT
+  --all-sheets        compare every worksheet of MASTER with the worksheet
+                      of AMENDMENT of the same name (letter case ignored),
+                      the others by place; a worksheet only one workbook
+                      has counts as erased or added (not with --sheet1,
+                      --sheet2, --range1, --range2 or a .csv output; a CSV
+                      table is one worksheet)
   --import HOW        whole (default): every cell of the worksheet;
                       windows: the windows' import rules (first ten
                       worksheets, columns A to AZ, the width from the first
@@ -111,9 +117,19 @@ Columns that do not fit in the terminal's width (COLUMNS, else the
 terminal's, else 80) are left out with a note, and cells are cut at 40
 characters. Then comes the one-line summary: the final table's size and the
 number of added, modified and erased cells (the row-number columns are not
-counted). Without -o, when the text view is not printed, the summary is. The counts, the exit status and --report always count the rows
-erased from MASTER, as --keep-erased shows them, and are made before --rows
-keeps some rows.
+counted). Without -o, when the text view is not printed, the summary is.
+The counts, the exit status and --report always count the rows erased from
+MASTER, as --keep-erased shows them, and are made before --rows keeps some
+rows.
+
+With --all-sheets, the text view and the summary come once for each pair of
+worksheets, under a line naming them, then a line adds up all worksheets;
+a .xlsx output holds one worksheet for each pair (MASTER's name, cut to 31
+characters and kept unique), a .html page one section for each, and .json
+and --report hold {"sheets": [{"master": NAME, "amendment": NAME, ...}],
+"master_only_sheets": [...], "amendment_only_sheets": [...]}. The exit
+status covers all worksheets: a worksheet only one workbook has is a
+difference.
 
 Exit status: 0 when no cell was added, modified or erased, 1 when some were,
 2 on any error (unreadable file, bad option, a comparison or an output that
@@ -289,6 +305,7 @@ OptionsLigneCommande AnalyserOptions(const std::vector<std::string>& arguments) 
             if (v.empty()) {
                 throw ErreurOptions(arg + ": the worksheet is empty");
             }
+            o.feuilleDonnee = true;
             int& numero = arg == "--sheet1" ? o.feuille1 : o.feuille2;
             std::string& nom = arg == "--sheet1" ? o.nomFeuille1 : o.nomFeuille2;
             if (nombre) {
@@ -396,6 +413,9 @@ OptionsLigneCommande AnalyserOptions(const std::vector<std::string>& arguments) 
         } else if (arg == "--git-diff") {
             sansValeur();
             o.gitDiff = true;
+        } else if (arg == "--all-sheets") {
+            sansValeur();
+            o.toutesFeuilles = true;
         } else if (arg == "--") {
             fichiers.insert(fichiers.end(), arguments.begin() + static_cast<std::ptrdiff_t>(i) + 1,
                             arguments.end());
@@ -422,6 +442,10 @@ OptionsLigneCommande AnalyserOptions(const std::vector<std::string>& arguments) 
         throw ErreurOptions(
             "--align: cannot be combined with --mode (the stored mode says how "
             "rows are paired)");
+    }
+    if (o.toutesFeuilles && (o.feuilleDonnee || o.plage1 || o.plage2)) {
+        throw ErreurOptions(
+            "--all-sheets: cannot be combined with --sheet1, --sheet2, --range1 or --range2");
     }
     if (o.listerModes) {
         if (!fichiers.empty()) {

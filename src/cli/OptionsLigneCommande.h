@@ -34,11 +34,13 @@ struct OptionsLigneCommande {
     ModeComparaison mode;
     bool afficheSupprime = false;     // --keep-erased
     std::string sortie;               // -o, empty for the summary
+    bool feuilleDonnee = false;       // --sheet1 or --sheet2 given
     int feuille1 = 1;                 // --sheet1 N
     int feuille2 = 1;                 // --sheet2 N
     std::string nomFeuille1;          // --sheet1 NAME, empty when given by number
     std::string nomFeuille2;          // --sheet2 NAME
     bool importFenetres = false;      // --import windows: the windows' import rules
+    bool toutesFeuilles = false;      // --all-sheets: every worksheet, paired by name
     bool cellulesFusionnees = false;  // --merged
     OptionsCsv csv;                   // --delimiter, --encoding
 

@@ -101,11 +101,10 @@ void Appariement(std::ostream& out, const AppariementLignes& a) {
     out << '}';
 }
 
-}  // namespace
-
-void EcrireRapport(std::ostream& out, const BilanComparaison& bilan) {
+// The members of one comparison's report, without the braces around them.
+void Membres(std::ostream& out, const BilanComparaison& bilan) {
     const ResumeComparaison& r = bilan.resume;
-    out << "{\"rows\": {\"added\": " << r.lignesAjoutees << ", \"modified\": " << r.lignesModifiees
+    out << "\"rows\": {\"added\": " << r.lignesAjoutees << ", \"modified\": " << r.lignesModifiees
         << ", \"erased\": " << r.lignesEffacees << ", \"unchanged\": " << r.lignesInchangees
         << "},\n \"cells\": {\"added\": " << r.cellulesAjoutees
         << ", \"modified\": " << r.cellulesModifiees << ", \"erased\": " << r.cellulesEffacees
@@ -132,7 +131,61 @@ void EcrireRapport(std::ostream& out, const BilanComparaison& bilan) {
     if (bilan.parAlignement) {
         Alignement(out, bilan);
     }
+}
+
+void Noms(std::ostream& out, const std::vector<std::string>& noms,
+          const std::vector<std::pair<std::optional<int>, std::optional<int>>>& paires,
+          bool maitre) {
+    out << '[';
+    bool premier = true;
+    for (const auto& [f1, f2] : paires) {
+        if (maitre ? (f1 && !f2) : (f2 && !f1)) {
+            out << (premier ? "" : ", ");
+            Chaine(out, noms[static_cast<std::size_t>(maitre ? *f1 : *f2)]);
+            premier = false;
+        }
+    }
+    out << ']';
+}
+
+}  // namespace
+
+void EcrireRapport(std::ostream& out, const BilanComparaison& bilan) {
+    out << '{';
+    Membres(out, bilan);
     out << "}\n";
+}
+
+void EcrireRapportClasseurs(std::ostream& out, const std::vector<FeuilleResultat>& feuilles,
+                            const AppariementFeuilles& appariement,
+                            const std::vector<std::string>& noms1,
+                            const std::vector<std::string>& noms2) {
+    out << "{\"sheets\": [";
+    for (std::size_t i = 0; i < feuilles.size(); ++i) {
+        out << (i ? ",\n " : "\n ") << "{\"master\": ";
+        Chaine(out, feuilles[i].maitre);
+        out << ", \"amendment\": ";
+        Chaine(out, feuilles[i].amendement);
+        out << ",\n ";
+        Membres(out, *feuilles[i].bilan);
+        out << '}';
+    }
+    out << ']';
+    EcrireFeuillesSeules(out, appariement, noms1, noms2);
+    out << "}\n";
+}
+
+void EcrireFeuillesSeules(std::ostream& out, const AppariementFeuilles& appariement,
+                          const std::vector<std::string>& noms1,
+                          const std::vector<std::string>& noms2) {
+    out << ",\n \"master_only_sheets\": ";
+    Noms(out, noms1, appariement.paires, true);
+    out << ",\n \"amendment_only_sheets\": ";
+    Noms(out, noms2, appariement.paires, false);
+}
+
+void EcrireChaineRapport(std::ostream& out, std::string_view texte) {
+    Chaine(out, texte);
 }
 
 std::string MessageErreurOptions(const ErreurOptionsComparaison& e, const std::string& maitre,

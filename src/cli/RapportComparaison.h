@@ -3,7 +3,12 @@
 #include <ostream>
 #include <string>
 
+#include <string_view>
+#include <vector>
+
+#include "cli/AppariementFeuilles.h"
 #include "compare/ComparaisonOptions.h"
+#include "compare/TableauFinal.h"
 
 namespace velmora {
 
@@ -14,6 +19,30 @@ namespace velmora {
 // a], ...] and "position_fallback": [{"master": [m1, m2], "amendment": [a1,
 // a2]}, ...]. Column letters of each table, row numbers 1-based.
 void EcrireRapport(std::ostream& out, const BilanComparaison& bilan);
+
+// One pair of worksheets compared under --all-sheets.
+struct FeuilleResultat {
+    std::string maitre;      // the worksheet's name in MASTER
+    std::string amendement;  // in AMENDMENT
+    const TableauFinal* final = nullptr;
+    const BilanComparaison* bilan = nullptr;
+};
+
+// The --report document of --all-sheets: {"sheets": [{"master": NAME,
+// "amendment": NAME, ...the members of one comparison's report...}],
+// "master_only_sheets": [NAME, ...], "amendment_only_sheets": [...]}.
+void EcrireRapportClasseurs(std::ostream& out, const std::vector<FeuilleResultat>& feuilles,
+                            const AppariementFeuilles& appariement,
+                            const std::vector<std::string>& noms1,
+                            const std::vector<std::string>& noms2);
+
+// ,\n "master_only_sheets": [NAME, ...],\n "amendment_only_sheets": [...]
+void EcrireFeuillesSeules(std::ostream& out, const AppariementFeuilles& appariement,
+                          const std::vector<std::string>& noms1,
+                          const std::vector<std::string>& noms2);
+
+// A JSON string, invalid UTF-8 bytes as U+FFFD.
+void EcrireChaineRapport(std::ostream& out, std::string_view texte);
 
 // The refusal of a comparison option, naming the command-line option and
 // the file or column concerned.

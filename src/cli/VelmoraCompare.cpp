@@ -10,6 +10,8 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,8 +19,11 @@
 #include <unistd.h>
 
 #include <QLocale>
+#include <QString>
+#include <QStringList>
 
 #include "app/Emplacements.h"
+#include "cli/AppariementFeuilles.h"
 #include "cli/LectureCsv.h"
 #include "cli/OptionsLigneCommande.h"
 #include "cli/RapportComparaison.h"
@@ -35,6 +40,7 @@
 #include "report/ParcoursResultat.h"
 #include "report/VueTexte.h"
 #include "workbook/ErreurClasseur.h"
+#include "workbook/ExcelApplication.h"
 #include "workbook/FichierEnMemoire.h"
 #include "workbook/FichierVoisin.h"
 #include "workbook/WorkbookReader.h"
@@ -366,6 +372,338 @@ private:
     std::clock_t processeur_ = std::clock();
 };
 
+// One comparison of two tables: the inputs read, the final table (which
+// refers to their cells, so the whole stays where it was made) and its
+// counts. With --all-sheets, the worksheets' names.
+struct Comparaison {
+    std::string feuille1;
+    std::string feuille2;
+    Entree entree1;
+    Entree entree2;
+    TableauFinal final{TableauFinal::Textes::Vues};
+    BilanComparaison bilan;
+
+    // The text views read the final table with the old texts beside it.
+    ParcoursResultat parcours(const ModeComparaison& mode) const {
+        return ParcoursResultat(final, mode.AncienNumLigne == "Oui" ? 2 : 0, entree1.table,
+                                bilan.colonnes, LignesEffaceesCachees(bilan, mode.SortieTableau));
+    }
+};
+
+void SignalerEntrees(const OptionsLigneCommande& o, const Entree& entree1, const Entree& entree2,
+                     std::ostream& err) {
+    if (o.silencieux) {
+        return;
+    }
+    for (const Entree* e : {&entree1, &entree2}) {
+        err << (e->avertissement.empty() ? "" : "velmora-compare: " + e->avertissement + "\n");
+    }
+    SignalerCellulesEnErreur(o.maitre, entree1, err);
+    SignalerCellulesEnErreur(o.amendement, entree2, err);
+    SignalerCellulesLaissees(o.maitre, entree1, err);
+    SignalerCellulesLaissees(o.amendement, entree2, err);
+}
+
+// Compares c.entree1 with c.entree2 (their whole tables unless ranges are
+// given) into c.final and c.bilan; the differences are counted on the whole
+// final table, before the mode's filter keeps some of its rows.
+void Comparer(Comparaison& c, const OptionsLigneCommande& o, const ModeComparaison& mode) {
+    Table& t1 = c.entree1.table;
+    Table& t2 = c.entree2.table;
+    const int typeTri = (o.plage1 || o.plage2) ? 1 : 0;
+    t1.setSelection(o.plage1.value_or(Selection{0, 0, t1.columnCount() - 1, t1.rowCount() - 1}));
+    t2.setSelection(o.plage2.value_or(Selection{0, 0, t2.columnCount() - 1, t2.rowCount() - 1}));
+    ModeComparaison sansFiltre = mode;
+    sansFiltre.SortieTableau = "Complet";
+    BarreProgression barre;
+    const std::string separateur = reglagesDepuisLocale(QLocale::system()).separateurDecimal;
+    const std::string nom1 = c.feuille1.empty() ? o.maitre : o.maitre + " [" + c.feuille1 + "]";
+    const std::string nom2 =
+        c.feuille2.empty() ? o.amendement : o.amendement + " [" + c.feuille2 + "]";
+    try {
+        ComparerAvecOptions(sansFiltre, t1, t2, typeTri, o.afficheSupprime,
+                            separateur.size() == 1 ? separateur[0] : '.', c.final, barre, c.bilan,
+                            !o.rapport.empty());
+        AppliquerFiltre(mode.SortieTableau, c.final);
+    } catch (const ErreurOptionsComparaison& e) {
+        throw ErreurExecution(MessageErreurOptions(e, nom1, nom2));
+    } catch (const std::bad_alloc&) {
+        throw ErreurExecution("comparing " + nom1 + " with " + nom2 + ": not enough memory");
+    } catch (const std::exception& e) {
+        throw ErreurExecution("comparing " + nom1 + " with " + nom2 + ": " + e.what());
+    }
+}
+
+bool VueTexteDemandee(const OptionsLigneCommande& o) {
+    return o.format == "text" || o.gitDiff ||
+           (o.format.empty() && o.sortie.empty() && ::isatty(STDOUT_FILENO));
+}
+
+void EnTetesGit(const OptionsLigneCommande& o, std::ostream& out) {
+    if (o.gitDiff) {
+        out << "--- " << (o.maitre == "/dev/null" ? o.maitre : "a/" + o.cheminGit) << '\n'
+            << "+++ " << (o.amendement == "/dev/null" ? o.amendement : "b/" + o.cheminGit) << '\n';
+    }
+}
+
+void Resume(std::ostream& out, const TableauFinal& final, const ResumeComparaison& d) {
+    out << "final table: " << final.rowCount() << " rows x " << final.columnCount() << " columns; "
+        << d.cellulesAjoutees << " added, " << d.cellulesModifiees << " modified, "
+        << d.cellulesEffacees << " erased\n";
+}
+
+// Two tables: MASTER's and AMENDMENT's chosen worksheets.
+int ComparerTables(const OptionsLigneCommande& o, const ModeComparaison& mode, std::ostream& out,
+                   std::ostream& err) {
+    Chronometre chrono(err);
+    Comparaison c;
+    std::tie(c.entree1, c.entree2) = LireEntrees(o);
+    chrono.phase("read");
+    SignalerEntrees(o, c.entree1, c.entree2, err);
+    Comparer(c, o, mode);
+    const ResumeComparaison& d = c.bilan.resume;
+    chrono.phase("compare");
+    // The outputs go in place together once all are complete; a failure
+    // of any leaves every target as it was.
+    LotDeRemplacements sorties;
+    const auto parcours = [&] { return c.parcours(mode); };
+    const bool vueTexte = VueTexteDemandee(o);
+    if (!o.sortie.empty()) {
+        const OptionsHtml html{&d, mode.AncienNumLigne == "Oui", c.bilan.parReferences,
+                               QLocale::system().language() == QLocale::French};
+        Ecrire(o.sortie, c.final, o.silencieux, parcours, o.csvDiff, html, err);
+        chrono.phase("write");
+    }
+    if (!o.silencieux && (vueTexte || o.sortie.empty())) {
+        EnTetesGit(o, out);
+        if (vueTexte) {
+            EcrireVueTexte(out, parcours(),
+                           OptionsVueTexteSortie(o.couleur, o.contexte, ::isatty(STDOUT_FILENO)));
+            chrono.phase("view");
+        }
+        Resume(out, c.final, d);
+    }
+    if (!o.rapport.empty()) {
+        EcrireFichierAtomique(o.rapport, [&](std::ostream& r) { EcrireRapport(r, c.bilan); });
+    }
+    sorties.Valider();
+    return o.gitDiff || d.cellulesChangees() == 0 ? 0 : 1;
+}
+
+// The worksheets' names of an input: a workbook's in order, one for a CSV
+// table (its file name), none for git's /dev/null.
+std::vector<std::string> NomsDesFeuilles(const std::string& chemin) {
+    if (chemin == "/dev/null") {
+        return {};
+    }
+    if (!std::filesystem::exists(chemin)) {
+        throw ErreurExecution(chemin + ": no such file");
+    }
+    {
+        const FichierEnMemoire fichier(chemin);
+        if (fichier.size() == 0 && NomDeTableTexte(chemin)) {
+            return {std::filesystem::path(chemin).filename().string()};
+        }
+        if (WorkbookReader::detect(fichier.data(), fichier.size(), chemin) == FormatClasseur::Csv) {
+            return {std::filesystem::path(chemin).filename().string()};
+        }
+    }
+    ExcelApplication application;
+    const Classeur& classeur = application.Workbooks().Open(chemin);
+    std::vector<std::string> noms;
+    for (int n = 1; n <= classeur.WorkSheetsCount(); ++n) {
+        noms.push_back(classeur.WorkSheets(n).Name());
+    }
+    return noms;
+}
+
+// Worksheet names for the .xlsx output: MASTER's, with the characters the
+// format refuses as "_", cut to 31 characters (never inside one), and made
+// unique, letter case ignored, by a number in brackets.
+std::vector<std::string> NomsFeuillesXlsx(const std::vector<FeuilleResultat>& feuilles) {
+    std::vector<std::string> noms;
+    QStringList plies;
+    const auto couper = [](const QString& nom, int unites) {
+        QString court = nom.left(unites);
+        if (!court.isEmpty() && court.back().isHighSurrogate()) {
+            court.chop(1);
+        }
+        return court;
+    };
+    for (const FeuilleResultat& f : feuilles) {
+        QString nom = QString::fromStdString(f.maitre);
+        for (QChar& c : nom) {
+            if (QStringView(u":\\/?*[]").contains(c)) {
+                c = u'_';
+            }
+        }
+        if (nom.isEmpty()) {
+            nom = QStringLiteral("_");
+        }
+        QString essai = couper(nom, 31);
+        for (int n = 2; plies.contains(essai.toCaseFolded()); ++n) {
+            const QString suffixe = QStringLiteral(" (%1)").arg(n);
+            essai = couper(nom, 31 - static_cast<int>(suffixe.size())) + suffixe;
+        }
+        plies.push_back(essai.toCaseFolded());
+        noms.push_back(essai.toStdString());
+    }
+    return noms;
+}
+
+// The outputs of --all-sheets: one worksheet, or one member of "sheets",
+// for each pair of worksheets compared.
+void EcrireClasseurs(const std::string& chemin, const std::vector<FeuilleResultat>& feuilles,
+                     const AppariementFeuilles& appariement, const std::vector<std::string>& noms1,
+                     const std::vector<std::string>& noms2, const ModeComparaison& mode,
+                     bool silencieux, std::ostream& err) {
+    const std::string ext = Extension(chemin);
+    if (ext == ".xlsx") {
+        if (feuilles.empty()) {
+            throw ErreurExecution(chemin + ": no worksheet was compared, so none can be written");
+        }
+        std::vector<FeuilleExport> exportees;
+        const std::vector<std::string> noms = NomsFeuillesXlsx(feuilles);
+        for (std::size_t i = 0; i < feuilles.size(); ++i) {
+            exportees.push_back(FeuilleExport{noms[i], feuilles[i].final});
+        }
+        const BilanExport bilan = EcrireTableauxFinalsXlsx(exportees, chemin);
+        if (!bilan.complet() && !silencieux) {
+            std::string message = MessageExportTermine(bilan, "anglais");
+            std::replace_if(
+                message.begin(), message.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+            err << "velmora-compare: " << chemin << ": " << message << '\n';
+        }
+    } else if (ext == ".json") {
+        EcrireFichierAtomique(chemin, [&](std::ostream& out) {
+            out << "{\"sheets\": [";
+            for (std::size_t i = 0; i < feuilles.size(); ++i) {
+                // One table's document, its members after the names.
+                std::ostringstream table;
+                EcrireJson(table, *feuilles[i].final);
+                const std::string texte = table.str();
+                out << (i ? ",\n" : "\n") << "{\"master\": ";
+                EcrireChaineRapport(out, feuilles[i].maitre);
+                out << ", \"amendment\": ";
+                EcrireChaineRapport(out, feuilles[i].amendement);
+                out << ", " << std::string_view(texte).substr(1, texte.size() - 2);
+            }
+            out << ']';
+            EcrireFeuillesSeules(out, appariement, noms1, noms2);
+            out << "}\n";
+        });
+    } else if (ext == ".html" || ext == ".htm") {
+        EcrireFichierAtomique(chemin, [&](std::ostream& out) {
+            std::vector<SectionHtml> sections;
+            for (const FeuilleResultat& f : feuilles) {
+                const OptionsHtml html{&f.bilan->resume, mode.AncienNumLigne == "Oui",
+                                       f.bilan->parReferences,
+                                       QLocale::system().language() == QLocale::French};
+                sections.push_back(SectionHtml{f.maitre, f.amendement, f.final, html});
+            }
+            EcrireHtmlClasseurs(out, sections);
+        });
+    } else {
+        throw ErreurExecution(chemin + ": --all-sheets writes .xlsx, .json or .html");
+    }
+}
+
+// Every worksheet of MASTER with the worksheet of AMENDMENT of the same
+// name, letter case ignored, then the others by place; a worksheet only one
+// workbook has is compared with an empty table, so that its cells count as
+// erased or added.
+int ComparerClasseurs(const OptionsLigneCommande& o, const ModeComparaison& mode, std::ostream& out,
+                      std::ostream& err) {
+    const std::vector<std::string> noms1 = NomsDesFeuilles(o.maitre);
+    const std::vector<std::string> noms2 = NomsDesFeuilles(o.amendement);
+    const AppariementFeuilles appariement = ApparierFeuilles(noms1, noms2);
+    const ReglagesRegionaux reglages = reglagesDepuisLocale(QLocale::system());
+    const auto lire = [&](const std::string& chemin, const std::vector<std::string>& noms,
+                          std::optional<int> feuille, const char* option) {
+        if (!feuille) {
+            Entree vide;
+            vide.table = Table(0, 0);
+            return vide;
+        }
+        // A CSV table is read as it is; a workbook's worksheet by its place.
+        const bool csv = noms.size() == 1 && noms[0] == std::filesystem::path(chemin).filename();
+        return LireEntreeNommee(chemin, csv ? 1 : *feuille + 1, "", option, o, reglages);
+    };
+    std::vector<std::unique_ptr<Comparaison>> comparaisons;
+    ResumeComparaison total;
+    for (const auto& [f1, f2] : appariement.paires) {
+        auto c = std::make_unique<Comparaison>();
+        c->feuille1 = f1 ? noms1[static_cast<std::size_t>(*f1)] : "";
+        c->feuille2 = f2 ? noms2[static_cast<std::size_t>(*f2)] : "";
+        auto amendement = std::async(std::launch::async,
+                                     [&] { return lire(o.amendement, noms2, f2, "--all-sheets"); });
+        std::exception_ptr erreur;
+        try {
+            c->entree1 = lire(o.maitre, noms1, f1, "--all-sheets");
+        } catch (...) {
+            erreur = std::current_exception();
+        }
+        Entree e2 = amendement.get();
+        if (erreur) {
+            std::rethrow_exception(erreur);
+        }
+        c->entree2 = std::move(e2);
+        SignalerEntrees(o, c->entree1, c->entree2, err);
+        Comparer(*c, o, mode);
+        total.cellulesAjoutees += c->bilan.resume.cellulesAjoutees;
+        total.cellulesModifiees += c->bilan.resume.cellulesModifiees;
+        total.cellulesEffacees += c->bilan.resume.cellulesEffacees;
+        comparaisons.push_back(std::move(c));
+    }
+    LotDeRemplacements sorties;
+    std::vector<FeuilleResultat> feuilles;
+    for (const auto& c : comparaisons) {
+        if (!c->feuille1.empty() && !c->feuille2.empty()) {
+            feuilles.push_back(FeuilleResultat{c->feuille1, c->feuille2, &c->final, &c->bilan});
+        }
+    }
+    if (!o.sortie.empty()) {
+        EcrireClasseurs(o.sortie, feuilles, appariement, noms1, noms2, mode, o.silencieux, err);
+    }
+    const bool vueTexte = VueTexteDemandee(o);
+    if (!o.silencieux && (vueTexte || o.sortie.empty())) {
+        EnTetesGit(o, out);
+        for (const auto& c : comparaisons) {
+            if (c->feuille1.empty() || c->feuille2.empty()) {
+                const bool maitre = c->feuille2.empty();
+                out << "== worksheet \"" << (maitre ? c->feuille1 : c->feuille2) << "\": only in "
+                    << (maitre ? "MASTER" : "AMENDMENT") << "; ";
+            } else {
+                out << "== worksheet \"" << c->feuille1 << '"';
+                if (c->feuille2 != c->feuille1) {
+                    out << " with \"" << c->feuille2 << '"';
+                }
+                out << '\n';
+                if (vueTexte) {
+                    EcrireVueTexte(
+                        out, c->parcours(mode),
+                        OptionsVueTexteSortie(o.couleur, o.contexte, ::isatty(STDOUT_FILENO)));
+                }
+            }
+            Resume(out, c->final, c->bilan.resume);
+        }
+        out << "all worksheets: " << appariement.comparees() << " compared ("
+            << appariement.seulement1 << " only in MASTER, " << appariement.seulement2
+            << " only in AMENDMENT); " << total.cellulesAjoutees << " added, "
+            << total.cellulesModifiees << " modified, " << total.cellulesEffacees << " erased\n";
+    }
+    if (!o.rapport.empty()) {
+        EcrireFichierAtomique(o.rapport, [&](std::ostream& r) {
+            EcrireRapportClasseurs(r, feuilles, appariement, noms1, noms2);
+        });
+    }
+    sorties.Valider();
+    const bool differences =
+        total.cellulesAjoutees + total.cellulesModifiees + total.cellulesEffacees != 0 ||
+        appariement.seulement1 + appariement.seulement2 != 0;
+    return o.gitDiff || !differences ? 0 : 1;
+}
+
 }  // namespace
 
 int ExecuterLigneCommande(const std::vector<std::string>& arguments, std::ostream& out,
@@ -389,6 +727,16 @@ int ExecuterLigneCommande(const std::vector<std::string>& arguments, std::ostrea
         if (o.csvDiff && Extension(o.sortie) != ".csv") {
             throw ErreurOptions("--csv-format: only for a .csv output (-o FILE.csv)");
         }
+        if (o.toutesFeuilles && (Extension(o.sortie) == ".csv" || Extension(o.sortie) == ".xls")) {
+            throw ErreurOptions("--all-sheets: -o " + o.sortie +
+                                ": a .csv or .xls output holds one table (use .xlsx, .json or "
+                                ".html)");
+        }
+        if (o.toutesFeuilles && o.importFenetres) {
+            throw ErreurOptions(
+                "--all-sheets: cannot be combined with --import windows (the windows import "
+                "one of the first ten worksheets)");
+        }
         if (o.gitDiff && o.maitre.empty()) {
             out << "* Unmerged path " << o.cheminGit << '\n';
             return 0;
@@ -396,92 +744,8 @@ int ExecuterLigneCommande(const std::vector<std::string>& arguments, std::ostrea
         VerifierSorties(o);
         ModeComparaison mode = o.titreMode ? ModeEnregistre(*o.titreMode, err) : o.mode;
         AppliquerOptionsDonnees(o, mode.Options);
-
-        Chronometre chrono(err);
-        auto [entree1, entree2] = LireEntrees(o);
-        chrono.phase("read");
-        if (!o.silencieux) {
-            for (const Entree* e : {&entree1, &entree2}) {
-                err << (e->avertissement.empty() ? ""
-                                                 : "velmora-compare: " + e->avertissement + "\n");
-            }
-            SignalerCellulesEnErreur(o.maitre, entree1, err);
-            SignalerCellulesEnErreur(o.amendement, entree2, err);
-            SignalerCellulesLaissees(o.maitre, entree1, err);
-            SignalerCellulesLaissees(o.amendement, entree2, err);
-        }
-        Table& t1 = entree1.table;
-        Table& t2 = entree2.table;
-        const int typeTri = (o.plage1 || o.plage2) ? 1 : 0;
-        t1.setSelection(
-            o.plage1.value_or(Selection{0, 0, t1.columnCount() - 1, t1.rowCount() - 1}));
-        t2.setSelection(
-            o.plage2.value_or(Selection{0, 0, t2.columnCount() - 1, t2.rowCount() - 1}));
-
-        // The differences are counted on the whole final table, before the
-        // mode's filter keeps some of its rows.
-        ModeComparaison sansFiltre = mode;
-        sansFiltre.SortieTableau = "Complet";
-        // t1 and t2 outlive the final table and stay as they are: it can
-        // refer to their cells instead of copying them.
-        TableauFinal final(TableauFinal::Textes::Vues);
-        BarreProgression barre;
-        BilanComparaison bilan;
-        const std::string separateur = reglagesDepuisLocale(QLocale::system()).separateurDecimal;
-        try {
-            ComparerAvecOptions(sansFiltre, t1, t2, typeTri, o.afficheSupprime,
-                                separateur.size() == 1 ? separateur[0] : '.', final, barre, bilan,
-                                !o.rapport.empty());
-            AppliquerFiltre(mode.SortieTableau, final);
-        } catch (const ErreurOptionsComparaison& e) {
-            throw ErreurExecution(MessageErreurOptions(e, o.maitre, o.amendement));
-        } catch (const std::bad_alloc&) {
-            throw ErreurExecution("comparing " + o.maitre + " with " + o.amendement +
-                                  ": not enough memory");
-        } catch (const std::exception& e) {
-            throw ErreurExecution("comparing " + o.maitre + " with " + o.amendement + ": " +
-                                  e.what());
-        }
-        const ResumeComparaison& d = bilan.resume;
-
-        chrono.phase("compare");
-        // The outputs go in place together once all are complete; a failure
-        // of any leaves every target as it was.
-        LotDeRemplacements sorties;
-        // The text views read the final table with the old texts beside it.
-        const auto parcours = [&] {
-            return ParcoursResultat(final, mode.AncienNumLigne == "Oui" ? 2 : 0, t1, bilan.colonnes,
-                                    LignesEffaceesCachees(bilan, mode.SortieTableau));
-        };
-        const bool vueTexte = o.format == "text" || o.gitDiff ||
-                              (o.format.empty() && o.sortie.empty() && ::isatty(STDOUT_FILENO));
-        if (!o.sortie.empty()) {
-            const OptionsHtml html{&d, mode.AncienNumLigne == "Oui", bilan.parReferences,
-                                   QLocale::system().language() == QLocale::French};
-            Ecrire(o.sortie, final, o.silencieux, parcours, o.csvDiff, html, err);
-            chrono.phase("write");
-        }
-        if (!o.silencieux && (vueTexte || o.sortie.empty())) {
-            if (o.gitDiff) {
-                out << "--- " << (o.maitre == "/dev/null" ? o.maitre : "a/" + o.cheminGit) << '\n'
-                    << "+++ " << (o.amendement == "/dev/null" ? o.amendement : "b/" + o.cheminGit)
-                    << '\n';
-            }
-            if (vueTexte) {
-                EcrireVueTexte(
-                    out, parcours(),
-                    OptionsVueTexteSortie(o.couleur, o.contexte, ::isatty(STDOUT_FILENO)));
-                chrono.phase("view");
-            }
-            out << "final table: " << final.rowCount() << " rows x " << final.columnCount()
-                << " columns; " << d.cellulesAjoutees << " added, " << d.cellulesModifiees
-                << " modified, " << d.cellulesEffacees << " erased\n";
-        }
-        if (!o.rapport.empty()) {
-            EcrireFichierAtomique(o.rapport, [&](std::ostream& r) { EcrireRapport(r, bilan); });
-        }
-        sorties.Valider();
-        return o.gitDiff || d.cellulesChangees() == 0 ? 0 : 1;
+        return o.toutesFeuilles ? ComparerClasseurs(o, mode, out, err)
+                                : ComparerTables(o, mode, out, err);
     } catch (const std::exception& e) {
         err << "velmora-compare: " << e.what() << '\n';
         return 2;

@@ -263,12 +263,13 @@ void EcrireCsv(std::ostream& flux, const TableauFinal& final) {
     out.vider();
 }
 
-void EcrireHtml(std::ostream& flux, const TableauFinal& final, const OptionsHtml& options) {
-    const bool fr = options.francais;
+namespace {
+
+// The page's head and legend; the sections follow.
+void DebutPageHtml(Tampon& out, bool fr, bool classeurs) {
     const auto texte = [fr](std::string_view anglais, std::string_view francais) {
         return fr ? francais : anglais;
     };
-    Tampon out(flux);
     out << R"(<!DOCTYPE html>
 <html lang=")"
         << texte("en", "fr") << R"("><head><meta charset="utf-8"><title>)"
@@ -276,6 +277,7 @@ void EcrireHtml(std::ostream& flux, const TableauFinal& final, const OptionsHtml
 <style>
 body{font-family:"DejaVu Sans",Verdana,sans-serif;font-size:12px;background:#8cb5cf;margin:16px;color:#1d2b36}
 h1{font-size:16px;margin:0 0 8px}
+h2{font-size:14px;margin:18px 0 8px}
 .legend{display:flex;gap:16px;margin:0 0 10px;align-items:center}
 .legend span{display:inline-block;width:14px;height:14px;margin-right:5px;vertical-align:middle;border:1px solid #555}
 .counts{margin:0 0 10px;background:#f4f4f4}.counts td,.counts th{min-width:0;text-align:right;background:#f4f4f4;border:1px solid #b8b8b8;position:static}
@@ -286,12 +288,22 @@ td{border:1px solid #b8b8b8;padding:2px 6px;min-width:56px;height:16px;white-spa
 td del{opacity:.8;margin-right:4px}
 .t{background:#008080;color:#fff}.g{background:#808080;color:#fff}.m{background:#800000;color:#fff}.u{background:#dbdbdb}
 </style></head><body>
-<h1>)" << texte("Final table", "Tableau final")
+<h1>)"
+        << (classeurs ? texte("Final tables", "Tableaux finals")
+                      : texte("Final table", "Tableau final"))
         << R"(</h1>
 <div class="legend"><div><span class="t"></span>)"
         << texte("Cell added", "Cellule ajoutée") << R"(</div><div><span class="g"></span>)"
         << texte("Modified cell", "Cellule modifiée") << R"(</div><div><span class="m"></span>)"
         << texte("Cell erased", "Cellule effacée") << "</div></div>\n";
+}
+
+// The counts and the final table.
+void SectionHtmlTable(Tampon& out, const TableauFinal& final, const OptionsHtml& options) {
+    const bool fr = options.francais;
+    const auto texte = [fr](std::string_view anglais, std::string_view francais) {
+        return fr ? francais : anglais;
+    };
     if (const ResumeComparaison* r = options.resume) {
         const auto ligne = [&](std::string_view nom, long long lignes, const long long* cellules) {
             out << "<tr><th>" << nom << "</th><td>" << std::string_view(std::to_string(lignes))
@@ -339,7 +351,40 @@ td del{opacity:.8;margin-right:4px}
         out << "</tr>\n";
         out.peutVider();
     }
-    out << "</table>\n</body></html>\n";
+    out << "</table>\n";
+}
+
+}  // namespace
+
+void EcrireHtml(std::ostream& flux, const TableauFinal& final, const OptionsHtml& options) {
+    Tampon out(flux);
+    DebutPageHtml(out, options.francais, false);
+    SectionHtmlTable(out, final, options);
+    out << "</body></html>\n";
+    out.vider();
+}
+
+void EcrireHtmlClasseurs(std::ostream& flux, const std::vector<SectionHtml>& sections) {
+    Tampon out(flux);
+    const bool fr = !sections.empty() && sections.front().options.francais;
+    DebutPageHtml(out, fr, true);
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        const SectionHtml& s = sections[i];
+        out << "<section id=\"sheet-" << std::string_view(std::to_string(i + 1)) << "\"><h2>"
+            << (fr ? "Feuille " : "Worksheet ");
+        EcrireHtmlEchappe(out, s.maitre);
+        if (s.amendement != s.maitre) {
+            out << (fr ? " / " : " / ");
+            EcrireHtmlEchappe(out, s.amendement);
+        }
+        out << "</h2>\n";
+        SectionHtmlTable(out, *s.final, s.options);
+        out << "</section>\n";
+    }
+    if (sections.empty()) {
+        out << "<p>" << (fr ? "Aucune feuille comparée." : "No worksheet compared.") << "</p>\n";
+    }
+    out << "</body></html>\n";
     out.vider();
 }
 

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "compare/BilanComparaison.h"
 #include "compare/TableauFinal.h"
@@ -32,6 +33,18 @@ struct OptionsHtml {
 // A self-contained page showing the table with its tints and the legend; a
 // modified cell shows its new text with the old one struck through beside it.
 void EcrireHtml(std::ostream& out, const TableauFinal& final, const OptionsHtml& options = {});
+
+// One pair of worksheets compared, for the page of a whole workbook.
+struct SectionHtml {
+    std::string maitre;      // the worksheet's name in MASTER
+    std::string amendement;  // in AMENDMENT
+    const TableauFinal* final = nullptr;
+    OptionsHtml options;
+};
+
+// The same page with one section for each pair of worksheets, under a
+// heading naming them; the language is the first section's.
+void EcrireHtmlClasseurs(std::ostream& out, const std::vector<SectionHtml>& sections);
 
 // Writes a file through `ecrire` into a temporary file beside it, then renames
 // it over the target, so that a failure never leaves a truncated file in

@@ -110,51 +110,83 @@ BilanExport EcrireTableauFinal(const TableauFinal& tableau, const std::filesyste
     return bilan;
 }
 
-BilanExport EcrireTableauFinalXlsx(const TableauFinal& tableau, const std::filesystem::path& cible,
-                                   const std::function<void(int)>& progression) {
-    BilanExport bilan;
-    bilan.maxLignes = XlsxWriter::kMaxRows;
-    bilan.maxColonnes = XlsxWriter::kMaxColumns;
+namespace {
+
+// The rows of one final table as the .xlsx writer asks for them, counting
+// what the format leaves out into `bilan`.
+XlsxWriter::Sheet FeuilleXlsx(const TableauFinal& tableau, BilanExport& bilan,
+                              const std::function<void(int)>& progression) {
     const int lignes = tableau.rowCount();
     const int colonnes = tableau.columnCount();
     const int lignesEcrites = std::min(lignes, XlsxWriter::kMaxRows);
     const int colonnesEcrites = std::min(colonnes, XlsxWriter::kMaxColumns);
-    bilan.lignesOmises = lignes - lignesEcrites;
-    bilan.colonnesOmises = colonnes - colonnesEcrites;
-    XlsxWriter classeur(cible, kNomFeuilleExport);
-    const auto remplissage = [&](int i, int j) -> std::optional<std::uint32_t> {
-        const CouleurCellule couleur = tableau.couleur(i, j);
-        if (couleur == CouleurCellule::Aucune || couleur == CouleurCellule::Inchangee) {
-            return std::nullopt;
-        }
-        const std::uint32_t bgr = *ValeurCouleur(couleur);
-        return ((bgr & 0xFFu) << 16) | (bgr & 0xFF00u) | ((bgr >> 16) & 0xFFu);
-    };
+    bilan.lignesOmises += lignes - lignesEcrites;
+    bilan.colonnesOmises += colonnes - colonnesEcrites;
     // A table without cells still gets its blank A1.
     const bool vide = lignesEcrites == 0 || colonnesEcrites == 0;
     const int lignesDuFichier = vide ? 1 : lignesEcrites;
-    classeur.write(lignesDuFichier, [&](int j, XlsxWriter::Row& ligne) {
-        if (progression && j < lignes) {
-            progression(j + 1);
-        }
-        if (vide) {
-            ligne.setCell(0, " ", std::nullopt);
-            return;
-        }
-        for (int i = 0; i < colonnesEcrites; ++i) {
-            std::string_view texte = tableau.texte(i, j);
-            if (i == 0 && j == 0 && texte.empty()) {
-                texte = " ";  // A1 is never left empty, as in the .xls export
+    return XlsxWriter::Sheet{
+        lignesDuFichier,
+        [&tableau, vide, lignes, colonnesEcrites, progression](int j, XlsxWriter::Row& ligne) {
+            if (progression && j < lignes) {
+                progression(j + 1);
             }
-            ligne.setCell(i, texte, remplissage(i, j));
-        }
-    });
+            if (vide) {
+                ligne.setCell(0, " ", std::nullopt);
+                return;
+            }
+            for (int i = 0; i < colonnesEcrites; ++i) {
+                std::string_view texte = tableau.texte(i, j);
+                if (i == 0 && j == 0 && texte.empty()) {
+                    texte = " ";  // A1 is never left empty, as in the .xls export
+                }
+                const CouleurCellule couleur = tableau.couleur(i, j);
+                std::optional<std::uint32_t> remplissage;
+                if (couleur != CouleurCellule::Aucune && couleur != CouleurCellule::Inchangee) {
+                    const std::uint32_t bgr = *ValeurCouleur(couleur);
+                    remplissage = ((bgr & 0xFFu) << 16) | (bgr & 0xFF00u) | ((bgr >> 16) & 0xFFu);
+                }
+                ligne.setCell(i, texte, remplissage);
+            }
+        }};
+}
+
+BilanExport BilanXlsx() {
+    BilanExport bilan;
+    bilan.maxLignes = XlsxWriter::kMaxRows;
+    bilan.maxColonnes = XlsxWriter::kMaxColumns;
+    return bilan;
+}
+
+}  // namespace
+
+BilanExport EcrireTableauFinalXlsx(const TableauFinal& tableau, const std::filesystem::path& cible,
+                                   const std::function<void(int)>& progression) {
+    BilanExport bilan = BilanXlsx();
+    XlsxWriter classeur(cible, kNomFeuilleExport);
+    const XlsxWriter::Sheet feuille = FeuilleXlsx(tableau, bilan, progression);
+    classeur.write({feuille});
     if (progression) {
-        for (int j = std::min(lignes, lignesDuFichier); j < lignes; ++j) {
+        for (int j = std::min(tableau.rowCount(), feuille.rowCount); j < tableau.rowCount(); ++j) {
             progression(j + 1);
         }
         progression(0);
     }
+    bilan.textesTronques = classeur.truncatedTexts();
+    return bilan;
+}
+
+BilanExport EcrireTableauxFinalsXlsx(const std::vector<FeuilleExport>& feuilles,
+                                     const std::filesystem::path& cible) {
+    BilanExport bilan = BilanXlsx();
+    std::vector<std::string> noms;
+    std::vector<XlsxWriter::Sheet> contenus;
+    for (const FeuilleExport& f : feuilles) {
+        noms.push_back(f.nom);
+        contenus.push_back(FeuilleXlsx(*f.tableau, bilan, {}));
+    }
+    XlsxWriter classeur(cible, std::move(noms));
+    classeur.write(contenus);
     bilan.textesTronques = classeur.truncatedTexts();
     return bilan;
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "compare/TableauFinal.h"
 
@@ -68,6 +69,16 @@ BilanExport EcrireTableauFinal(const TableauFinal& tableau, const std::filesyste
 // std::runtime_error naming the file and leaves any previous file as it was.
 BilanExport EcrireTableauFinalXlsx(const TableauFinal& tableau, const std::filesystem::path& cible,
                                    const std::function<void(int)>& progression = {});
+
+// Several final tables as the worksheets of one .xlsx workbook, each under
+// its name (names the format refuses throw std::invalid_argument); the
+// bilan adds up what each left out.
+struct FeuilleExport {
+    std::string nom;
+    const TableauFinal* tableau = nullptr;
+};
+BilanExport EcrireTableauxFinalsXlsx(const std::vector<FeuilleExport>& feuilles,
+                                     const std::filesystem::path& cible);
 
 // Whether `cible` can be replaced, checked without changing it: an existing
 // file must open for writing (opened to append, so nothing is truncated) and

@@ -94,6 +94,39 @@ TEST(EcrireTableauFinalXlsx, OpenpyxlReadsTheTextsFillsAndSheetName) {
     }
 }
 
+// Several final tables: one worksheet each, in order, every fill where its
+// table has it (the styles part is shared by all the sheets).
+TEST(EcrireTableauxFinalsXlsx, OneWorksheetForEachTable) {
+    DossierTemporaire dossier;
+    TableauFinal premier = Tableau(2, 2);
+    premier.setTexte(0, 0, "a");
+    premier.setTexte(1, 1, "effacée");
+    premier.setCouleur(1, 1, CouleurCellule::Effacee);
+    TableauFinal vide = Tableau(0, 0);
+    TableauFinal troisieme = TableauVarie();
+    const BilanExport bilan = EcrireTableauxFinalsXlsx(
+        {{"Données", &premier}, {"Vide", &vide}, {"Varié", &troisieme}}, dossier / "r.xlsx");
+    EXPECT_TRUE(bilan.complet());
+    const auto feuilles = LireAvecOpenpyxl(dossier / "r.xlsx");
+    ASSERT_EQ(feuilles.size(), 3u);
+    EXPECT_EQ(feuilles[0].nom, "Données");
+    EXPECT_EQ(feuilles[0].cellule(1, 1).texte, "effacée");
+    EXPECT_EQ(feuilles[0].cellule(1, 1).remplissage, "800000");
+    EXPECT_EQ(feuilles[1].nom, "Vide");
+    EXPECT_EQ(feuilles[1].cellule(0, 0).texte, " ");
+    EXPECT_EQ(feuilles[2].nom, "Varié");
+    EXPECT_EQ(feuilles[2].cellule(1, 0).remplissage, "008080");
+    EXPECT_EQ(feuilles[2].cellule(1, 1).remplissage, "808080");
+
+    // Names a workbook cannot hold together are refused before any file.
+    for (const std::vector<FeuilleExport>& refusees :
+         {std::vector<FeuilleExport>{{"Nom", &premier}, {"NOM", &vide}},
+          std::vector<FeuilleExport>{}, std::vector<FeuilleExport>{{"a/b", &premier}}}) {
+        EXPECT_THROW(EcrireTableauxFinalsXlsx(refusees, dossier / "x.xlsx"), std::invalid_argument);
+    }
+    EXPECT_EQ(dossier.contenu(), std::set<std::string>{"r.xlsx"});
+}
+
 TEST(EcrireTableauFinalXlsx, EmptyFirstCellGetsASingleBlank) {
     struct Cas {
         const char* nom;

@@ -110,6 +110,14 @@ struct SortieDescripteur {
     }
 };
 
+std::string Folded(std::string_view name) {
+    std::string folded(name);
+    for (char& ch : folded) {
+        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    }
+    return folded;
+}
+
 void CheckSheetName(std::string_view name) {
     const std::string quoted = "sheet name \"" + std::string(name) + "\"";
     if (name.empty()) {
@@ -186,18 +194,22 @@ constexpr std::string_view kMainNamespace =
 constexpr std::string_view kRelationshipsNamespace =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 
-std::string ContentTypes() {
+std::string ContentTypes(std::size_t sheets) {
     const std::string office = "application/vnd.openxmlformats-officedocument.spreadsheetml.";
-    return std::string(kXmlDeclaration) +
-           "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-           "<Default Extension=\"rels\" "
-           "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-           "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-           "<Override PartName=\"/xl/workbook.xml\" ContentType=\"" +
-           office +
-           "sheet.main+xml\"/><Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"" +
-           office + "worksheet+xml\"/><Override PartName=\"/xl/styles.xml\" ContentType=\"" +
-           office + "styles+xml\"/></Types>";
+    std::string xml =
+        std::string(kXmlDeclaration) +
+        "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+        "<Default Extension=\"rels\" "
+        "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+        "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+        "<Override PartName=\"/xl/workbook.xml\" ContentType=\"" +
+        office + "sheet.main+xml\"/>";
+    for (std::size_t i = 1; i <= sheets; ++i) {
+        xml += "<Override PartName=\"/xl/worksheets/sheet" + std::to_string(i) +
+               ".xml\" ContentType=\"" + office + "worksheet+xml\"/>";
+    }
+    return xml + "<Override PartName=\"/xl/styles.xml\" ContentType=\"" + office +
+           "styles+xml\"/></Types>";
 }
 
 std::string PackageRelationships() {
@@ -208,21 +220,32 @@ std::string PackageRelationships() {
            "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>";
 }
 
-std::string Workbook(std::string_view sheetName) {
-    return std::string(kXmlDeclaration) + "<workbook xmlns=\"" + std::string(kMainNamespace) +
-           "\" xmlns:r=\"" + std::string(kRelationshipsNamespace) +
-           "\"><bookViews><workbookView/></bookViews><sheets><sheet name=\"" +
-           EscapeAttribute(sheetName) + "\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
+std::string Workbook(const std::vector<std::string>& sheetNames) {
+    std::string xml = std::string(kXmlDeclaration) + "<workbook xmlns=\"" +
+                      std::string(kMainNamespace) + "\" xmlns:r=\"" +
+                      std::string(kRelationshipsNamespace) +
+                      "\"><bookViews><workbookView/></bookViews><sheets>";
+    for (std::size_t i = 0; i < sheetNames.size(); ++i) {
+        const std::string n = std::to_string(i + 1);
+        xml += "<sheet name=\"" + EscapeAttribute(sheetNames[i]) + "\" sheetId=\"" + n +
+               "\" r:id=\"rId" + n + "\"/>";
+    }
+    return xml + "</sheets></workbook>";
 }
 
-std::string WorkbookRelationships() {
+// Worksheet i is rId<i>; the styles come after them.
+std::string WorkbookRelationships(std::size_t sheets) {
     const std::string type = std::string(kRelationshipsNamespace) + "/";
-    return std::string(kXmlDeclaration) +
-           "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-           "<Relationship Id=\"rId1\" Type=\"" +
-           type +
-           "worksheet\" Target=\"worksheets/sheet1.xml\"/><Relationship Id=\"rId2\" Type=\"" +
-           type + "styles\" Target=\"styles.xml\"/></Relationships>";
+    std::string xml =
+        std::string(kXmlDeclaration) +
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+    for (std::size_t i = 1; i <= sheets; ++i) {
+        const std::string n = std::to_string(i);
+        xml += "<Relationship Id=\"rId" + n + "\" Type=\"" + type +
+               "worksheet\" Target=\"worksheets/sheet" + n + ".xml\"/>";
+    }
+    return xml + "<Relationship Id=\"rId" + std::to_string(sheets + 1) + "\" Type=\"" + type +
+           "styles\" Target=\"styles.xml\"/></Relationships>";
 }
 
 void AppendNumber(std::string& out, long long n) {
@@ -240,6 +263,8 @@ struct XlsxWriter::Part {
 
     XlsxWriter& writer;
     Kind kind;
+    const Sheet* sheet = nullptr;  // for Kind::Sheet
+    bool opened = false;           // a sheet's rows are given once
     std::string data;
     std::size_t offset = 0;
     std::time_t mtime = 0;
@@ -255,9 +280,14 @@ struct XlsxWriter::Part {
         offset = 0;
         if (kind == Kind::Styles) {
             data = writer.styles();
-        } else if (kind == Kind::Sheet && writer.begun_) {
-            // The rows were given once and are gone.
-            throw std::logic_error("the sheet is read a second time");
+        } else if (kind == Kind::Sheet) {
+            if (opened) {
+                // The rows were given once and are gone.
+                throw std::logic_error("the sheet is read a second time");
+            }
+            opened = true;
+            data.clear();
+            writer.beginSheet(*sheet);
         }
     }
 
@@ -315,8 +345,24 @@ struct XlsxWriter::Part {
 };
 
 XlsxWriter::XlsxWriter(std::filesystem::path target, std::string_view sheetName)
-    : target_(std::move(target)), sheetName_(sheetName) {
-    CheckSheetName(sheetName);
+    : XlsxWriter(std::move(target), std::vector<std::string>{std::string(sheetName)}) {}
+
+XlsxWriter::XlsxWriter(std::filesystem::path target, std::vector<std::string> sheetNames)
+    : target_(std::move(target)), sheetNames_(std::move(sheetNames)) {
+    if (sheetNames_.empty() || sheetNames_.size() > kMaxSheets) {
+        throw std::invalid_argument(std::to_string(sheetNames_.size()) +
+                                    " worksheets: a workbook holds 1 to " +
+                                    std::to_string(kMaxSheets));
+    }
+    std::vector<std::string> folded;
+    for (const std::string& name : sheetNames_) {
+        CheckSheetName(name);
+        folded.push_back(Folded(name));
+    }
+    std::sort(folded.begin(), folded.end());
+    if (const auto twin = std::adjacent_find(folded.begin(), folded.end()); twin != folded.end()) {
+        throw std::invalid_argument("two worksheets are named \"" + *twin + "\"");
+    }
     // Made here, so a folder that refuses new files fails before any cell
     // is asked for.
     remplacement_ = std::make_unique<RemplacementFichier>(target_);
@@ -327,16 +373,32 @@ XlsxWriter::~XlsxWriter() {
 }
 
 void XlsxWriter::write(int rowCount, const RowSource& source) {
+    write(std::vector<Sheet>{Sheet{rowCount, source}});
+}
+
+void XlsxWriter::beginSheet(const Sheet& sheet) {
+    source_ = &sheet.source;
+    rowCount_ = sheet.rowCount;
+    nextRow_ = 0;
+    begun_ = false;
+    ended_ = false;
+}
+
+void XlsxWriter::write(const std::vector<Sheet>& sheets) {
     if (written_) {
         throw std::logic_error("the workbook is already written");
     }
     written_ = true;
-    if (rowCount < 0 || rowCount > kMaxRows) {
-        throw std::out_of_range(std::to_string(rowCount) + " rows are more than the " +
-                                std::to_string(kMaxRows) + " of a worksheet");
+    if (sheets.size() != sheetNames_.size()) {
+        throw std::logic_error(std::to_string(sheets.size()) + " sheets given for " +
+                               std::to_string(sheetNames_.size()) + " names");
     }
-    source_ = &source;
-    rowCount_ = rowCount;
+    for (const Sheet& sheet : sheets) {
+        if (sheet.rowCount < 0 || sheet.rowCount > kMaxRows) {
+            throw std::out_of_range(std::to_string(sheet.rowCount) + " rows are more than the " +
+                                    std::to_string(kMaxRows) + " of a worksheet");
+        }
+    }
 
     SortieDescripteur sortie(remplacement_->descripteur());
     zip_error_t error;
@@ -357,14 +419,16 @@ void XlsxWriter::write(int rowCount, const RowSource& source) {
     zip_error_fini(&error);
     const std::time_t now = std::time(nullptr);
     std::vector<std::unique_ptr<Part>> parts;
-    const auto add = [&](const char* name, Part::Kind kind, std::string text = {}) {
+    const auto add = [&](const std::string& name, Part::Kind kind, std::string text = {},
+                         const Sheet* sheet = nullptr) {
         parts.push_back(std::make_unique<Part>(*this, kind, std::move(text)));
         parts.back()->mtime = now;
+        parts.back()->sheet = sheet;
         zip_source_t* data = zip_source_function(zip, &Part::Call, parts.back().get());
         if (data == nullptr) {
             return false;
         }
-        const zip_int64_t index = zip_file_add(zip, name, data, ZIP_FL_ENC_UTF_8);
+        const zip_int64_t index = zip_file_add(zip, name.c_str(), data, ZIP_FL_ENC_UTF_8);
         if (index < 0) {
             zip_source_free(data);
             return false;
@@ -374,14 +438,17 @@ void XlsxWriter::write(int rowCount, const RowSource& source) {
         return zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 1) ==
                0;
     };
-    // The styles come after the sheet, which names the fills they hold.
-    const bool added =
-        add("[Content_Types].xml", Part::Kind::Fixed, ContentTypes()) &&
+    // The styles come after the sheets, which name the fills they hold.
+    bool added =
+        add("[Content_Types].xml", Part::Kind::Fixed, ContentTypes(sheets.size())) &&
         add("_rels/.rels", Part::Kind::Fixed, PackageRelationships()) &&
-        add("xl/workbook.xml", Part::Kind::Fixed, Workbook(sheetName_)) &&
-        add("xl/_rels/workbook.xml.rels", Part::Kind::Fixed, WorkbookRelationships()) &&
-        add("xl/worksheets/sheet1.xml", Part::Kind::Sheet) &&
-        add("xl/styles.xml", Part::Kind::Styles);
+        add("xl/workbook.xml", Part::Kind::Fixed, Workbook(sheetNames_)) &&
+        add("xl/_rels/workbook.xml.rels", Part::Kind::Fixed, WorkbookRelationships(sheets.size()));
+    for (std::size_t i = 0; added && i < sheets.size(); ++i) {
+        added = add("xl/worksheets/sheet" + std::to_string(i + 1) + ".xml", Part::Kind::Sheet, {},
+                    &sheets[i]);
+    }
+    added = added && add("xl/styles.xml", Part::Kind::Styles);
     const std::string addWhy = added ? std::string() : zip_strerror(zip);
     if (!added || zip_close(zip) != 0) {
         const std::string why = added ? zip_strerror(zip) : addWhy;

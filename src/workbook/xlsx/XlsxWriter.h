@@ -14,8 +14,8 @@
 
 namespace velmora {
 
-// Writes a workbook of one worksheet of text cells with solid background
-// fills as an .xlsx file. The package is a ZIP built by libzip; the sheet's
+// Writes a workbook of worksheets of text cells with solid background fills
+// as an .xlsx file. The package is a ZIP built by libzip; the sheet's
 // XML is made row by row while libzip compresses it, so memory stays flat
 // whatever the sheet's size and nothing waits in a temporary file: write()
 // asks for each row in turn, from the top.
@@ -58,11 +58,20 @@ public:
     };
     // Gives row `row`'s cells (none leaves the row out).
     using RowSource = std::function<void(int row, Row& cells)>;
+    // One worksheet's rows, 0 to rowCount - 1.
+    struct Sheet {
+        int rowCount = 0;
+        RowSource source;
+    };
+    static constexpr std::size_t kMaxSheets = 10000;
 
     // Reserves the temporary file, so a folder that refuses new files fails
     // here. Throws std::invalid_argument for a sheet name the format refuses
-    // (empty, longer than 31 characters, holding one of : \ / ? * [ ]).
+    // (empty, longer than 31 characters, holding one of : \ / ? * [ ], the
+    // same as another's but for letter case), for no sheet or more than
+    // kMaxSheets.
     XlsxWriter(std::filesystem::path target, std::string_view sheetName);
+    XlsxWriter(std::filesystem::path target, std::vector<std::string> sheetNames);
     ~XlsxWriter();
     XlsxWriter(const XlsxWriter&) = delete;
     XlsxWriter& operator=(const XlsxWriter&) = delete;
@@ -71,6 +80,8 @@ public:
     // finished file in place of the target. Once only; throws
     // std::out_of_range for a rowCount past the format's rows.
     void write(int rowCount, const RowSource& source);
+    // The same for every worksheet, one Sheet for each name, in order.
+    void write(const std::vector<Sheet>& sheets);
 
     std::size_t truncatedTexts() const { return truncatedTexts_; }
 
@@ -88,10 +99,11 @@ private:
 
     std::filesystem::path target_;
     std::unique_ptr<RemplacementFichier> remplacement_;
-    std::string sheetName_;
+    std::vector<std::string> sheetNames_;
     bool written_ = false;
 
     // The sheet being made.
+    void beginSheet(const Sheet& sheet);
     std::string* out_ = nullptr;
     const RowSource* source_ = nullptr;
     int rowCount_ = 0;
