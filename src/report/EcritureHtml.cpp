@@ -1,0 +1,166 @@
+#include "report/EcritureHtml.h"
+
+#include <string>
+#include <string_view>
+
+#include "report/TamponSortie.h"
+
+namespace velmora {
+namespace {
+
+using ecriture::LongueurUtf8;
+using ecriture::Tampon;
+
+void EcrireHtmlEchappe(Tampon& out, std::string_view s) {
+    std::size_t debut = 0;  // start of the run of bytes written as they are
+    auto vider = [&](std::size_t fin) { out << s.substr(debut, fin - debut); };
+    for (std::size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c >= 0x80) {
+            const std::size_t len = LongueurUtf8(s, i);
+            if (len != 0) {
+                i += len;
+                continue;
+            }
+        }
+        const char* remplacement = nullptr;
+        switch (c) {
+            case '&':
+                remplacement = "&amp;";
+                break;
+            case '<':
+                remplacement = "&lt;";
+                break;
+            case '>':
+                remplacement = "&gt;";
+                break;
+            case '"':
+                remplacement = "&quot;";
+                break;
+            case '\n':
+                remplacement = "<br>";
+                break;
+            default:
+                // Bytes that are not valid UTF-8 are written as U+FFFD.
+                remplacement = c >= 0x80 ? "\xEF\xBF\xBD" : nullptr;
+        }
+        if (remplacement == nullptr) {
+            ++i;
+            continue;
+        }
+        vider(i);
+        out << std::string_view(remplacement);
+        ++i;
+        debut = i;
+    }
+    vider(s.size());
+}
+
+std::string Lettres(int colonne) {
+    std::string s;
+    for (int n = colonne + 1; n > 0; n = (n - 1) / 26) {
+        s.insert(s.begin(), static_cast<char>('A' + (n - 1) % 26));
+    }
+    return s;
+}
+
+// The opening tag of a cell with its tint's class.
+const char* OuvertureCellule(CouleurCellule c) {
+    switch (c) {
+        case CouleurCellule::Ajoutee:
+            return "<td class=\"t\">";
+        case CouleurCellule::Modifiee:
+            return "<td class=\"g\">";
+        case CouleurCellule::Effacee:
+            return "<td class=\"m\">";
+        case CouleurCellule::Inchangee:
+            return "<td class=\"u\">";
+        case CouleurCellule::Aucune:
+            break;
+    }
+    return "<td>";
+}
+
+}  // namespace
+
+void EcrireHtml(std::ostream& flux, const TableauFinal& final, const OptionsHtml& options) {
+    const bool fr = options.francais;
+    const auto texte = [fr](std::string_view anglais, std::string_view francais) {
+        return fr ? francais : anglais;
+    };
+    Tampon out(flux);
+    out << R"(<!DOCTYPE html>
+<html lang=")"
+        << texte("en", "fr") << R"("><head><meta charset="utf-8"><title>)"
+        << texte("Velmora final table", "Velmora tableau final") << R"(</title>
+<style>
+body{font-family:"DejaVu Sans",Verdana,sans-serif;font-size:12px;background:#8cb5cf;margin:16px;color:#1d2b36}
+h1{font-size:16px;margin:0 0 8px}
+.legend{display:flex;gap:16px;margin:0 0 10px;align-items:center}
+.legend span{display:inline-block;width:14px;height:14px;margin-right:5px;vertical-align:middle;border:1px solid #555}
+.counts{margin:0 0 10px;background:#f4f4f4}.counts td,.counts th{min-width:0;text-align:right;background:#f4f4f4;border:1px solid #b8b8b8;position:static}
+table{border-collapse:collapse;background:#dbdbdb}
+th{background:#cfb58c;font-weight:normal;padding:2px 6px;border:1px solid #a08860;position:sticky;top:0}
+th.n{position:sticky;left:0}
+td{border:1px solid #b8b8b8;padding:2px 6px;min-width:56px;height:16px;white-space:pre-wrap;vertical-align:top}
+td del{opacity:.8;margin-right:4px}
+.t{background:#008080;color:#fff}.g{background:#808080;color:#fff}.m{background:#800000;color:#fff}.u{background:#dbdbdb}
+</style></head><body>
+<h1>)" << texte("Final table", "Tableau final")
+        << R"(</h1>
+<div class="legend"><div><span class="t"></span>)"
+        << texte("Cell added", "Cellule ajoutée") << R"(</div><div><span class="g"></span>)"
+        << texte("Modified cell", "Cellule modifiée") << R"(</div><div><span class="m"></span>)"
+        << texte("Cell erased", "Cellule effacée") << "</div></div>\n";
+    if (const ResumeComparaison* r = options.resume) {
+        const auto ligne = [&](std::string_view nom, long long lignes, const long long* cellules) {
+            out << "<tr><th>" << nom << "</th><td>" << std::string_view(std::to_string(lignes))
+                << "</td><td>"
+                << std::string_view(cellules ? std::to_string(*cellules) : std::string())
+                << "</td></tr>\n";
+        };
+        out << "<table class=\"counts\">\n<tr><th></th><th>" << texte("Rows", "Lignes")
+            << "</th><th>" << texte("Cells", "Cellules") << "</th></tr>\n";
+        ligne(texte("Added", "Ajoutées"), r->lignesAjoutees, &r->cellulesAjoutees);
+        ligne(texte("Modified", "Modifiées"), r->lignesModifiees, &r->cellulesModifiees);
+        ligne(texte("Erased", "Effacées"), r->lignesEffacees, &r->cellulesEffacees);
+        ligne(texte("Unchanged", "Inchangées"), r->lignesInchangees, nullptr);
+        out << "</table>\n";
+    }
+    out << "<p>" << final.rowCount() << texte(" rows &times; ", " lignes &times; ")
+        << final.columnCount() << texte(" columns", " colonnes")
+        << "</p>\n<table>\n<tr><th class=\"n\"></th>";
+    for (int c = 0; c < final.columnCount(); ++c) {
+        out << "<th>";
+        if (options.numerosLignes && c == 0) {
+            out << (options.parReferences ? texte("Rank", "Rang")
+                                          : texte("Old row", "Ancienne ligne"));
+        } else if (options.numerosLignes && c == 1) {
+            out << texte("New row", "Nouvelle ligne");
+        } else {
+            out << std::string_view(Lettres(c));
+        }
+        out << "</th>";
+    }
+    out << "</tr>\n";
+    for (int r = 0; r < final.rowCount(); ++r) {
+        out << "<tr><th class=\"n\">" << r + 1 << "</th>";
+        for (int c = 0; c < final.columnCount(); ++c) {
+            const CouleurCellule couleur = final.couleur(c, r);
+            out << std::string_view(OuvertureCellule(couleur));
+            if (couleur == CouleurCellule::Modifiee) {
+                out << std::string_view("<del>");
+                EcrireHtmlEchappe(out, final.texteAncien(c, r));
+                out << std::string_view("</del>");
+            }
+            EcrireHtmlEchappe(out, final.texte(c, r));
+            out << "</td>";
+        }
+        out << "</tr>\n";
+        out.peutVider();
+    }
+    out << "</table>\n</body></html>\n";
+    out.vider();
+}
+
+}  // namespace velmora
