@@ -11,6 +11,9 @@ namespace {
 using ecriture::LongueurUtf8;
 using ecriture::Tampon;
 
+// Rows a page of the report shows at once when its script runs.
+constexpr int kLignesParPage = 500;
+
 void EcrireHtmlEchappe(Tampon& out, std::string_view s) {
     std::size_t debut = 0;  // start of the run of bytes written as they are
     auto vider = [&](std::size_t fin) { out << s.substr(debut, fin - debut); };
@@ -88,11 +91,17 @@ void EcrireHtml(std::ostream& flux, const TableauFinal& final, const OptionsHtml
     const auto texte = [fr](std::string_view anglais, std::string_view francais) {
         return fr ? francais : anglais;
     };
+    // The verdicts leave the row-number columns out, as the counts do.
+    const int premiereColonne = options.numerosLignes ? 2 : 0;
     Tampon out(flux);
+    // The script in the head marks the page before its body is read, so that
+    // with scripts on the table of all rows is never laid out (only the page
+    // shown is); with scripts off that mark is missing and every row shows.
     out << R"(<!DOCTYPE html>
 <html lang=")"
         << texte("en", "fr") << R"("><head><meta charset="utf-8"><title>)"
         << texte("Velmora final table", "Velmora tableau final") << R"(</title>
+<script>document.documentElement.className="js"</script>
 <style>
 body{font-family:"DejaVu Sans",Verdana,sans-serif;font-size:12px;background:#8cb5cf;margin:16px;color:#1d2b36}
 h1{font-size:16px;margin:0 0 8px}
@@ -100,11 +109,15 @@ h1{font-size:16px;margin:0 0 8px}
 .legend span{display:inline-block;width:14px;height:14px;margin-right:5px;vertical-align:middle;border:1px solid #555}
 .counts{margin:0 0 10px;background:#f4f4f4}.counts td,.counts th{min-width:0;text-align:right;background:#f4f4f4;border:1px solid #b8b8b8;position:static}
 table{border-collapse:collapse;background:#dbdbdb}
-th{background:#cfb58c;font-weight:normal;padding:2px 6px;border:1px solid #a08860;position:sticky;top:0}
-th.n{position:sticky;left:0}
+th{background:#cfb58c;font-weight:normal;padding:2px 6px;border:1px solid #a08860}
+thead th{position:sticky;top:0;z-index:2}
+th.n{position:sticky;left:0;z-index:1}thead th.n{z-index:3}
 td{border:1px solid #b8b8b8;padding:2px 6px;min-width:56px;height:16px;white-space:pre-wrap;vertical-align:top}
 td del{opacity:.8;margin-right:4px}
 .t{background:#008080;color:#fff}.g{background:#808080;color:#fff}.m{background:#800000;color:#fff}.u{background:#dbdbdb}
+#choix{display:none;gap:6px;align-items:center;margin:0 0 8px}
+.js #choix{display:flex}.js #lignes{display:none}
+#choix label{margin-right:10px}#choix button{min-width:28px}
 </style></head><body>
 <h1>)" << texte("Final table", "Tableau final")
         << R"(</h1>
@@ -128,8 +141,15 @@ td del{opacity:.8;margin-right:4px}
         out << "</table>\n";
     }
     out << "<p>" << final.rowCount() << texte(" rows &times; ", " lignes &times; ")
-        << final.columnCount() << texte(" columns", " colonnes")
-        << "</p>\n<table>\n<tr><th class=\"n\"></th>";
+        << final.columnCount() << texte(" columns", " colonnes") << "</p>\n";
+    // The switch and the page buttons, shown only where the script runs.
+    out << R"(<div id="choix"><label><input type="radio" name="vue" id="vc">)"
+        << texte("Changed rows", "Lignes changées")
+        << R"(</label><label><input type="radio" name="vue" id="vt">)"
+        << texte("All rows", "Toutes les lignes") << R"(</label>)"
+        << R"(<button type="button" id="p0">&laquo;</button><button type="button" id="p1">&lsaquo;</button>)"
+        << R"(<span id="pos"></span><button type="button" id="p2">&rsaquo;</button><button type="button" id="p3">&raquo;</button></div>)"
+        << "\n<table>\n<thead><tr><th class=\"n\"></th>";
     for (int c = 0; c < final.columnCount(); ++c) {
         out << "<th>";
         if (options.numerosLignes && c == 0) {
@@ -142,9 +162,13 @@ td del{opacity:.8;margin-right:4px}
         }
         out << "</th>";
     }
-    out << "</tr>\n";
+    // The script moves the rows of the page shown from "lignes" to "page".
+    out << "</tr></thead>\n<tbody id=\"page\"></tbody>\n<tbody id=\"lignes\">\n";
     for (int r = 0; r < final.rowCount(); ++r) {
-        out << "<tr><th class=\"n\">" << r + 1 << "</th>";
+        const bool changee =
+            CompterLigne(final, r, premiereColonne).verdict() != ComptesLigne::Verdict::Inchangee;
+        out << (changee ? std::string_view("<tr class=\"c\">") : std::string_view("<tr>"))
+            << "<th class=\"n\">" << r + 1 << "</th>";
         for (int c = 0; c < final.columnCount(); ++c) {
             const CouleurCellule couleur = final.couleur(c, r);
             out << std::string_view(OuvertureCellule(couleur));
@@ -159,7 +183,39 @@ td del{opacity:.8;margin-right:4px}
         out << "</tr>\n";
         out.peutVider();
     }
-    out << "</table>\n</body></html>\n";
+    // Pages of kLignesParPage rows, of all rows or of the changed ones (the
+    // first row, the header row, heads both lists).
+    out << "</tbody></table>\n<script>\n(function(){\nvar P=" << kLignesParPage
+        << texte(R"(,T=["Rows "," to "," of "],L="en")", R"(,T=["Lignes "," à "," sur "],L="fr")")
+        << R"(;
+var d=document,S=d.getElementById("lignes"),V=d.getElementById("page"),pos=d.getElementById("pos");
+var toutes=Array.prototype.slice.call(S.rows),changees=toutes.filter(function(r,i){return i==0||r.className=="c"});
+var liste=toutes,page=0,vues=[];
+function n(x){return x.toLocaleString(L)}
+function montrer(){
+vues.forEach(function(r){S.appendChild(r)});
+var debut=page*P,fin=Math.min(debut+P,liste.length),f=d.createDocumentFragment();
+vues=liste.slice(debut,fin);
+vues.forEach(function(r){f.appendChild(r)});
+V.appendChild(f);
+pos.textContent=T[0]+n(liste.length?debut+1:0)+T[1]+n(fin)+T[2]+n(liste.length);
+var der=Math.max(0,Math.ceil(liste.length/P)-1);
+d.getElementById("p0").disabled=d.getElementById("p1").disabled=page==0;
+d.getElementById("p2").disabled=d.getElementById("p3").disabled=page>=der;
+}
+function aller(p){page=Math.max(0,Math.min(p,Math.ceil(liste.length/P)-1));montrer()}
+function vue(c){liste=c?changees:toutes;d.getElementById(c?"vc":"vt").checked=true;aller(0)}
+d.getElementById("vc").onchange=function(){vue(true)};
+d.getElementById("vt").onchange=function(){vue(false)};
+d.getElementById("p0").onclick=function(){aller(0)};
+d.getElementById("p1").onclick=function(){aller(page-1)};
+d.getElementById("p2").onclick=function(){aller(page+1)};
+d.getElementById("p3").onclick=function(){aller(1/0)};
+vue(S.querySelector("tr.c")!=null);
+})();
+</script>
+</body></html>
+)";
     out.vider();
 }
 
