@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "compare/ExporterTableauFinal.h"
+#include "report/classeur/ExporterTableauFinal.h"
 
 namespace velmora::bench {
 

@@ -20,8 +20,10 @@
 #include <string>
 
 #include "cli/LectureCsv.h"
-#include "compare/EcritureResultat.h"
 #include "compare/PiloteComparaison.h"
+#include "report/EcritureCsv.h"
+#include "report/EcritureJson.h"
+#include "report/FichierAtomique.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "ClasseurDeBanc.h"
-#include "compare/ExporterTableauFinal.h"
+#include "report/classeur/ExporterTableauFinal.h"
 
 namespace {
 

@@ -4,7 +4,7 @@ add_library(velmora_bench_workbook STATIC ${CMAKE_CURRENT_LIST_DIR}/ClasseurDeBa
 set_target_properties(velmora_bench_workbook PROPERTIES AUTOMOC OFF)
 velmora_target_defaults(velmora_bench_workbook)
 target_include_directories(velmora_bench_workbook PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(velmora_bench_workbook PUBLIC velmora_export)
+target_link_libraries(velmora_bench_workbook PUBLIC velmora_report)
 target_compile_definitions(velmora_bench_workbook PUBLIC
     VELMORA_BENCH_CACHE_DIR="${CMAKE_BINARY_DIR}/bench-cache")
 

@@ -22,6 +22,7 @@ $SUDO apt-get install -y -qq \
     googletest libgtest-dev libgmock-dev libbenchmark-dev \
     clang libclang-rt-14-dev clang-format \
     xvfb xauth x11-utils imagemagick \
+    chromium \
     fonts-dejavu-core \
     python3 python3-xlrd python3-xlwt python3-openpyxl \
     libreoffice-calc-nogui \

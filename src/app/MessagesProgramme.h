@@ -6,7 +6,7 @@
 //
 // Texts built at run time (the export's access message, which names a path,
 // and its completion message with the counts) are made by the functions of
-// compare/ExporterTableauFinal.h.
+// report/classeur/ExporterTableauFinal.h.
 
 #include <array>
 #include <string_view>

@@ -88,8 +88,10 @@ Output:
                       .xls or .xlsx (workbook with fills), .json, .csv
                       (texts), .html (a page with the row and cell counts on
                       top, modified cells showing the old text struck
-                      through beside the new, in the language of the
-                      regional settings)
+                      through beside the new, a switch between the changed
+                      rows and all rows, 500 rows a page, in the language
+                      of the regional settings; every row shows at once
+                      where scripts are off)
   --csv-format HOW    plain (default): a .csv output holds the texts; diff:
                       a first column gives each row's verdict (+ added,
                       - erased, ~ modified, empty when unchanged), a changed

@@ -28,8 +28,6 @@
 #include "cli/OptionsLigneCommande.h"
 #include "cli/RapportComparaison.h"
 #include "compare/ComparaisonOptions.h"
-#include "compare/EcritureResultat.h"
-#include "compare/ExporterTableauFinal.h"
 #include "compare/PiloteComparaison.h"
 #include "compare/TableauFinal.h"
 #include "import/ImporterFeuilleExcel.h"
@@ -37,8 +35,13 @@
 #include "modes/MagasinModes.h"
 #include "modes/TDataModule1.h"
 #include "report/CsvDiff.h"
+#include "report/EcritureCsv.h"
+#include "report/EcritureHtml.h"
+#include "report/EcritureJson.h"
+#include "report/FichierAtomique.h"
 #include "report/ParcoursResultat.h"
 #include "report/VueTexte.h"
+#include "report/classeur/ExporterTableauFinal.h"
 #include "workbook/ErreurClasseur.h"
 #include "workbook/ExcelApplication.h"
 #include "workbook/FichierEnMemoire.h"
@@ -601,7 +604,17 @@ void EcrireClasseurs(const std::string& chemin, const std::vector<FeuilleResulta
                                        QLocale::system().language() == QLocale::French};
                 sections.push_back(SectionHtml{f.maitre, f.amendement, f.final, html});
             }
-            EcrireHtmlClasseurs(out, sections);
+            std::vector<std::string> seules1;
+            std::vector<std::string> seules2;
+            for (const auto& [f1, f2] : appariement.paires) {
+                if (!f2) {
+                    seules1.push_back(noms1[static_cast<std::size_t>(*f1)]);
+                } else if (!f1) {
+                    seules2.push_back(noms2[static_cast<std::size_t>(*f2)]);
+                }
+            }
+            EcrireHtmlClasseurs(out, sections, seules1, seules2,
+                                QLocale::system().language() == QLocale::French);
         });
     } else {
         throw ErreurExecution(chemin + ": --all-sheets writes .xlsx, .json or .html");

@@ -16,11 +16,11 @@
 #include "app/Parametres.h"
 #include "app/TFormGrisTransparent.h"
 #include "app/TFormShowMessageInterne.h"
-#include "compare/EnregistrerSous.h"
-#include "compare/ExporterTableauFinal.h"
 #include "compare/ModeleTableauFinal.h"
 #include "compare/PiloteComparaison.h"
 #include "compare/TFormTableauFinal.h"
+#include "report/EnregistrerSous.h"
+#include "report/classeur/ExporterTableauFinal.h"
 
 namespace velmora {
 

@@ -18,4 +18,4 @@ target_include_directories(velmora_finalwindow PUBLIC ${PROJECT_SOURCE_DIR}/src)
 # The main window's compare action (import/TFormMainComparer.cpp) opens the
 # display-option dialog too; it needs that library wherever this one goes.
 target_link_libraries(velmora_finalwindow PUBLIC Qt6::Widgets velmora_shell velmora_compare
-    velmora_export velmora_import $<TARGET_NAME_IF_EXISTS:velmora_displayoption>)
+    velmora_report velmora_import $<TARGET_NAME_IF_EXISTS:velmora_displayoption>)

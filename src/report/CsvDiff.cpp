@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "compare/EcritureResultat.h"
+#include "report/EcritureCsv.h"
 
 namespace velmora {
 

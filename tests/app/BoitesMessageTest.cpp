@@ -11,7 +11,7 @@
 #include "app/TFormImagesLib.h"
 #include "app/TFormMessageDialogInterne.h"
 #include "app/TFormShowMessageInterne.h"
-#include "compare/ExporterTableauFinal.h"
+#include "report/classeur/ExporterTableauFinal.h"
 
 using namespace velmora;
 

@@ -2,7 +2,8 @@
 
 #include <sstream>
 
-#include "compare/EcritureResultat.h"
+#include "report/EcritureCsv.h"
+#include "report/EcritureJson.h"
 
 namespace velmora {
 namespace {

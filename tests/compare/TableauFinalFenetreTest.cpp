@@ -18,8 +18,8 @@
 #include "app/TFormGrisTransparent.h"
 #include "app/TFormImagesLib.h"
 #include "app/TFormShowMessageInterne.h"
-#include "compare/ExporterTableauFinal.h"
 #include "compare/ModeleTableauFinal.h"
+#include "report/classeur/ExporterTableauFinal.h"
 
 #include "compare/TFormClesEnDouble.h"
 #include "compare/TFormTableauFinal.h"

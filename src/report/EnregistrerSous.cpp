@@ -1,11 +1,13 @@
-#include "compare/EnregistrerSous.h"
+#include "report/EnregistrerSous.h"
 
 #include <algorithm>
 #include <cctype>
 #include <stdexcept>
 
-#include "compare/EcritureResultat.h"
-#include "compare/ExporterTableauFinal.h"
+#include "report/EcritureCsv.h"
+#include "report/EcritureHtml.h"
+#include "report/FichierAtomique.h"
+#include "report/classeur/ExporterTableauFinal.h"
 #include "workbook/xls/ClasseurEcriture.h"
 
 namespace velmora {

@@ -1,4 +1,4 @@
-#include "compare/ClasseurServeur.h"
+#include "report/classeur/ClasseurServeur.h"
 
 #include <stdexcept>
 #include <string>

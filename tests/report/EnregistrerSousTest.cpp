@@ -1,4 +1,4 @@
-#include "compare/EnregistrerSous.h"
+#include "report/EnregistrerSous.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "compare/CelluleServeur.h"
+#include "report/classeur/CelluleServeur.h"
 
 #include "workbook/xls/ClasseurEcriture.h"
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "compare/ClasseurServeur.h"
+#include "report/classeur/ClasseurServeur.h"
 
 namespace velmora {
 

@@ -1,4 +1,4 @@
-#include "compare/FormaterDatePourClasseur.h"
+#include "report/classeur/FormaterDatePourClasseur.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "compare/ExporterTableauFinal.h"
+#include "report/classeur/ExporterTableauFinal.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

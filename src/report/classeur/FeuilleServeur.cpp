@@ -1,4 +1,4 @@
-#include "compare/FeuilleServeur.h"
+#include "report/classeur/FeuilleServeur.h"
 
 #include <stdexcept>
 

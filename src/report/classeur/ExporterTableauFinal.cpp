@@ -1,4 +1,4 @@
-#include "compare/ExporterTableauFinal.h"
+#include "report/classeur/ExporterTableauFinal.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -7,7 +7,7 @@
 #include <new>
 #include <vector>
 
-#include "compare/ServeurClasseur.h"
+#include "report/classeur/ServeurClasseur.h"
 #include "workbook/xlsx/XlsxWriter.h"
 
 namespace velmora {

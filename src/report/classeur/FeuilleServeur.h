@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "compare/CelluleServeur.h"
+#include "report/classeur/CelluleServeur.h"
 
 namespace velmora {
 

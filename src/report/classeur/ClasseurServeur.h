@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "compare/FeuilleServeur.h"
+#include "report/classeur/FeuilleServeur.h"
 #include "workbook/xls/ClasseurEcriture.h"
 
 namespace velmora {

@@ -1,4 +1,4 @@
-#include "compare/ServeurClasseur.h"
+#include "report/classeur/ServeurClasseur.h"
 
 namespace velmora {
 

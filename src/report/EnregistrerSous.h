@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "compare/ExporterTableauFinal.h"
 #include "compare/TableauFinal.h"
+#include "report/classeur/ExporterTableauFinal.h"
 
 namespace velmora {
 

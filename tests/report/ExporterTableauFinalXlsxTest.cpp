@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "compare/ExporterTableauFinal.h"
+#include "report/classeur/ExporterTableauFinal.h"
 #include "workbook/DossierTemporaire.h"
 #include "workbook/LectureXlrd.h"
 

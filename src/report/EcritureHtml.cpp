@@ -1,0 +1,309 @@
+#include "report/EcritureHtml.h"
+
+#include <string>
+#include <string_view>
+
+#include "report/TamponSortie.h"
+
+namespace velmora {
+namespace {
+
+using ecriture::LongueurUtf8;
+using ecriture::Tampon;
+
+// Rows a page of the report shows at once when its script runs.
+constexpr int kLignesParPage = 500;
+
+void EcrireHtmlEchappe(Tampon& out, std::string_view s) {
+    std::size_t debut = 0;  // start of the run of bytes written as they are
+    auto vider = [&](std::size_t fin) { out << s.substr(debut, fin - debut); };
+    for (std::size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c >= 0x80) {
+            const std::size_t len = LongueurUtf8(s, i);
+            if (len != 0) {
+                i += len;
+                continue;
+            }
+        }
+        const char* remplacement = nullptr;
+        switch (c) {
+            case '&':
+                remplacement = "&amp;";
+                break;
+            case '<':
+                remplacement = "&lt;";
+                break;
+            case '>':
+                remplacement = "&gt;";
+                break;
+            case '"':
+                remplacement = "&quot;";
+                break;
+            case '\n':
+                remplacement = "<br>";
+                break;
+            default:
+                // Bytes that are not valid UTF-8 are written as U+FFFD.
+                remplacement = c >= 0x80 ? "\xEF\xBF\xBD" : nullptr;
+        }
+        if (remplacement == nullptr) {
+            ++i;
+            continue;
+        }
+        vider(i);
+        out << std::string_view(remplacement);
+        ++i;
+        debut = i;
+    }
+    vider(s.size());
+}
+
+std::string Lettres(int colonne) {
+    std::string s;
+    for (int n = colonne + 1; n > 0; n = (n - 1) / 26) {
+        s.insert(s.begin(), static_cast<char>('A' + (n - 1) % 26));
+    }
+    return s;
+}
+
+// The opening tag of a cell with its tint's class.
+const char* OuvertureCellule(CouleurCellule c) {
+    switch (c) {
+        case CouleurCellule::Ajoutee:
+            return "<td class=\"t\">";
+        case CouleurCellule::Modifiee:
+            return "<td class=\"g\">";
+        case CouleurCellule::Effacee:
+            return "<td class=\"m\">";
+        case CouleurCellule::Inchangee:
+            return "<td class=\"u\">";
+        case CouleurCellule::Aucune:
+            break;
+    }
+    return "<td>";
+}
+
+}  // namespace
+
+namespace {
+
+// The page's head (styles, and the script that pages a table), its title
+// and the legend; the tables follow.
+void DebutPageHtml(Tampon& out, bool fr, bool classeurs) {
+    const auto texte = [fr](std::string_view anglais, std::string_view francais) {
+        return fr ? francais : anglais;
+    };
+    // The script in the head marks the page before its body is read, so that
+    // with scripts on the table of all rows is never laid out (only the page
+    // shown is); with scripts off that mark is missing and every row shows.
+    out << R"(<!DOCTYPE html>
+<html lang=")"
+        << texte("en", "fr") << R"("><head><meta charset="utf-8"><title>)"
+        << texte("Velmora final table", "Velmora tableau final") << R"(</title>
+<style>
+body{font-family:"DejaVu Sans",Verdana,sans-serif;font-size:12px;background:#8cb5cf;margin:16px;color:#1d2b36}
+h1{font-size:16px;margin:0 0 8px}
+h2{font-size:14px;margin:20px 0 8px}
+.legend{display:flex;gap:16px;margin:0 0 10px;align-items:center}
+.legend span{display:inline-block;width:14px;height:14px;margin-right:5px;vertical-align:middle;border:1px solid #555}
+.counts{margin:0 0 10px;background:#f4f4f4}.counts td,.counts th{min-width:0;text-align:right;background:#f4f4f4;border:1px solid #b8b8b8;position:static}
+table{border-collapse:collapse;background:#dbdbdb}
+th{background:#cfb58c;font-weight:normal;padding:2px 6px;border:1px solid #a08860}
+thead th{position:sticky;top:0;z-index:2}
+th.n{position:sticky;left:0;z-index:1}thead th.n{z-index:3}
+td{border:1px solid #b8b8b8;padding:2px 6px;min-width:56px;height:16px;white-space:pre-wrap;vertical-align:top}
+td del{opacity:.8;margin-right:4px}
+.t{background:#008080;color:#fff}.g{background:#808080;color:#fff}.m{background:#800000;color:#fff}.u{background:#dbdbdb}
+.choix{display:none;gap:6px;align-items:center;margin:0 0 8px}
+.js .choix{display:flex}.js .lignes{display:none}
+.choix label{margin-right:10px}.choix button{min-width:28px}
+</style>
+<script>
+document.documentElement.className="js";
+)"
+        << R"(function velmoraPages(k,P,T,L){
+var d=document,e=function(i){return d.getElementById(i+k)},S=e("lignes"),V=e("page"),pos=e("pos");
+var toutes=Array.prototype.slice.call(S.rows),changees=toutes.filter(function(r,i){return i==0||r.className=="c"});
+var liste=toutes,page=0,vues=[];
+function n(x){return x.toLocaleString(L)}
+function montrer(){
+vues.forEach(function(r){S.appendChild(r)});
+var debut=page*P,fin=Math.min(debut+P,liste.length),f=d.createDocumentFragment();
+vues=liste.slice(debut,fin);
+vues.forEach(function(r){f.appendChild(r)});
+V.appendChild(f);
+pos.textContent=T[0]+n(liste.length?debut+1:0)+T[1]+n(fin)+T[2]+n(liste.length);
+var der=Math.max(0,Math.ceil(liste.length/P)-1);
+e("p0").disabled=e("p1").disabled=page==0;
+e("p2").disabled=e("p3").disabled=page>=der;
+}
+function aller(p){page=Math.max(0,Math.min(p,Math.ceil(liste.length/P)-1));montrer()}
+function vue(c){liste=c?changees:toutes;e(c?"vc":"vt").checked=true;aller(0)}
+e("vc").onchange=function(){vue(true)};
+e("vt").onchange=function(){vue(false)};
+e("p0").onclick=function(){aller(0)};
+e("p1").onclick=function(){aller(page-1)};
+e("p2").onclick=function(){aller(page+1)};
+e("p3").onclick=function(){aller(1/0)};
+vue(S.querySelector("tr.c")!=null);
+}
+</script></head><body>
+<h1>)"
+        << (classeurs ? texte("Final tables", "Tableaux finals")
+                      : texte("Final table", "Tableau final"))
+        << R"(</h1>
+<div class="legend"><div><span class="t"></span>)"
+        << texte("Cell added", "Cellule ajoutée") << R"(</div><div><span class="g"></span>)"
+        << texte("Modified cell", "Cellule modifiée") << R"(</div><div><span class="m"></span>)"
+        << texte("Cell erased", "Cellule effacée") << "</div></div>\n";
+}
+
+// The counts, the switch and the table of one comparison; `k` ends the ids
+// of its elements, so that several stand on one page.
+void TableHtml(Tampon& out, const TableauFinal& final, const OptionsHtml& options,
+               std::string_view k) {
+    const bool fr = options.francais;
+    const auto texte = [fr](std::string_view anglais, std::string_view francais) {
+        return fr ? francais : anglais;
+    };
+    // The verdicts leave the row-number columns out, as the counts do.
+    const int premiereColonne = options.numerosLignes ? 2 : 0;
+    if (const ResumeComparaison* r = options.resume) {
+        const auto ligne = [&](std::string_view nom, long long lignes, const long long* cellules) {
+            out << "<tr><th>" << nom << "</th><td>" << std::string_view(std::to_string(lignes))
+                << "</td><td>"
+                << std::string_view(cellules ? std::to_string(*cellules) : std::string())
+                << "</td></tr>\n";
+        };
+        out << "<table class=\"counts\">\n<tr><th></th><th>" << texte("Rows", "Lignes")
+            << "</th><th>" << texte("Cells", "Cellules") << "</th></tr>\n";
+        ligne(texte("Added", "Ajoutées"), r->lignesAjoutees, &r->cellulesAjoutees);
+        ligne(texte("Modified", "Modifiées"), r->lignesModifiees, &r->cellulesModifiees);
+        ligne(texte("Erased", "Effacées"), r->lignesEffacees, &r->cellulesEffacees);
+        ligne(texte("Unchanged", "Inchangées"), r->lignesInchangees, nullptr);
+        out << "</table>\n";
+    }
+    out << "<p>" << final.rowCount() << texte(" rows &times; ", " lignes &times; ")
+        << final.columnCount() << texte(" columns", " colonnes") << "</p>\n";
+    // The switch and the page buttons, shown only where the script runs.
+    const auto id = [&](std::string_view nom) { out << " id=\"" << nom << k << '"'; };
+    out << "<div class=\"choix\"";
+    id("choix");
+    out << "><label><input type=\"radio\" name=\"vue" << k << '"';
+    id("vc");
+    out << '>' << texte("Changed rows", "Lignes changées")
+        << "</label><label><input type=\"radio\" name=\"vue" << k << '"';
+    id("vt");
+    out << '>' << texte("All rows", "Toutes les lignes") << "</label>";
+    for (const auto& [bouton, signe] : {std::pair{"p0", "&laquo;"}, std::pair{"p1", "&lsaquo;"}}) {
+        out << "<button type=\"button\"";
+        id(bouton);
+        out << '>' << signe << "</button>";
+    }
+    out << "<span";
+    id("pos");
+    out << "></span>";
+    for (const auto& [bouton, signe] : {std::pair{"p2", "&rsaquo;"}, std::pair{"p3", "&raquo;"}}) {
+        out << "<button type=\"button\"";
+        id(bouton);
+        out << '>' << signe << "</button>";
+    }
+    out << "</div>\n<table>\n<thead><tr><th class=\"n\"></th>";
+    for (int c = 0; c < final.columnCount(); ++c) {
+        out << "<th>";
+        if (options.numerosLignes && c == 0) {
+            out << (options.parReferences ? texte("Rank", "Rang")
+                                          : texte("Old row", "Ancienne ligne"));
+        } else if (options.numerosLignes && c == 1) {
+            out << texte("New row", "Nouvelle ligne");
+        } else {
+            out << std::string_view(Lettres(c));
+        }
+        out << "</th>";
+    }
+    // The script moves the rows of the page shown from "lignes" to "page".
+    out << "</tr></thead>\n<tbody";
+    id("page");
+    out << "></tbody>\n<tbody class=\"lignes\"";
+    id("lignes");
+    out << ">\n";
+    for (int r = 0; r < final.rowCount(); ++r) {
+        const bool changee =
+            CompterLigne(final, r, premiereColonne).verdict() != ComptesLigne::Verdict::Inchangee;
+        out << (changee ? std::string_view("<tr class=\"c\">") : std::string_view("<tr>"))
+            << "<th class=\"n\">" << r + 1 << "</th>";
+        for (int c = 0; c < final.columnCount(); ++c) {
+            const CouleurCellule couleur = final.couleur(c, r);
+            out << std::string_view(OuvertureCellule(couleur));
+            if (couleur == CouleurCellule::Modifiee) {
+                out << std::string_view("<del>");
+                EcrireHtmlEchappe(out, final.texteAncien(c, r));
+                out << std::string_view("</del>");
+            }
+            EcrireHtmlEchappe(out, final.texte(c, r));
+            out << "</td>";
+        }
+        out << "</tr>\n";
+        out.peutVider();
+    }
+    // Pages of kLignesParPage rows, of all rows or of the changed ones (the
+    // first row, the header row, heads both lists).
+    out << "</tbody></table>\n<script>velmoraPages(\"" << k << "\"," << kLignesParPage
+        << texte(R"(,["Rows "," to "," of "],"en")", R"(,["Lignes "," à "," sur "],"fr")")
+        << ")</script>\n";
+}
+
+}  // namespace
+
+void EcrireHtml(std::ostream& flux, const TableauFinal& final, const OptionsHtml& options) {
+    Tampon out(flux);
+    DebutPageHtml(out, options.francais, false);
+    TableHtml(out, final, options, "");
+    out << "</body></html>\n";
+    out.vider();
+}
+
+void EcrireHtmlClasseurs(std::ostream& flux, const std::vector<SectionHtml>& sections,
+                         const std::vector<std::string>& seulementMaitre,
+                         const std::vector<std::string>& seulementAmendement, bool fr) {
+    Tampon out(flux);
+    DebutPageHtml(out, fr, true);
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        const SectionHtml& s = sections[i];
+        const std::string k = "-" + std::to_string(i + 1);
+        out << "<section id=\"sheet" << std::string_view(k) << "\"><h2>"
+            << (fr ? "Feuille " : "Worksheet ");
+        EcrireHtmlEchappe(out, s.maitre);
+        if (s.amendement != s.maitre) {
+            out << " / ";
+            EcrireHtmlEchappe(out, s.amendement);
+        }
+        out << "</h2>\n";
+        TableHtml(out, *s.final, s.options, k);
+        out << "</section>\n";
+    }
+    if (sections.empty()) {
+        out << "<p>" << (fr ? "Aucune feuille comparée." : "No worksheet compared.") << "</p>\n";
+    }
+    const auto seules = [&](const std::vector<std::string>& noms, std::string_view titre) {
+        if (noms.empty()) {
+            return;
+        }
+        out << "<h2>" << titre << "</h2>\n<ul class=\"seules\">";
+        for (const std::string& nom : noms) {
+            out << "<li>";
+            EcrireHtmlEchappe(out, nom);
+            out << "</li>";
+        }
+        out << "</ul>\n";
+    };
+    seules(seulementMaitre, fr ? "Feuilles effacées (seulement dans le classeur maître)"
+                               : "Worksheets erased (only in MASTER)");
+    seules(seulementAmendement, fr ? "Feuilles ajoutées (seulement dans le classeur amendement)"
+                                   : "Worksheets added (only in AMENDMENT)");
+    out << "</body></html>\n";
+    out.vider();
+}
+
+}  // namespace velmora

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <ostream>
+
+#include "compare/TableauFinal.h"
+
+namespace velmora {
+
+// {"columns": C, "rows": R, "cells": [[text, ...], ...],
+//  "colours": [[name, ...], ...]}. Bytes that are not valid UTF-8 are written
+// as U+FFFD so that the document stays valid JSON.
+void EcrireJson(std::ostream& out, const TableauFinal& final);
+
+}  // namespace velmora
