@@ -110,8 +110,8 @@ TEST_F(ToutesFeuilles, PairsByNameThenPlaceAndCountsEverySheet) {
     const std::string html = (dossier_ / "f.html").string();
     EXPECT_EQ(Executer({"--all-sheets", "-q", "-o", html, m, a}), 1) << err_.str();
     const std::string page = Lire(html);
-    for (const char* attendu :
-         {"<section id=\"sheet-1\"><h2>", "DATA", "<section id=\"sheet-3\">", "<del>10</del>11"}) {
+    for (const char* attendu : {"<section id=\"sheet-1\"><h2>", "DATA", "<section id=\"sheet-3\">",
+                                "<del>10</del>11", "<ul class=\"seules\"><li>Summary</li></ul>"}) {
         EXPECT_NE(page.find(attendu), std::string::npos) << attendu;
     }
 }
