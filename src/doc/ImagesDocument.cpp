@@ -74,18 +74,9 @@ std::string SourceImg(std::string_view ligne, std::size_t balise) {
     return std::string(element.substr(src, element.find_first_of(" \t/", src) - src));
 }
 
-}  // namespace
-
-std::vector<std::string> ImagesNommees(std::string_view markdown) {
-    std::vector<std::string> images;
-    const auto ajouter = [&images](std::string cible, bool image) {
-        if (cible.empty() || AUnSchema(cible) || !(image || EstImage(cible))) {
-            return;
-        }
-        if (std::find(images.begin(), images.end(), cible) == images.end()) {
-            images.push_back(std::move(cible));
-        }
-    };
+// Calls `traiter` with each line of `markdown` outside fenced code blocks.
+template <typename Traitement>
+void PourChaqueLigne(std::string_view markdown, Traitement traiter) {
     bool dansCode = false;
     std::size_t debut = 0;
     while (debut < markdown.size()) {
@@ -101,9 +92,63 @@ std::vector<std::string> ImagesNommees(std::string_view markdown) {
             dansCode = !dansCode;
             continue;
         }
-        if (dansCode) {
+        if (!dansCode) {
+            traiter(ligne);
+        }
+    }
+}
+
+// Beyond ASCII, letters are kept (those of Latin-1 in lower case) and the
+// punctuation of Latin-1 and of the General Punctuation block (dashes,
+// quotes, ellipsis) is dropped, as renderers drop it.
+std::string AncreDeTitre(std::string_view titre) {
+    std::string ancre;
+    for (std::size_t i = 0; i < titre.size();) {
+        const auto octet = static_cast<unsigned char>(titre[i]);
+        if (octet < 0x80) {
+            if (std::isalnum(octet) || octet == '-' || octet == '_') {
+                ancre += static_cast<char>(std::tolower(octet));
+            } else if (octet == ' ') {
+                ancre += '-';
+            }
+            ++i;
             continue;
         }
+        std::size_t longueur = octet >= 0xF0 ? 4 : octet >= 0xE0 ? 3 : octet >= 0xC0 ? 2 : 1;
+        longueur = std::min(longueur, titre.size() - i);
+        char32_t point = longueur == 1 ? octet : octet & (0x7F >> longueur);
+        for (std::size_t k = 1; k < longueur; ++k) {
+            point = (point << 6) | (static_cast<unsigned char>(titre[i + k]) & 0x3F);
+        }
+        const bool ponctuation = (point >= 0xA0 && point <= 0xBF) || point == 0xD7 ||
+                                 point == 0xF7 || (point >= 0x2000 && point <= 0x206F);
+        if (!ponctuation) {
+            if (point >= 0xC0 && point <= 0xDE && longueur == 2) {
+                point += 0x20;  // É -> é: the second byte alone changes
+                ancre += titre[i];
+                ancre += static_cast<char>(0x80 | (point & 0x3F));
+            } else {
+                ancre.append(titre.substr(i, longueur));
+            }
+        }
+        i += longueur;
+    }
+    return ancre;
+}
+
+}  // namespace
+
+std::vector<std::string> ImagesNommees(std::string_view markdown) {
+    std::vector<std::string> images;
+    const auto ajouter = [&images](std::string cible, bool image) {
+        if (cible.empty() || AUnSchema(cible) || !(image || EstImage(cible))) {
+            return;
+        }
+        if (std::find(images.begin(), images.end(), cible) == images.end()) {
+            images.push_back(std::move(cible));
+        }
+    };
+    PourChaqueLigne(markdown, [&](std::string_view ligne) {
         for (std::size_t i = ligne.find("]("); i != std::string_view::npos;
              i = ligne.find("](", i + 2)) {
             // An image when the "[" that opens its text follows a "!".
@@ -117,8 +162,43 @@ std::vector<std::string> ImagesNommees(std::string_view markdown) {
              i = minuscules.find("<img", i + 4)) {
             ajouter(SourceImg(ligne, i), true);
         }
-    }
+    });
     return images;
+}
+
+std::vector<std::string> AncresSansTitre(std::string_view markdown) {
+    std::vector<std::string> ancres;
+    std::vector<std::string> liens;
+    PourChaqueLigne(markdown, [&](std::string_view ligne) {
+        const std::size_t diese = ligne.find_first_not_of('#');
+        if (diese > 0 && diese <= 6 && diese < ligne.size() && ligne[diese] == ' ') {
+            std::string_view titre = ligne.substr(diese + 1);
+            while (!titre.empty() && (titre.back() == ' ' || titre.back() == '\r')) {
+                titre.remove_suffix(1);
+            }
+            const std::string ancre = AncreDeTitre(titre);
+            std::string unique = ancre;
+            for (int n = 1; std::find(ancres.begin(), ancres.end(), unique) != ancres.end(); ++n) {
+                unique = ancre + "-" + std::to_string(n);
+            }
+            ancres.push_back(unique);
+            return;
+        }
+        for (std::size_t i = ligne.find("](#"); i != std::string_view::npos;
+             i = ligne.find("](#", i + 3)) {
+            std::string cible = CibleLien(ligne, i + 1).substr(1);
+            if (std::find(liens.begin(), liens.end(), cible) == liens.end()) {
+                liens.push_back(std::move(cible));
+            }
+        }
+    });
+    std::vector<std::string> manquantes;
+    for (const std::string& lien : liens) {
+        if (std::find(ancres.begin(), ancres.end(), lien) == ancres.end()) {
+            manquantes.push_back("#" + lien);
+        }
+    }
+    return manquantes;
 }
 
 std::vector<std::string> ProblemesImages(const std::vector<std::string>& images,

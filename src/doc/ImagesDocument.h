@@ -23,4 +23,11 @@ std::vector<std::string> ProblemesImages(const std::vector<std::string>& images,
                                          const std::filesystem::path& dossier,
                                          std::uintmax_t tailleMax);
 
+// The links of a Markdown text to a place of the same text (`[text](#anchor)`)
+// whose anchor is no heading's, each once, in order. A heading's anchor is
+// made as the usual renderers make it: lower case, spaces turned into "-",
+// punctuation other than "-" and "_" dropped, letters beyond ASCII kept; a
+// second heading of the same anchor takes "-1", a third "-2".
+std::vector<std::string> AncresSansTitre(std::string_view markdown);
+
 }  // namespace velmora

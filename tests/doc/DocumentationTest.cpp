@@ -293,6 +293,31 @@ TEST(ImagesNommees, FormesDuMarkdown) {
     }
 }
 
+TEST(AncresSansTitre, LiensVersDesTitresAbsents) {
+    struct Cas {
+        const char* markdown;
+        std::vector<std::string> attendu;
+    };
+    const Cas cas[] = {
+        {"# Velmora\n## A first comparison\nSee [it](#a-first-comparison), [top](#velmora).\n", {}},
+        {"### Pairing rows: position, key or alignment\n"
+         "[details](#pairing-rows-position-key-or-alignment)\n",
+         {}},
+        {"## Formats `.xls` and C++ (Qt_6)\n[a](#formats-xls-and-c-qt_6)\n", {}},
+        {"## Résultat — Détails « Écrits »\n[a](#résultat--détails--écrits-)\n", {}},
+        {"## Options\n## Options\n[one](#options) [two](#options-1) [three](#options-2)\n",
+         {"#options-2"}},
+        {"## Install\n[a](#instal) [b](#install) [again](#instal)\n", {"#instal"}},
+        {"```sh\n# not a heading\n```\n[a](#not-a-heading)\n#NoSpace\n[b](#nospace)\n",
+         {"#not-a-heading", "#nospace"}},
+        {"[other file](GUIDE.md#install) [site](https://x.example/#a)\n", {}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.markdown);
+        EXPECT_EQ(AncresSansTitre(c.markdown), c.attendu);
+    }
+}
+
 // Each fault named once, on pictures made here: a good one, one a byte too
 // large, a text file named .png, a missing one and two outside the folder.
 TEST(ProblemesImages, ChaqueDefautNomme) {
@@ -322,8 +347,8 @@ TEST(ProblemesImages, ChaqueDefautNomme) {
 }
 
 // The README shows a picture before its first section, every picture it
-// names is a small PNG of the repository, and docs/ holds no picture it
-// does not name.
+// names is a small PNG of the repository, docs/ holds no picture it does
+// not name, and its links to its own sections lead somewhere.
 TEST(Readme, ImagesPresentesEtLegeres) {
     const std::string readme = Lire(SOURCE_DIR "/README.md");
     const std::vector<std::string> images = ImagesNommees(readme);
@@ -331,6 +356,7 @@ TEST(Readme, ImagesPresentesEtLegeres) {
     const std::string premierEcran = readme.substr(0, readme.find("\n## "));
     EXPECT_FALSE(ImagesNommees(premierEcran).empty()) << "no picture before the first section";
     EXPECT_EQ(ProblemesImages(images, SOURCE_DIR, 150000), std::vector<std::string>{});
+    EXPECT_EQ(AncresSansTitre(readme), std::vector<std::string>{}) << "links to no heading";
     for (const fs::directory_entry& entree : fs::directory_iterator(SOURCE_DIR "/docs")) {
         const std::string nom = "docs/" + entree.path().filename().string();
         EXPECT_TRUE(std::find(images.begin(), images.end(), nom) != images.end())
