@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Pictures of Velmora's windows for review, in French and in English, saved
 # as PNG files in build/screenshots/. Starts the program itself under Xvfb and
-# takes the screen, then lets velmora_screenshots draw each window.
+# takes the screen, then lets velmora_screenshots draw each window, among them
+# a first comparison of the sample tables of examples/: those pictures
+# ("readme-*.png") are copied to docs/ for the README, compressed, and the
+# script fails when one of them stays above the README's limit.
 # Usage: scripts/screenshots.sh [build folder, default build]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -34,4 +37,23 @@ for langue in francais anglais; do
     echo "$OUT/live-$suffix.png"
 done
 
-xvfb-run -a -s "-screen 0 1024x768x24" "$BUILD_DIR/bin/velmora_screenshots" "$OUT"
+xvfb-run -a -s "-screen 0 1024x768x24" "$BUILD_DIR/bin/velmora_screenshots" "$OUT" examples
+
+# The README's pictures: metadata stripped (no date, so an unchanged window
+# gives an unchanged file) and fully compressed; a picture still too large is
+# reduced to 256 colours.
+LIMITE=150000
+mkdir -p docs
+for image in "$OUT"/readme-*.png; do
+    cible="docs/$(basename "$image" | sed 's/^readme-//')"
+    convert "$image" -strip -define png:compression-level=9 "$cible"
+    if [ "$(stat -c %s "$cible")" -gt "$LIMITE" ]; then
+        convert "$image" -strip -colors 256 -define png:compression-level=9 "PNG8:$cible"
+    fi
+    taille=$(stat -c %s "$cible")
+    if [ "$taille" -gt "$LIMITE" ]; then
+        echo "screenshots: $cible is $taille bytes, more than $LIMITE" >&2
+        exit 1
+    fi
+    echo "$cible ($taille bytes)"
+done

@@ -5,8 +5,10 @@
 // imports with the worksheet chooser and the display-option dialog, a
 // message box over the dimmed main window, the screen during the completion
 // notice of a comparison, and the grids scrolled to the end of their range).
+// Given the folder of the sample tables, it also takes the README's pictures
+// of a first comparison of those tables (names starting with "readme-").
 //
-// Usage: velmora_screenshots <output folder>
+// Usage: velmora_screenshots <output folder> [sample tables folder]
 // Works on a copy of the program's folder, so Param.ini of the real program
 // is left alone.
 
@@ -332,7 +334,81 @@ void CapturerAlignement(Programme& programme, const QString& dossier, const QStr
     principale.ChargerModesComparaison();
 }
 
-void Capturer(const QString& dossier, const QString& langue, const std::filesystem::path& base) {
+// A first comparison of the two sample tables, as the README tells it: both
+// tables imported, a mode by the reference in column A with the whole table
+// and the row numbers saved in the options dialog, the erased cells kept in
+// the display-option dialog, then the final table. Each window alone, on a
+// fresh main window. The mode is deleted again afterwards.
+void CapturerExemples(Programme& programme, const std::filesystem::path& exemples,
+                      const QString& dossier, const QString& suffixe, bool anglais) {
+    TFormMain& principale = programme.FormMain();
+    TFormOptions& options = programme.FormOptions();
+    for (const auto& [grille, nom] : {std::pair{"StringGridExcel1", "master.csv"},
+                                      std::pair{"StringGridExcel2", "amendment.csv"}}) {
+        const std::filesystem::path fichier = exemples / nom;
+        if (!std::filesystem::is_regular_file(fichier)) {
+            throw std::runtime_error("tableau d'exemple introuvable : " + fichier.string());
+        }
+        principale.ImporterFeuilleExcel(grille, QString::fromStdString(fichier.string()));
+    }
+
+    const std::string titre =
+        anglais ? "Price list by reference (column A)" : "Tarif par référence (colonne A)";
+    ModeComparaison mode;
+    mode.EntreeTableau = "Reference";
+    mode.Ref1 = "0";
+    mode.AncienNumLigne = "Oui";
+    EnregistrerModeSous(programme.DataModule1(), titre, mode);
+    principale.ChargerModesComparaison();
+    const int element = principale.CbModeCompare->findText(QString::fromStdString(titre));
+    if (element < 0) {
+        throw std::runtime_error("le mode par référence n'a pas été relu");
+    }
+    principale.CbModeCompare->setCurrentIndex(element);
+    principale.CbModeCompareChange();
+    QApplication::processEvents();
+    Enregistrer(principale.grab(), dossier, "readme-main" + suffixe);
+
+    options.show();
+    QApplication::processEvents();
+    Enregistrer(options.grab(), dossier, "readme-options" + suffixe);
+    options.hide();
+
+    bool capture = false;
+    TFormShowMessageInterne* notice = FenetresProgramme().FormShowMessageInterne;
+    notice->AttenteNotice = [](int) {};
+    principale.ExecuterDialogue = [&](QDialog* dialogue) {
+        if (auto* option = qobject_cast<TFormOptionAffichage*>(dialogue)) {
+            option->show();
+            option->RbAfficheSupprime->setChecked(true);
+            QApplication::processEvents();
+            Enregistrer(option->grab(), dossier, "readme-display-option" + suffixe);
+            option->ImageValiderClick();
+        } else if (auto* fenetre = qobject_cast<TFormTableauFinal*>(dialogue)) {
+            fenetre->show();
+            Attendre(
+                [&] { return fenetre->EtatComparaison() == TFormTableauFinal::Etat::Terminee; });
+            fenetre->StringGridExcelFinal->clearSelection();
+            fenetre->StringGridExcelFinal->setCurrentIndex({});
+            QApplication::processEvents();
+            Enregistrer(fenetre->grab(), dossier, "readme-final-table" + suffixe);
+            capture = true;
+            fenetre->ImageFermerClick();
+        }
+    };
+    principale.ImageComparerExcelClick();
+    principale.ExecuterDialogue = nullptr;
+    notice->AttenteNotice = nullptr;
+    if (!capture) {
+        throw std::runtime_error("le tableau final des exemples ne s'est pas ouvert");
+    }
+    SupprimerMode(programme.DataModule1(),
+                  principale.ModesComparaison[static_cast<std::size_t>(element)].RefComparaison);
+    principale.ChargerModesComparaison();
+}
+
+void Capturer(const QString& dossier, const QString& langue, const std::filesystem::path& base,
+              const std::filesystem::path& exemples) {
     QTemporaryDir copie;
     std::filesystem::copy_file(base / "Comp.qnr",
                                std::filesystem::path(copie.path().toStdString()) / "Comp.qnr");
@@ -437,14 +513,23 @@ void Capturer(const QString& dossier, const QString& langue, const std::filesyst
         Enregistrer(programme.FrmSplash().grab(), dossier, "splash" + suffixe);
         programme.FrmSplash().hide();
     }
+    if (!exemples.empty()) {
+        Programme programme;
+        programme.Lancer();
+        if (!Attendre([&] { return programme.FormMain().isVisible(); })) {
+            throw std::runtime_error("la fenêtre principale ne s'est pas ouverte");
+        }
+        programme.FormMain().move(0, 0);
+        CapturerExemples(programme, exemples, dossier, suffixe, anglais);
+    }
     DefinirDossierExecutable({});
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: %s <output folder> [sample tables folder]\n", argv[0]);
         return 2;
     }
     const QString dossier = QString::fromLocal8Bit(argv[1]);
@@ -457,8 +542,10 @@ int main(int argc, char** argv) {
     try {
         QDir().mkpath(dossier);
         const std::filesystem::path base = DossierExecutable();
-        Capturer(dossier, "francais", base);
-        Capturer(dossier, "anglais", base);
+        const std::filesystem::path exemples =
+            argc == 3 ? std::filesystem::absolute(argv[2]) : std::filesystem::path();
+        Capturer(dossier, "francais", base, exemples);
+        Capturer(dossier, "anglais", base, exemples);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "velmora_screenshots: %s\n", e.what());
         return 1;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 
 #include "app/AideVelmora.h"
 #include "cli/OptionsLigneCommande.h"
+#include "doc/ImagesDocument.h"
 #include "doc/JournalDebian.h"
 #include "doc/ManuelDepuisAide.h"
 
@@ -266,6 +268,100 @@ TEST(JournalDebian, JournalConstruitLuParDpkg) {
     const std::string commande = "dpkg-parsechangelog -l '" + journal.string() +
                                  "' -S Version 2>&1 | grep -qx '" VELMORA_VERSION "'";
     EXPECT_EQ(std::system(commande.c_str()), 0);
+}
+
+TEST(ImagesNommees, FormesDuMarkdown) {
+    struct Cas {
+        const char* markdown;
+        std::vector<std::string> attendu;
+    };
+    const Cas cas[] = {
+        {"![Main window](docs/main.png)\n", {"docs/main.png"}},
+        {"Text ![a](docs/a.png \"Title\") and ![b](<docs/with space.png>).\n",
+         {"docs/a.png", "docs/with space.png"}},
+        {"[in French](docs/main-fr.png), [the guide](GUIDE.md), [site](https://x.example/a.png)\n",
+         {"docs/main-fr.png"}},
+        {"![diagram](docs/flow) <img src=\"docs/b.png\" width=\"400\"> <IMG SRC='docs/c.PNG'>\n",
+         {"docs/flow", "docs/b.png", "docs/c.PNG"}},
+        {"```md\n![not shown](docs/in-code.png)\n```\n![twice](docs/a.png) ![again](docs/a.png)\n",
+         {"docs/a.png"}},
+        {"![inline](data:image/png;base64,AAAA) ![](docs/empty-text.png)", {"docs/empty-text.png"}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.markdown);
+        EXPECT_EQ(ImagesNommees(c.markdown), c.attendu);
+    }
+}
+
+TEST(AncresSansTitre, LiensVersDesTitresAbsents) {
+    struct Cas {
+        const char* markdown;
+        std::vector<std::string> attendu;
+    };
+    const Cas cas[] = {
+        {"# Velmora\n## A first comparison\nSee [it](#a-first-comparison), [top](#velmora).\n", {}},
+        {"### Pairing rows: position, key or alignment\n"
+         "[details](#pairing-rows-position-key-or-alignment)\n",
+         {}},
+        {"## Formats `.xls` and C++ (Qt_6)\n[a](#formats-xls-and-c-qt_6)\n", {}},
+        {"## Résultat — Détails « Écrits »\n[a](#résultat--détails--écrits-)\n", {}},
+        {"## Options\n## Options\n[one](#options) [two](#options-1) [three](#options-2)\n",
+         {"#options-2"}},
+        {"## Install\n[a](#instal) [b](#install) [again](#instal)\n", {"#instal"}},
+        {"```sh\n# not a heading\n```\n[a](#not-a-heading)\n#NoSpace\n[b](#nospace)\n",
+         {"#not-a-heading", "#nospace"}},
+        {"[other file](GUIDE.md#install) [site](https://x.example/#a)\n", {}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.markdown);
+        EXPECT_EQ(AncresSansTitre(c.markdown), c.attendu);
+    }
+}
+
+// Each fault named once, on pictures made here: a good one, one a byte too
+// large, a text file named .png, a missing one and two outside the folder.
+TEST(ProblemesImages, ChaqueDefautNomme) {
+    const fs::path dossier =
+        fs::temp_directory_path() / ("velmora-images-" + std::to_string(::getpid()));
+    fs::create_directories(dossier / "docs");
+    const auto ecrire = [&dossier](const char* nom, const std::string& contenu) {
+        std::ofstream(dossier / nom, std::ios::binary) << contenu;
+    };
+    const std::string png("\x89PNG\r\n\x1a\n", 8);
+    ecrire("docs/good.png", png + std::string(92, 'x'));
+    ecrire("docs/large.png", png + std::string(93, 'x'));
+    ecrire("docs/text.png", "not a picture, but long enough");
+    ecrire("outside.png", png);
+    const std::vector<std::string> problemes =
+        ProblemesImages({"docs/good.png", "docs/./good.png", "docs/large.png", "docs/text.png",
+                         "docs/none.png", "docs/../../outside.png", "/etc/x.png"},
+                        dossier, 100);
+    fs::remove_all(dossier);
+    EXPECT_EQ(problemes, (std::vector<std::string>{
+                             "docs/large.png: 101 bytes, more than 100",
+                             "docs/text.png: not a PNG file",
+                             "docs/none.png: missing",
+                             "docs/../../outside.png: outside " + dossier.string(),
+                             "/etc/x.png: outside " + dossier.string(),
+                         }));
+}
+
+// The README shows a picture before its first section, every picture it
+// names is a small PNG of the repository, docs/ holds no picture it does
+// not name, and its links to its own sections lead somewhere.
+TEST(Readme, ImagesPresentesEtLegeres) {
+    const std::string readme = Lire(SOURCE_DIR "/README.md");
+    const std::vector<std::string> images = ImagesNommees(readme);
+    ASSERT_FALSE(images.empty());
+    const std::string premierEcran = readme.substr(0, readme.find("\n## "));
+    EXPECT_FALSE(ImagesNommees(premierEcran).empty()) << "no picture before the first section";
+    EXPECT_EQ(ProblemesImages(images, SOURCE_DIR, 150000), std::vector<std::string>{});
+    EXPECT_EQ(AncresSansTitre(readme), std::vector<std::string>{}) << "links to no heading";
+    for (const fs::directory_entry& entree : fs::directory_iterator(SOURCE_DIR "/docs")) {
+        const std::string nom = "docs/" + entree.path().filename().string();
+        EXPECT_TRUE(std::find(images.begin(), images.end(), nom) != images.end())
+            << nom << " is not shown by README.md";
+    }
 }
 
 }  // namespace
