@@ -419,13 +419,13 @@ TEST(EgaliteCellules, NombresEtBlancs) {
 // The tolerance is applied to the decimal texts themselves: no binary
 // rounding and no allowance that grows with the values.
 TEST(EgaliteCellules, ToleranceExacte) {
-    struct Cas {
+    struct CasTolerance {
         const char* tolerance;
         const char* a;
         const char* b;
         bool egales;
     };
-    const Cas cas[] = {
+    const CasTolerance cas[] = {
         {"0", "4111111111111111", "4111111111112000", false},
         {"0", "4111111111111111", "4111111111111111.000", true},
         {"0.0001", "250000000.00", "250000000.0002", false},
@@ -447,7 +447,7 @@ TEST(EgaliteCellules, ToleranceExacte) {
         {"999", "9999999999999999999999", "10000000000000000000998", true},
         {"998", "9999999999999999999999", "10000000000000000000998", false},
     };
-    for (const Cas& c : cas) {
+    for (const CasTolerance& c : cas) {
         SCOPED_TRACE(std::string(c.tolerance) + ": " + c.a + " / " + c.b);
         const EgaliteCellules e(false, false, std::string(c.tolerance), ',');
         EXPECT_EQ(e.Egales(c.a, c.b), c.egales);

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <mutex>
 
 #include "workbook/ErreurClasseur.h"
 #include "workbook/xls/Libgsf.h"
@@ -28,10 +29,17 @@ using GPtr = std::unique_ptr<T, GObjectUnref>;
 
 // libgsf reports the damage it meets with g_warning, on stderr, some of it in
 // the default log domain; the caller gets an ErreurClasseur instead. The
-// handlers are in place only while libgsf works on our behalf.
+// handlers are in place only while libgsf works on our behalf. Both inputs
+// may be read at once: one set of handlers serves every reader, put in place
+// by the first and taken away by the last, so that no thread removes a
+// handler while another sets one (GLib then loses track of them).
 class QuietLibgsf {
 public:
     QuietLibgsf() {
+        const std::lock_guard<std::mutex> verrou(mutex_);
+        if (users_++ > 0) {
+            return;
+        }
         const auto drop = [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {};
         const auto levels =
             static_cast<GLogLevelFlags>(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING |
@@ -41,6 +49,10 @@ public:
         }
     }
     ~QuietLibgsf() {
+        const std::lock_guard<std::mutex> verrou(mutex_);
+        if (--users_ > 0) {
+            return;
+        }
         for (std::size_t i = 0; i < kDomains.size(); ++i) {
             g_log_remove_handler(kDomains[i], ids_[i]);
         }
@@ -50,7 +62,9 @@ public:
 
 private:
     static constexpr std::array<const char*, 3> kDomains = {nullptr, "libgsf", "libgsf:msole"};
-    std::array<guint, 3> ids_{};
+    static inline std::mutex mutex_;
+    static inline int users_ = 0;
+    static inline std::array<guint, 3> ids_{};
 };
 
 constexpr std::uint8_t kOleSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
