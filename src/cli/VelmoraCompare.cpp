@@ -432,7 +432,8 @@ int ExecuterLigneCommande(const std::vector<std::string>& arguments, std::ostrea
             ComparerAvecOptions(sansFiltre, t1, t2, typeTri, o.afficheSupprime,
                                 separateur.size() == 1 ? separateur[0] : '.', final, barre, bilan,
                                 !o.rapport.empty());
-            AppliquerFiltre(mode.SortieTableau, final);
+            AppliquerFiltre(mode.SortieTableau, final, bilan.colonnesIgnorees,
+                            mode.AncienNumLigne == "Oui" ? 2 : 0);
         } catch (const ErreurOptionsComparaison& e) {
             throw ErreurExecution(MessageErreurOptions(e, o.maitre, o.amendement));
         } catch (const std::bad_alloc&) {
@@ -449,8 +450,15 @@ int ExecuterLigneCommande(const std::vector<std::string>& arguments, std::ostrea
         // of any leaves every target as it was.
         LotDeRemplacements sorties;
         // The text views read the final table with the old texts beside it.
+        // The erased rows it leaves out show nothing in the ignored columns,
+        // as the rows it holds show no verdict there.
+        const int decalage = mode.AncienNumLigne == "Oui" ? 2 : 0;
+        AppariementColonnes colonnesMontrees = bilan.colonnes;
+        for (const int c : bilan.colonnesIgnorees) {
+            colonnesMontrees.colonnes1[static_cast<std::size_t>(c - decalage)] = -1;
+        }
         const auto parcours = [&] {
-            return ParcoursResultat(final, mode.AncienNumLigne == "Oui" ? 2 : 0, t1, bilan.colonnes,
+            return ParcoursResultat(final, decalage, t1, colonnesMontrees,
                                     LignesEffaceesCachees(bilan, mode.SortieTableau));
         };
         const bool vueTexte = o.format == "text" || o.gitDiff ||
