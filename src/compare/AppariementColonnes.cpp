@@ -186,7 +186,9 @@ std::string LettresDe(int colonne) {
 }
 
 std::optional<int> ColonneDeLettres(std::string_view lettres, std::size_t lettresMax) {
-    if (lettres.empty() || lettres.size() > lettresMax || lettresMax > 7) {
+    // Six letters name up to column 321,272,406, past any table's width
+    // and within an int.
+    if (lettres.empty() || lettres.size() > std::min<std::size_t>(lettresMax, 6)) {
         return std::nullopt;
     }
     int n = 0;

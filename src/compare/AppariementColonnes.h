@@ -90,8 +90,9 @@ private:
 // The spreadsheet letters of a 0-based column: A .. Z, AA ...
 std::string LettresDe(int colonne);
 // The 0-based column of spreadsheet letters in either case ("A" = 0,
-// "aa" = 26); nothing for anything else or more than `lettresMax` letters.
-std::optional<int> ColonneDeLettres(std::string_view lettres, std::size_t lettresMax = 7);
+// "aa" = 26); nothing for anything else or more than `lettresMax` letters
+// (six at most).
+std::optional<int> ColonneDeLettres(std::string_view lettres, std::size_t lettresMax = 6);
 
 // The most items a list of ignored columns may hold.
 inline constexpr int kColonnesIgnoreesMax = 10000;

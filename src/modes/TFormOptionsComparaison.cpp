@@ -93,10 +93,10 @@ TFormOptionsComparaison::TFormOptionsComparaison(const OptionsComparaison& optio
     EdColonnesIgnorees->setGeometry(xIgnorees, 122, Panel2->width() - xIgnorees - 12, 22);
     EdColonnesIgnorees->setFont(PoliceSkin(11));
     Colorer(EdColonnesIgnorees, QPalette::Base, kCouleurSaisie);
-    auto* aideIgnorees = new QLabel(texte("(lettres du tableau 1, ex. D,F ; les en-têtes si les "
-                                          "colonnes sont associées par en-tête)",
-                                          "(table 1's letters, e.g. D,F; the headers when "
-                                          "columns are matched by header)"),
+    auto* aideIgnorees = new QLabel(texte("(lettres du tableau 1, ex. D,F ; en-têtes si colonnes "
+                                          "associées par en-tête)",
+                                          "(table 1's letters, e.g. D,F; headers when columns "
+                                          "are matched by header)"),
                                     Panel2);
     aideIgnorees->setObjectName("LbAideColonnesIgnorees");
     aideIgnorees->setFont(PoliceSkin(10));

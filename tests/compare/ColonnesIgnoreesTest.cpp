@@ -261,8 +261,9 @@ TEST(ColonnesIgnoreesErreurs, RefuseesAvantToutEcrit) {
     }
     const CasErreur cas[] = {
         {"HorsTable", Mode("B,D"), Nature::ColonneIgnoreeHorsTable, "column D is outside"},
-        {"LettresTropLongues", Mode("ABCDEFGH"), Nature::ColonneIgnoreeInvalide,
-         "'ABCDEFGH' is not a column letter"},
+        {"LettresTropLongues", Mode("ZZZZZZZ"), Nature::ColonneIgnoreeInvalide,
+         "'ZZZZZZZ' is not a column letter"},
+        {"SixLettres", Mode("ZZZZZZ"), Nature::ColonneIgnoreeHorsTable, "column ZZZZZZ is outside"},
         {"PasUneLettre", Mode("B1"), Nature::ColonneIgnoreeInvalide, "'B1' is not a column"},
         {"ElementVide", Mode("A,,B"), Nature::ColonneIgnoreeInvalide,
          "an item of the list is empty"},
