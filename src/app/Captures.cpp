@@ -223,6 +223,7 @@ void CapturerOptionsComparaison(TFormMain& principale, TFormOptions& options,
     choisies.ColonnesParEnTete = true;
     choisies.IgnorerCasse = true;
     choisies.Tolerance = "0.01";
+    choisies.ColonnesIgnorees = "Pays";
     TFormOptionsComparaison dialogue(choisies, anglais);
     dialogue.show();
     QApplication::processEvents();

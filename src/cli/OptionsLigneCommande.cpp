@@ -5,6 +5,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "compare/AppariementColonnes.h"
 #include "compare/EgaliteCellules.h"
 
 namespace velmora {
@@ -67,7 +68,8 @@ Comparison:
   --list-modes        print the titles of the stored modes and stop
 
 Comparison options (with --mode they override the stored mode's):
-  --match-columns HOW position (default): columns paired by position;
+  --match-columns HOW
+                      position (default): columns paired by position;
                       header: the first row of each scope is a header row
                       and columns are paired by header text (trimmed, case
                       ignored); a column only one table has is added or erased
@@ -77,6 +79,14 @@ Comparison options (with --mode they override the stored mode's):
   --tolerance X       cells that both read as decimal numbers ("." or the
                       regional separator) are unchanged when they differ by
                       at most X (a non-negative number)
+  --ignore-columns LIST
+                      leave columns out of the comparison: a comma list of
+                      MASTER column letters (D,F), or of header texts with
+                      --match-columns header (read as headers are paired);
+                      the option may repeat. Their cells are neither
+                      compared nor counted and carry no verdict, and a row
+                      that differs only there is unchanged; a key column
+                      (--keys) cannot be left out
   --report FILE.json  also write a summary: row and cell counts, the rows
                       paired ("pairing": pairs, master_only, amendment_only,
                       1-based rows of each file), the column pairing and, by
@@ -173,17 +183,7 @@ std::optional<std::pair<int, int>> AnalyserCellule(const std::string& texte) {
 }  // namespace
 
 std::optional<int> NumeroColonne(const std::string& lettres) {
-    if (lettres.empty() || lettres.size() > 4) {
-        return std::nullopt;
-    }
-    int n = 0;
-    for (unsigned char c : lettres) {
-        if (std::isalpha(c) == 0) {
-            return std::nullopt;
-        }
-        n = n * 26 + (std::toupper(c) - 'A' + 1);
-    }
-    return n - 1;
+    return ColonneDeLettres(lettres, 4);
 }
 
 std::optional<Selection> AnalyserPlage(const std::string& texte) {
@@ -389,6 +389,21 @@ OptionsLigneCommande AnalyserOptions(const std::vector<std::string>& arguments) 
             std::replace(v.begin(), v.end(), ',', '.');
             o.toleranceDonnee = true;
             o.mode.Options.Tolerance = v;
+        } else if (arg == "--ignore-columns") {
+            // Each list whole, then all of them together, within the bound.
+            const std::string v = valeur();
+            std::string& liste = o.mode.Options.ColonnesIgnorees;
+            try {
+                if (ElementsColonnesIgnorees(v).empty()) {
+                    throw ErreurOptionsComparaison(
+                        ErreurOptionsComparaison::Nature::ColonneIgnoreeInvalide, 1, 0, -1, {});
+                }
+                liste += (liste.empty() ? "" : ",") + v;
+                ElementsColonnesIgnorees(liste);
+            } catch (const ErreurOptionsComparaison& e) {
+                throw ErreurOptions(MessageColonnesIgnorees(e));
+            }
+            o.ignoreesDonnees = true;
         } else if (arg == "--report") {
             o.rapport = valeur();
             if (o.rapport.empty()) {
@@ -486,6 +501,30 @@ void AppliquerOptionsDonnees(const OptionsLigneCommande& o, OptionsComparaison& 
     }
     if (o.toleranceDonnee) {
         options.Tolerance = o.mode.Options.Tolerance;
+    }
+    if (o.ignoreesDonnees) {
+        options.ColonnesIgnorees = o.mode.Options.ColonnesIgnorees;
+    }
+}
+
+std::string MessageColonnesIgnorees(const ErreurOptionsComparaison& e, const std::string& maitre) {
+    using Nature = ErreurOptionsComparaison::Nature;
+    const std::string option = "--ignore-columns: ";
+    switch (e.nature) {
+        case Nature::ColonneIgnoreeInvalide:
+            return option + (e.texte.empty() ? std::string("an item of the list is empty")
+                                             : "'" + e.texte + "' is not a column letter");
+        case Nature::ColonneIgnoreeHorsTable:
+            return option + "column " + LettresDe(e.colonne) + " is outside the compared columns" +
+                   (maitre.empty() ? "" : " of " + maitre);
+        case Nature::EnTeteIgnoreInconnu:
+            return option + "no column has the header '" + e.texte + "'";
+        case Nature::ColonneIgnoreeCle:
+            return option + "'" + e.texte + "' is a key column (--keys)";
+        case Nature::TropDeColonnesIgnorees:
+            return option + "more than " + std::to_string(e.colonne) + " columns listed";
+        default:
+            return {};
     }
 }
 

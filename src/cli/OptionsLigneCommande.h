@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "compare/AppariementColonnes.h"
 #include "compare/Table.h"
 #include "modes/ModeComparaison.h"
 #include "workbook/csv/CsvReader.h"
@@ -50,6 +51,7 @@ struct OptionsLigneCommande {
     bool casseDonnee = false;      // --ignore-case
     bool blancsDonnes = false;     // --ignore-blanks
     bool toleranceDonnee = false;  // --tolerance
+    bool ignoreesDonnees = false;  // --ignore-columns (the lists joined by commas)
     std::string rapport;           // --report FILE.json, empty for none
 
     // How the result is shown: --format text|summary (empty: the text view
@@ -77,6 +79,12 @@ std::optional<Selection> AnalyserPlage(const std::string& texte);
 // The 0-based number of a column given by its letters ("A" = 0, "AA" = 26);
 // nothing for anything else.
 std::optional<int> NumeroColonne(const std::string& lettres);
+
+// The one-line message of a bad list of ignored columns, naming the option
+// and the item (and `maitre`, the master's file, for a column outside it);
+// empty for an error about anything else.
+std::string MessageColonnesIgnorees(const ErreurOptionsComparaison& e,
+                                    const std::string& maitre = {});
 
 extern const char* const kAideLigneCommande;
 

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "cli/OptionsLigneCommande.h"
+
 namespace velmora {
 namespace {
 
@@ -198,6 +200,8 @@ std::string MessageErreurOptions(const ErreurOptionsComparaison& e, const std::s
                    ": the header row (row " + std::to_string(e.ligne) + ") is empty";
         case ErreurOptionsComparaison::Nature::ReferenceSansPartenaire:
             break;
+        default:
+            return MessageColonnesIgnorees(e, maitre);
     }
     return "--match-columns header: the reference column " + LettresDe(e.colonne) + " (header '" +
            e.texte + "') of " + maitre + " has no column of that header in " + amendement;

@@ -387,9 +387,16 @@ struct Comparaison {
     BilanComparaison bilan;
 
     // The text views read the final table with the old texts beside it.
+    // The erased rows it leaves out show nothing in the ignored columns, as
+    // the rows it holds show no verdict there.
     ParcoursResultat parcours(const ModeComparaison& mode) const {
-        return ParcoursResultat(final, mode.AncienNumLigne == "Oui" ? 2 : 0, entree1.table,
-                                bilan.colonnes, LignesEffaceesCachees(bilan, mode.SortieTableau));
+        const int decalage = mode.AncienNumLigne == "Oui" ? 2 : 0;
+        AppariementColonnes colonnesMontrees = bilan.colonnes;
+        for (const int c : bilan.colonnesIgnorees) {
+            colonnesMontrees.colonnes1[static_cast<std::size_t>(c - decalage)] = -1;
+        }
+        return ParcoursResultat(final, decalage, entree1.table, colonnesMontrees,
+                                LignesEffaceesCachees(bilan, mode.SortieTableau));
     }
 };
 
@@ -427,7 +434,8 @@ void Comparer(Comparaison& c, const OptionsLigneCommande& o, const ModeComparais
         ComparerAvecOptions(sansFiltre, t1, t2, typeTri, o.afficheSupprime,
                             separateur.size() == 1 ? separateur[0] : '.', c.final, barre, c.bilan,
                             !o.rapport.empty());
-        AppliquerFiltre(mode.SortieTableau, c.final);
+        AppliquerFiltre(mode.SortieTableau, c.final, c.bilan.colonnesIgnorees,
+                        mode.AncienNumLigne == "Oui" ? 2 : 0);
     } catch (const ErreurOptionsComparaison& e) {
         throw ErreurExecution(MessageErreurOptions(e, nom1, nom2));
     } catch (const std::bad_alloc&) {

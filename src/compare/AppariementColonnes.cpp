@@ -40,6 +40,18 @@ std::string Message(ErreurOptionsComparaison::Nature nature, int tableau, int li
         case ErreurOptionsComparaison::Nature::EnTeteVide:
             return std::string("match columns by header: the header row of ") + table + " (row " +
                    std::to_string(ligne) + ") is empty";
+        case ErreurOptionsComparaison::Nature::ColonneIgnoreeInvalide:
+            return texte.empty() ? "ignore columns: an item of the list is empty"
+                                 : "ignore columns: '" + texte + "' is not a column letter";
+        case ErreurOptionsComparaison::Nature::ColonneIgnoreeHorsTable:
+            return "ignore columns: column " + LettresDe(colonne) +
+                   " is outside the master's compared columns";
+        case ErreurOptionsComparaison::Nature::EnTeteIgnoreInconnu:
+            return "ignore columns: no column has the header '" + texte + "'";
+        case ErreurOptionsComparaison::Nature::ColonneIgnoreeCle:
+            return "ignore columns: '" + texte + "' is a key column";
+        case ErreurOptionsComparaison::Nature::TropDeColonnesIgnorees:
+            return "ignore columns: more than " + std::to_string(colonne) + " columns listed";
         case ErreurOptionsComparaison::Nature::ReferenceSansPartenaire:
             break;
     }
@@ -171,6 +183,115 @@ std::string LettresDe(int colonne) {
         lettres.insert(lettres.begin(), static_cast<char>('A' + (n - 1) % 26));
     }
     return lettres;
+}
+
+std::optional<int> ColonneDeLettres(std::string_view lettres, std::size_t lettresMax) {
+    // Six letters name up to column 321,272,406, past any table's width
+    // and within an int.
+    if (lettres.empty() || lettres.size() > std::min<std::size_t>(lettresMax, 6)) {
+        return std::nullopt;
+    }
+    int n = 0;
+    for (const char c : lettres) {
+        int chiffre = 0;
+        if (c >= 'A' && c <= 'Z') {
+            chiffre = c - 'A' + 1;
+        } else if (c >= 'a' && c <= 'z') {
+            chiffre = c - 'a' + 1;
+        } else {
+            return std::nullopt;
+        }
+        n = n * 26 + chiffre;
+    }
+    return n - 1;
+}
+
+std::vector<std::string> ElementsColonnesIgnorees(const std::string& liste) {
+    std::vector<std::string> elements;
+    std::string tampon;
+    if (ReduireBlancs(liste, tampon).empty()) {
+        return elements;
+    }
+    std::size_t debut = 0;
+    for (;;) {
+        const auto virgule = liste.find(',', debut);
+        const std::string_view element =
+            ReduireBlancs(std::string_view(liste).substr(debut, virgule - debut), tampon);
+        if (element.empty()) {
+            throw ErreurOptionsComparaison(ErreurOptionsComparaison::Nature::ColonneIgnoreeInvalide,
+                                           1, 0, -1, {});
+        }
+        if (elements.size() >= static_cast<std::size_t>(kColonnesIgnoreesMax)) {
+            throw ErreurOptionsComparaison(ErreurOptionsComparaison::Nature::TropDeColonnesIgnorees,
+                                           1, 0, kColonnesIgnoreesMax, {});
+        }
+        elements.emplace_back(element);
+        if (virgule == std::string::npos) {
+            return elements;
+        }
+        debut = virgule + 1;
+    }
+}
+
+std::vector<bool> ResoudreColonnesIgnorees(const std::string& liste, bool parEnTete,
+                                           const AppariementColonnes& a, const TableSource& grille1,
+                                           const Perimetre& p1, const TableSource& grille2,
+                                           const Perimetre& p2, const std::vector<int>& cles) {
+    using Nature = ErreurOptionsComparaison::Nature;
+    std::vector<bool> ignorees(a.colonnes1.size(), false);
+    const std::vector<std::string> elements = ElementsColonnesIgnorees(liste);
+    if (elements.empty()) {
+        return {};
+    }
+    // The headers of the final columns, as columns are paired by them.
+    std::vector<std::string> enTetes1, enTetes2;
+    if (parEnTete) {
+        for (std::size_t k = 0; k < a.colonnes1.size(); ++k) {
+            const int c1 = a.colonnes1[k];
+            const int c2 = k < a.colonnes2.size() ? a.colonnes2[k] : -1;
+            enTetes1.push_back(c1 < 0 ? std::string()
+                                      : EnTetePliee(grille1.cell(c1, p1.PremiereLigne)));
+            enTetes2.push_back(c2 < 0 ? std::string()
+                                      : EnTetePliee(grille2.cell(c2, p2.PremiereLigne)));
+        }
+    }
+    for (const std::string& element : elements) {
+        bool trouve = false;
+        const auto marquer = [&](std::size_t k) {
+            if (std::find(cles.begin(), cles.end(), static_cast<int>(k)) != cles.end()) {
+                throw ErreurOptionsComparaison(Nature::ColonneIgnoreeCle, 1, 0, -1, element);
+            }
+            ignorees[k] = true;
+            trouve = true;
+        };
+        if (parEnTete) {
+            const std::string cherche = EnTetePliee(element);
+            for (std::size_t k = 0; k < a.colonnes1.size(); ++k) {
+                if ((a.colonnes1[k] >= 0 && enTetes1[k] == cherche) ||
+                    (k < a.colonnes2.size() && a.colonnes2[k] >= 0 && enTetes2[k] == cherche)) {
+                    marquer(k);
+                }
+            }
+            if (!trouve) {
+                throw ErreurOptionsComparaison(Nature::EnTeteIgnoreInconnu, 1, 0, -1, element);
+            }
+            continue;
+        }
+        const auto colonne = ColonneDeLettres(element);
+        if (!colonne) {
+            throw ErreurOptionsComparaison(Nature::ColonneIgnoreeInvalide, 1, 0, -1, element);
+        }
+        for (std::size_t k = 0; k < a.colonnes1.size(); ++k) {
+            if (a.colonnes1[k] == *colonne) {
+                marquer(k);
+            }
+        }
+        if (!trouve) {
+            throw ErreurOptionsComparaison(Nature::ColonneIgnoreeHorsTable, 1, 0, *colonne,
+                                           element);
+        }
+    }
+    return ignorees;
 }
 
 }  // namespace velmora

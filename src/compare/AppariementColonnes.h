@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "compare/Comparateur.h"
@@ -18,6 +21,12 @@ public:
         ToleranceInvalide,        // texte: the tolerance as given
         EnTeteVide,               // tableau 1 or 2, ligne: its 1-based header row
         ReferenceSansPartenaire,  // colonne: table 1's grid column, texte: its header
+        // Ignored columns; texte: the item of the list as given.
+        ColonneIgnoreeInvalide,   // not a column letter (or an empty item)
+        ColonneIgnoreeHorsTable,  // colonne: its grid column, outside the master's scope
+        EnTeteIgnoreInconnu,      // no column of either table has that header
+        ColonneIgnoreeCle,        // a column of the key
+        TropDeColonnesIgnorees,   // colonne: kColonnesIgnoreesMax
     };
     ErreurOptionsComparaison(Nature nature, int tableau, int ligne, int colonne, std::string texte);
 
@@ -80,5 +89,29 @@ private:
 
 // The spreadsheet letters of a 0-based column: A .. Z, AA ...
 std::string LettresDe(int colonne);
+// The 0-based column of spreadsheet letters in either case ("A" = 0,
+// "aa" = 26); nothing for anything else or more than `lettresMax` letters
+// (six at most).
+std::optional<int> ColonneDeLettres(std::string_view lettres, std::size_t lettresMax = 6);
+
+// The most items a list of ignored columns may hold.
+inline constexpr int kColonnesIgnoreesMax = 10000;
+
+// The items of a comma list of ignored columns, blanks around each trimmed;
+// none for an empty or blank list. Throws ErreurOptionsComparaison for an
+// empty item and past kColonnesIgnoreesMax items.
+std::vector<std::string> ElementsColonnesIgnorees(const std::string& liste);
+
+// The final columns (before the row-number columns) that a list of ignored
+// columns names, flagged: with `parEnTete` each item is a header text, read
+// as columns are paired by header, naming every column whose master or
+// amendment header it is; otherwise each item is the letters of a master
+// column inside the master's scope. `cles`: the final columns of the key.
+// Throws ErreurOptionsComparaison for an item that names no column or a
+// column of the key. None flagged (an empty vector) for an empty list.
+std::vector<bool> ResoudreColonnesIgnorees(const std::string& liste, bool parEnTete,
+                                           const AppariementColonnes& a, const TableSource& grille1,
+                                           const Perimetre& p1, const TableSource& grille2,
+                                           const Perimetre& p2, const std::vector<int>& cles);
 
 }  // namespace velmora

@@ -72,6 +72,26 @@ void TeinterColonnesSeules(const AppariementColonnes& a, int decalage, TableauFi
     }
 }
 
+// The ignored final columns carry no verdict. A row from table 2 shows its
+// own text there (in the columns table 2 has: before `finNouveau`); a row
+// only table 1 has keeps what it showed.
+void Desteindre(const std::vector<int>& colonnes, int finNouveau, TableauFinal& final) {
+    using Source = TableauFinal::Source;
+    if (colonnes.empty()) {
+        return;
+    }
+    for (int r = 0; r < final.rowCount(); ++r) {
+        const bool nouvelle = final.ligneNouveau(r) >= 0;
+        for (const int c : colonnes) {
+            if (nouvelle && c < finNouveau) {
+                final.montrer(c, r, Source::Nouveau, CouleurCellule::Aucune);
+            } else {
+                final.setCouleur(c, r, CouleurCellule::Aucune);
+            }
+        }
+    }
+}
+
 }  // namespace
 
 void ComparerAvecOptions(const ModeComparaison& mode, const TableSource& grille1,
@@ -100,6 +120,7 @@ void ComparerAvecOptions(const ModeComparaison& mode, const TableSource& grille1
     ModeComparaison aExecuter = mode;
     aExecuter.SortieTableau = "Complet";
     std::vector<int> cles1, cles2;
+    std::vector<int> clesFinales;  // the key's final columns
     bool clesValides = true;
     if (bilan.parReferences) {
         for (std::string* ref : {&aExecuter.Ref1, &aExecuter.Ref2, &aExecuter.Ref3, &aExecuter.Ref4,
@@ -113,12 +134,30 @@ void ComparerAvecOptions(const ModeComparaison& mode, const TableSource& grille1
             if (options.ColonnesParEnTete) {
                 const int k = ColonneAppariee(bilan.colonnes, *colonne, grille1, p1.PremiereLigne);
                 cles2.push_back(bilan.colonnes.colonnes2[static_cast<std::size_t>(k)]);
+                clesFinales.push_back(k);
                 *ref = std::to_string(k);
             } else {
                 cles2.push_back(*colonne);
+                const auto& c1 = bilan.colonnes.colonnes1;
+                const auto k = std::find(c1.begin(), c1.end(), *colonne);
+                if (k != c1.end()) {
+                    clesFinales.push_back(static_cast<int>(k - c1.begin()));
+                }
             }
         }
     }
+
+    // The ignored columns, checked before anything is written.
+    const std::vector<bool> ignorees =
+        ResoudreColonnesIgnorees(options.ColonnesIgnorees, options.ColonnesParEnTete,
+                                 bilan.colonnes, grille1, p1, grille2, p2, clesFinales);
+    const int decalage = mode.AncienNumLigne == "Oui" ? 2 : 0;
+    for (std::size_t k = 0; k < ignorees.size(); ++k) {
+        if (ignorees[k]) {
+            bilan.colonnesIgnorees.push_back(static_cast<int>(k) + decalage);
+        }
+    }
+    const std::vector<bool>* masque = ignorees.empty() ? nullptr : &ignorees;
 
     const EgaliteCellules egalite(options.IgnorerCasse, options.IgnorerBlancs, tolerance,
                                   separateurDecimal);
@@ -134,12 +173,13 @@ void ComparerAvecOptions(const ModeComparaison& mode, const TableSource& grille1
         const VueColonnes vue2(
             grille2, std::vector<int>(a.colonnes2.begin(), a.colonnes2.begin() + a.largeur2));
         ExecuterComparaison(aExecuter, vue1, vue2, typeTri, afficheSupprime, final, barre,
-                            tolerante, &bilan.appariement, &alignement);
-        TeinterColonnesSeules(a, mode.AncienNumLigne == "Oui" ? 2 : 0, final);
+                            tolerante, &bilan.appariement, &alignement, masque);
+        TeinterColonnesSeules(a, decalage, final);
     } else {
         ExecuterComparaison(aExecuter, grille1, grille2, typeTri, afficheSupprime, final, barre,
-                            tolerante, &bilan.appariement, &alignement);
+                            tolerante, &bilan.appariement, &alignement, masque);
     }
+    Desteindre(bilan.colonnesIgnorees, decalage + bilan.colonnes.largeur2, final);
     if (bilan.parAlignement) {
         for (const PaireLignes& d : alignement.deplacees) {
             bilan.deplacees.push_back({p1.PremiereLigne + d.ligne1, p2.PremiereLigne + d.ligne2});
@@ -151,15 +191,19 @@ void ComparerAvecOptions(const ModeComparaison& mode, const TableSource& grille1
         }
     }
 
-    bilan.resume = Resumer(final, mode.AncienNumLigne == "Oui" ? 2 : 0);
+    bilan.resume = Resumer(final, decalage);
     bilan.resume.lignesEffacees += bilan.appariement.lignesEffaceesCachees;
-    bilan.resume.cellulesEffacees += bilan.appariement.cellulesEffaceesCachees;
+    // The hidden erased rows span every compared column, the ignored ones
+    // included.
+    bilan.resume.cellulesEffacees += bilan.appariement.cellulesEffaceesCachees -
+                                     bilan.appariement.lignesEffaceesCachees *
+                                         static_cast<long long>(bilan.colonnesIgnorees.size());
     if (listerDoublons && bilan.parReferences && clesValides) {
         bilan.doublons1 = ClesEnDouble(grille1, p1.PremiereLigne, p1.FinLigne, cles1);
         bilan.doublons2 = ClesEnDouble(grille2, p2.PremiereLigne, p2.FinLigne, cles2);
     }
 
-    AppliquerFiltre(mode.SortieTableau, final);
+    AppliquerFiltre(mode.SortieTableau, final, bilan.colonnesIgnorees, decalage);
 }
 
 }  // namespace velmora

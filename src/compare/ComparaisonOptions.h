@@ -26,6 +26,9 @@ struct BilanComparaison {
     bool parAlignement = false;
     std::vector<PaireLignes> deplacees;
     std::vector<RepliPosition> replisPosition;
+    // The final columns (row-number columns included) left out of the
+    // comparison: they carry no verdict and count for nothing.
+    std::vector<int> colonnesIgnorees;
 };
 
 // Runs the comparison of `mode` as ExecuterComparaison does, with the mode's
@@ -40,8 +43,14 @@ struct BilanComparaison {
 // old text, whatever `afficheSupprime` says: that option changes only what is
 // shown.
 //
+// Columns the options ignore carry no verdict in the final table (a row from
+// table 2 shows its text there) and count for nothing; a row whose only
+// differences are there is unchanged. The output filter reads them as the
+// verdict of their row (see AppliquerFiltre).
+//
 // Throws ErreurOptionsComparaison before anything is written for a bad
-// tolerance, an empty header row or a reference column without partner; any
+// tolerance, an empty header row, a reference column without partner or a
+// list of ignored columns that names no column or a key column; any
 // other error of the comparison or the filter leaves through its exception,
 // the final table then incomplete.
 void ComparerAvecOptions(const ModeComparaison& mode, const TableSource& grille1,

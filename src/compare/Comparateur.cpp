@@ -392,6 +392,7 @@ void Comparateur::ComparerParReferences(const std::string& AncienNumLigne, const
     // the partner's cells are all empty.
     std::vector<std::string_view> textes2(static_cast<std::size_t>(Largeur2));
     std::vector<std::string_view> textes1(static_cast<std::size_t>(Largeur1));
+    std::vector<std::string_view> comparees1, comparees2;
     ClesEnAvance cles2(grille2_, Perimetre2.PremiereLigne, Hauteur2, references, egalite_, index);
     for (int i = 0; i < Hauteur2; ++i) {
         const int g = Perimetre2.PremiereLigne + i;
@@ -416,9 +417,30 @@ void Comparateur::ComparerParReferences(const std::string& AncienNumLigne, const
             }
         }
         const bool ajoutee = k < 0 || LongueurJointe(textes1) == 0;
-        const bool inchangee =
-            !ajoutee && (CellulesIdentiques(textes1, textes2) ||
-                         (egalite_ != nullptr && CellulesEgales(*egalite_, textes1, textes2)));
+        bool inchangee = false;
+        if (!ajoutee) {
+            // The ignored columns read as empty on both sides.
+            const std::vector<std::string_view>* a = &textes1;
+            const std::vector<std::string_view>* b = &textes2;
+            if (ignorees_ != nullptr) {
+                comparees1.assign(textes1.begin(), textes1.end());
+                comparees2.assign(textes2.begin(), textes2.end());
+                for (std::size_t j = 0; j < ignorees_->size(); ++j) {
+                    if ((*ignorees_)[j]) {
+                        if (j < comparees1.size()) {
+                            comparees1[j] = {};
+                        }
+                        if (j < comparees2.size()) {
+                            comparees2[j] = {};
+                        }
+                    }
+                }
+                a = &comparees1;
+                b = &comparees2;
+            }
+            inchangee = CellulesIdentiques(*a, *b) ||
+                        (egalite_ != nullptr && CellulesEgales(*egalite_, *a, *b));
+        }
         for (int j = 0; j < Largeur2; ++j) {
             const int c = j + Decalage;
             if (ajoutee || inchangee || j >= Largeur1) {

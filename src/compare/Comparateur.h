@@ -90,6 +90,11 @@ public:
     // comparison options; nullptr (the default) compares bytes only. Not
     // owned; must outlive the comparisons.
     void DefinirEgalite(const EgaliteCellules* egalite) { egalite_ = egalite; }
+    // Columns whose cells do not decide whether rows are equal: flagged by
+    // scope column (final column less the row-number columns). They still
+    // get a verdict here; the caller takes it off. nullptr (the default):
+    // none. Not owned; must outlive the comparisons.
+    void DefinirColonnesIgnorees(const std::vector<bool>* ignorees) { ignorees_ = ignorees; }
 
     // Filled by each comparison.
     AppariementLignes Appariement;
@@ -146,6 +151,7 @@ private:
     int colonneNouveau_ = 0;
     int ligneNouveau_ = 0;
     const EgaliteCellules* egalite_ = nullptr;
+    const std::vector<bool>* ignorees_ = nullptr;
 };
 
 }  // namespace velmora

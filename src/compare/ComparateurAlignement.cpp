@@ -6,6 +6,45 @@
 #include "compare/Comparateur.h"
 
 namespace velmora {
+namespace {
+
+// A source whose ignored columns read as empty, so that they play no part
+// in pairing rows by content. Read-only: as safe to read from two threads
+// as its source.
+class SansColonnesIgnorees final : public TableSource {
+public:
+    SansColonnesIgnorees(const TableSource& source, int premiereColonne,
+                         const std::vector<bool>& ignorees)
+        : source_(source), premiere_(premiereColonne), ignorees_(ignorees) {}
+
+    int columnCount() const override { return source_.columnCount(); }
+    int rowCount() const override { return source_.rowCount(); }
+    std::string_view cell(int column, int row) const override {
+        return Ignoree(column) ? std::string_view{} : source_.cell(column, row);
+    }
+    Selection selection() const override { return source_.selection(); }
+    void cells(int row, int firstColumn, int count, std::string_view* out) const override {
+        source_.cells(row, firstColumn, count, out);
+        for (int k = 0; k < count; ++k) {
+            if (Ignoree(firstColumn + k)) {
+                out[k] = {};
+            }
+        }
+    }
+
+private:
+    bool Ignoree(int column) const {
+        const int j = column - premiere_;
+        return j >= 0 && j < static_cast<int>(ignorees_.size()) &&
+               ignorees_[static_cast<std::size_t>(j)];
+    }
+
+    const TableSource& source_;
+    int premiere_;
+    const std::vector<bool>& ignorees_;
+};
+
+}  // namespace
 
 void Comparateur::EcrireNumero(int colonne, int ligne, int numero, CouleurCellule couleur) {
     char tampon[16];
@@ -32,7 +71,14 @@ void Comparateur::ComparerParAlignement(const std::string& AncienNumLigne,
                        colonneAncien_ + Largeur1};
     const Perimetre p2{ligneNouveau_, ligneNouveau_ + Hauteur2, colonneNouveau_,
                        colonneNouveau_ + Largeur2};
-    AlignementLignes a = AlignerLignes(*ancien_, p1, *nouveau_, p2, egalite_);
+    AlignementLignes a;
+    if (ignorees_ != nullptr) {
+        const SansColonnesIgnorees ancien(*ancien_, colonneAncien_, *ignorees_);
+        const SansColonnesIgnorees nouveau(*nouveau_, colonneNouveau_, *ignorees_);
+        a = AlignerLignes(ancien, p1, nouveau, p2, egalite_);
+    } else {
+        a = AlignerLignes(*ancien_, p1, *nouveau_, p2, egalite_);
+    }
     // The bar moves once a row of table 1 for the alignment, then once a row
     // of table 2, so that it ends within the rows of both tables.
     for (int i = 0; i < Hauteur1; ++i) {

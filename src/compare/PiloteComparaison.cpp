@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "compare/BilanComparaison.h"
 #include "compare/FiltresSortie.h"
 
 namespace velmora {
@@ -18,16 +19,47 @@ void AppliquerFiltre(const std::string& SortieTableau, TableauFinal& final) {
     }
 }
 
+void AppliquerFiltre(const std::string& SortieTableau, TableauFinal& final,
+                     const std::vector<int>& colonnesIgnorees, int premiereColonne) {
+    if (colonnesIgnorees.empty() || SortieTableau == "Complet") {
+        AppliquerFiltre(SortieTableau, final);
+        return;
+    }
+    for (int r = 0; r < final.rowCount(); ++r) {
+        CouleurCellule neutre = CouleurCellule::Inchangee;
+        switch (CompterLigne(final, r, premiereColonne).verdict()) {
+            case ComptesLigne::Verdict::Ajoutee:
+                neutre = CouleurCellule::Ajoutee;
+                break;
+            case ComptesLigne::Verdict::Effacee:
+                neutre = CouleurCellule::Effacee;
+                break;
+            default:
+                break;
+        }
+        for (const int c : colonnesIgnorees) {
+            final.setCouleur(c, r, neutre);
+        }
+    }
+    AppliquerFiltre(SortieTableau, final);
+    for (int r = 0; r < final.rowCount(); ++r) {
+        for (const int c : colonnesIgnorees) {
+            final.setCouleur(c, r, CouleurCellule::Aucune);
+        }
+    }
+}
+
 void ExecuterComparaison(const ModeComparaison& mode, const TableSource& grille1,
                          const TableSource& grille2, int typeTri, bool afficheSupprime,
                          TableauFinal& final, BarreProgression& barre,
                          const EgaliteCellules* egalite, AppariementLignes* appariement,
-                         AlignementLignes* alignement) {
+                         AlignementLignes* alignement, const std::vector<bool>* ignorees) {
     barre.Max = grille1.rowCount() + grille2.rowCount();
     barre.Position = 0;
 
     Comparateur comparateur(grille1, grille2, typeTri, afficheSupprime, final, barre);
     comparateur.DefinirEgalite(egalite);
+    comparateur.DefinirColonnesIgnorees(ignorees);
     if (mode.EntreeTableau == "Identique" && mode.Options.AlignerLignes) {
         comparateur.ComparerParAlignement(mode.AncienNumLigne, alignement);
     } else if (mode.EntreeTableau == "Identique") {

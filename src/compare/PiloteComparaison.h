@@ -1,6 +1,8 @@
 #pragma once
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "compare/BarreProgression.h"
 #include "compare/Comparateur.h"
@@ -29,15 +31,25 @@ public:
 // `appariement`, when given, receives the rows the comparison paired. A mode
 // of EntreeTableau "Identique" whose options ask for it pairs rows by
 // alignment; the alignment then goes to `alignement` when given.
+// `ignorees`, when given, flags the scope columns that do not decide whether
+// rows are equal (see Comparateur::DefinirColonnesIgnorees).
 void ExecuterComparaison(const ModeComparaison& mode, const TableSource& grille1,
                          const TableSource& grille2, int typeTri, bool afficheSupprime,
                          TableauFinal& final, BarreProgression& barre,
                          const EgaliteCellules* egalite = nullptr,
                          AppariementLignes* appariement = nullptr,
-                         AlignementLignes* alignement = nullptr);
+                         AlignementLignes* alignement = nullptr,
+                         const std::vector<bool>* ignorees = nullptr);
 
 // Applies the filter that SortieTableau names (compared exactly); "Complet"
 // and any other word keep the whole table.
 void AppliquerFiltre(const std::string& SortieTableau, TableauFinal& final);
+// The same on a final table whose `colonnesIgnorees` (final columns) carry no
+// verdict: the filter reads each of their cells as the verdict of its row
+// (Resumer's, counted from `premiereColonne` on: added, erased, else
+// unchanged), so that they keep or drop no row, and they carry none again
+// afterwards.
+void AppliquerFiltre(const std::string& SortieTableau, TableauFinal& final,
+                     const std::vector<int>& colonnesIgnorees, int premiereColonne);
 
 }  // namespace velmora

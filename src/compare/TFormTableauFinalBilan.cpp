@@ -8,6 +8,7 @@
 #include "app/Fenetres.h"
 #include "app/Habillage.h"
 #include "app/TFormGrisTransparent.h"
+#include "compare/MessageColonnesIgnorees.h"
 #include "compare/TFormClesEnDouble.h"
 #include "compare/TFormTableauFinal.h"
 
@@ -104,6 +105,9 @@ void TFormTableauFinal::LbClesEnDoubleClick() {
 QString TFormTableauFinal::MessageOptions(const ErreurOptionsComparaison& e) const {
     const bool anglais = LangueCourante == "anglais";
     const QString texte = QString::fromStdString(e.texte);
+    if (const QString ignorees = MessageColonnesIgnorees(e, anglais); !ignorees.isEmpty()) {
+        return ignorees;
+    }
     switch (e.nature) {
         case ErreurOptionsComparaison::Nature::ToleranceInvalide:
             return anglais ? QString(
@@ -125,7 +129,7 @@ QString TFormTableauFinal::MessageOptions(const ErreurOptionsComparaison& e) con
                                  "ligne d'en-tête du tableau %1 (ligne %2) est vide.")
                                  .arg(e.tableau)
                                  .arg(e.ligne);
-        case ErreurOptionsComparaison::Nature::ReferenceSansPartenaire:
+        default:
             break;
     }
     const QString colonne = QString::fromStdString(LettresDe(e.colonne));

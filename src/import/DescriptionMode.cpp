@@ -107,6 +107,10 @@ QString DescriptionMode(const ModeComparaison& mode, bool anglais) {
             ligne(anglais ? "Tolerance on numbers : " : "Tolérance sur les nombres : ");
             texte += tolerance;
         }
+        if (!o.ColonnesIgnorees.empty()) {
+            ligne(anglais ? "Ignored columns : " : "Colonnes ignorées : ");
+            texte += QString::fromStdString(o.ColonnesIgnorees);
+        }
     }
     return texte;
 }

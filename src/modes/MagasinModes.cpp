@@ -60,9 +60,9 @@ bool TableOptionsPresente(TDataModule1& module) {
     return presente;
 }
 
-// Whether the options table has the alignment column, which stores made
-// before it lack.
-bool ColonneAlignementPresente(TDataModule1& module) {
+// Whether the options table has column `nom`: stores made before the
+// alignment or the ignored columns lack theirs.
+bool ColonnePresente(TDataModule1& module, const std::string& nom) {
     RequeteBase& requete = module.ADOQuery1;
     requete.Close();
     requete.SQL.Clear();
@@ -70,17 +70,20 @@ bool ColonneAlignementPresente(TDataModule1& module) {
     requete.Open();
     bool presente = false;
     for (; !requete.Eof(); requete.MoveNext()) {
-        presente = presente || requete.Fields("name") == "AlignerLignes";
+        presente = presente || requete.Fields("name") == nom;
     }
     requete.Close();
     return presente;
 }
 
-// Creates the options table, or adds the alignment column to an older one.
+// Creates the options table, or adds the columns an older one lacks.
 void PreparerTableOptions(TDataModule1& module) {
     Executer(module, InstructionCreerTableOptions());
-    if (!ColonneAlignementPresente(module)) {
+    if (!ColonnePresente(module, "AlignerLignes")) {
         Executer(module, "ALTER TABLE OptionsComparaison ADD COLUMN AlignerLignes TEXT;");
+    }
+    if (!ColonnePresente(module, "ColonnesIgnorees")) {
+        Executer(module, "ALTER TABLE OptionsComparaison ADD COLUMN ColonnesIgnorees TEXT;");
     }
 }
 
@@ -88,10 +91,10 @@ void PreparerTableOptions(TDataModule1& module) {
 // giving it.
 std::string InstructionEcrireOptions(const std::string& cle, const OptionsComparaison& options) {
     return "INSERT OR REPLACE INTO OptionsComparaison (RefComparaison, ColonnesParEnTete, "
-           "IgnorerCasse, IgnorerBlancs, Tolerance, AlignerLignes) VALUES (" +
+           "IgnorerCasse, IgnorerBlancs, Tolerance, AlignerLignes, ColonnesIgnorees) VALUES (" +
            cle + ", '" + Mot(options.ColonnesParEnTete) + "', '" + Mot(options.IgnorerCasse) +
            "', '" + Mot(options.IgnorerBlancs) + "', '" + Cite(options.Tolerance) + "', '" +
-           Mot(options.AlignerLignes) + "');";
+           Mot(options.AlignerLignes) + "', '" + Cite(options.ColonnesIgnorees) + "');";
 }
 
 std::string InstructionSupprimerOptions(const std::string& refComparaison) {
@@ -156,7 +159,7 @@ std::string InstructionDelete(const std::string& refComparaison) {
 std::string InstructionCreerTableOptions() {
     return "CREATE TABLE IF NOT EXISTS OptionsComparaison (RefComparaison INTEGER PRIMARY KEY, "
            "ColonnesParEnTete TEXT, IgnorerCasse TEXT, IgnorerBlancs TEXT, Tolerance TEXT, "
-           "AlignerLignes TEXT);";
+           "AlignerLignes TEXT, ColonnesIgnorees TEXT);";
 }
 
 std::vector<ModeComparaison> ChargerModes(TDataModule1& module) {
@@ -167,12 +170,16 @@ std::vector<ModeComparaison> ChargerModes(TDataModule1& module) {
         // A row written by a program without the alignment column holds no
         // value there: no alignment.
         const std::string alignement =
-            ColonneAlignementPresente(module) ? "COALESCE(AlignerLignes, 'Non')" : "'Non'";
+            ColonnePresente(module, "AlignerLignes") ? "COALESCE(AlignerLignes, 'Non')" : "'Non'";
+        // Nor, in the ignored columns', any list: every column compared.
+        const std::string ignorees =
+            ColonnePresente(module, "ColonnesIgnorees") ? "COALESCE(ColonnesIgnorees, '')" : "''";
         requete.Close();
         requete.SQL.Clear();
         requete.SQL.Add(
             "SELECT RefComparaison, ColonnesParEnTete, IgnorerCasse, IgnorerBlancs, Tolerance, " +
-            alignement + " AS AlignerLignes FROM OptionsComparaison;");
+            alignement + " AS AlignerLignes, " + ignorees +
+            " AS ColonnesIgnorees FROM OptionsComparaison;");
         requete.Open();
         for (; !requete.Eof(); requete.MoveNext()) {
             OptionsComparaison o;
@@ -181,6 +188,7 @@ std::vector<ModeComparaison> ChargerModes(TDataModule1& module) {
             o.IgnorerBlancs = requete.Fields("IgnorerBlancs") == "Oui";
             o.Tolerance = requete.Fields("Tolerance");
             o.AlignerLignes = requete.Fields("AlignerLignes") == "Oui";
+            o.ColonnesIgnorees = requete.Fields("ColonnesIgnorees");
             options[requete.Fields("RefComparaison")] = o;
         }
     }

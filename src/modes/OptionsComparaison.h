@@ -24,10 +24,16 @@ struct OptionsComparaison {
     // contents instead of by position. A program that does not know this
     // flag pairs such a mode's rows by position.
     bool AlignerLignes = false;
+    // Empty: off. Otherwise a comma list of the columns left out of the
+    // comparison: master column letters ("D,F"), or header texts when
+    // ColonnesParEnTete. Their cells are neither compared nor counted and
+    // carry no verdict. A program that does not know this list compares
+    // every column.
+    std::string ColonnesIgnorees;
 
     bool Actives() const {
         return ColonnesParEnTete || IgnorerCasse || IgnorerBlancs || !Tolerance.empty() ||
-               AlignerLignes;
+               AlignerLignes || !ColonnesIgnorees.empty();
     }
 
     friend bool operator==(const OptionsComparaison&, const OptionsComparaison&) = default;

@@ -11,7 +11,9 @@
 #include "app/Fenetres.h"
 #include "app/Habillage.h"
 #include "app/TFormImagesLib.h"
+#include "compare/AppariementColonnes.h"
 #include "compare/EgaliteCellules.h"
+#include "compare/MessageColonnesIgnorees.h"
 #include "modes/MessagesInternes.h"
 
 namespace velmora {
@@ -19,7 +21,7 @@ namespace velmora {
 namespace {
 
 constexpr int kLargeur = 460;
-constexpr int kHauteur = 250;
+constexpr int kHauteur = 286;
 
 QCheckBox* Case(QWidget* parent, const QString& nom, int y, const QString& texte) {
     auto* c = new QCheckBox(texte, parent);
@@ -51,7 +53,7 @@ TFormOptionsComparaison::TFormOptionsComparaison(const OptionsComparaison& optio
 
     Panel2 = new QFrame(this);
     Panel2->setObjectName("Panel2");
-    Panel2->setGeometry(11, 52, kLargeur - 22, 146);
+    Panel2->setGeometry(11, 52, kLargeur - 22, 182);
     Panel2->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Panel2->setAutoFillBackground(true);
     Colorer(Panel2, QPalette::Window, kCouleurPanneau);
@@ -79,6 +81,29 @@ TFormOptionsComparaison::TFormOptionsComparaison(const OptionsComparaison& optio
     aide->adjustSize();
     Colorer(aide, QPalette::WindowText, Qt::black);
 
+    LbColonnesIgnorees = new QLabel(texte("Colonnes ignorées :", "Ignored columns:"), Panel2);
+    LbColonnesIgnorees->setObjectName("LbColonnesIgnorees");
+    LbColonnesIgnorees->setFont(PoliceSkin(11));
+    LbColonnesIgnorees->move(12, 126);
+    LbColonnesIgnorees->adjustSize();
+    Colorer(LbColonnesIgnorees, QPalette::WindowText, Qt::black);
+    EdColonnesIgnorees = new QLineEdit(Panel2);
+    EdColonnesIgnorees->setObjectName("EdColonnesIgnorees");
+    const int xIgnorees = LbColonnesIgnorees->x() + LbColonnesIgnorees->width() + 8;
+    EdColonnesIgnorees->setGeometry(xIgnorees, 122, Panel2->width() - xIgnorees - 12, 22);
+    EdColonnesIgnorees->setFont(PoliceSkin(11));
+    Colorer(EdColonnesIgnorees, QPalette::Base, kCouleurSaisie);
+    auto* aideIgnorees = new QLabel(texte("(lettres du tableau 1, ex. D,F ; en-têtes si colonnes "
+                                          "associées par en-tête)",
+                                          "(table 1's letters, e.g. D,F; headers when columns "
+                                          "are matched by header)"),
+                                    Panel2);
+    aideIgnorees->setObjectName("LbAideColonnesIgnorees");
+    aideIgnorees->setFont(PoliceSkin(10));
+    aideIgnorees->setGeometry(12, 150, Panel2->width() - 24, 28);
+    aideIgnorees->setWordWrap(true);
+    Colorer(aideIgnorees, QPalette::WindowText, Qt::black);
+
     CbColonnesParEnTete->setChecked(Options.ColonnesParEnTete);
     CbIgnorerCasse->setChecked(Options.IgnorerCasse);
     CbIgnorerBlancs->setChecked(Options.IgnorerBlancs);
@@ -89,11 +114,13 @@ TFormOptionsComparaison::TFormOptionsComparaison(const OptionsComparaison& optio
     // The edit box takes Escape for itself (its shortcut override): the
     // dialog watches for it there too.
     EdTolerance->installEventFilter(this);
+    EdColonnesIgnorees->setText(QString::fromStdString(Options.ColonnesIgnorees));
+    EdColonnesIgnorees->installEventFilter(this);
 
-    BoutonImage b = CreerBoutonImage(this, "Annuler", QRect(40, 212, 107, 25));
+    BoutonImage b = CreerBoutonImage(this, "Annuler", QRect(40, kHauteur - 38, 107, 25));
     ImageAnnuler = b.image;
     ImageClicAnnuler = b.clic;
-    b = CreerBoutonImage(this, "Valider", QRect(kLargeur - 147, 212, 107, 25));
+    b = CreerBoutonImage(this, "Valider", QRect(kLargeur - 147, kHauteur - 38, 107, 25));
     ImageValider = b.image;
     ImageClicValider = b.clic;
     if (const TFormImagesLib* bibliotheque = FenetresProgramme().FormImagesLib) {
@@ -132,6 +159,23 @@ void TFormOptionsComparaison::ImageValiderClick() {
         }
         choisies.Tolerance = tolerance;
     }
+    // The list is checked for its form here, against the tables when they
+    // are compared.
+    const std::string ignorees = EdColonnesIgnorees->text().trimmed().toStdString();
+    try {
+        for (const std::string& element : ElementsColonnesIgnorees(ignorees)) {
+            if (!choisies.ColonnesParEnTete && !ColonneDeLettres(element)) {
+                throw ErreurOptionsComparaison(
+                    ErreurOptionsComparaison::Nature::ColonneIgnoreeInvalide, 1, 0, -1, element);
+            }
+        }
+    } catch (const ErreurOptionsComparaison& e) {
+        AfficherMessageInterne(this, MessageColonnesIgnorees(e, anglais_));
+        EdColonnesIgnorees->setFocus();
+        return;
+    }
+    choisies.ColonnesIgnorees = ignorees;
+    choisies.AlignerLignes = Options.AlignerLignes;
     Options = choisies;
     accept();
 }
@@ -155,7 +199,7 @@ void TFormOptionsComparaison::keyPressEvent(QKeyEvent* event) {
 }
 
 bool TFormOptionsComparaison::eventFilter(QObject* objet, QEvent* event) {
-    if (objet == EdTolerance &&
+    if ((objet == EdTolerance || objet == EdColonnesIgnorees) &&
         (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease ||
          event->type() == QEvent::ShortcutOverride)) {
         auto* touche = static_cast<QKeyEvent*>(event);

@@ -32,13 +32,19 @@ public:
     QCheckBox* CbIgnorerBlancs = nullptr;
     QCheckBox* CbTolerance = nullptr;
     QLineEdit* EdTolerance = nullptr;
+    // A comma list of the columns left out of the comparison: table 1's
+    // letters, or headers when columns are matched by header.
+    QLabel* LbColonnesIgnorees = nullptr;
+    QLineEdit* EdColonnesIgnorees = nullptr;
     ControleImage* ImageAnnuler = nullptr;
     ControleImage* ImageClicAnnuler = nullptr;
     ControleImage* ImageValider = nullptr;
     ControleImage* ImageClicValider = nullptr;
 
     // Keeps the choices in Options and closes; a tolerance that is not a
-    // non-negative number is refused with a message and the dialog stays.
+    // non-negative number, or a list of ignored columns with an empty item
+    // or (columns paired by position) an item that is not column letters,
+    // is refused with a message and the dialog stays.
     void ImageValiderClick();
     void ImageAnnulerClick();
 

@@ -322,6 +322,152 @@ private slots:
         QCOMPARE(fenetre.Tableau().rowCount(), 0);
         QVERIFY(fenetre.LbResume->isHidden());
     }
+
+    // The field of ignored columns: its form checked when the small dialog
+    // is validated, in the stored language; saved with the mode, shown again
+    // and named in the description.
+    void colonnesIgnoreesVerifieesEnregistreesEtDecrites_data() {
+        QTest::addColumn<QByteArray>("langue");
+        QTest::addColumn<QString>("vide");
+        QTest::addColumn<QString>("lettre");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("francais")
+            << QByteArray("francais")
+            << QString::fromUtf8("La liste des colonnes ignorées contient un élément vide.")
+            << QString::fromUtf8("Colonnes ignorées : « Prix HT » n'est pas une lettre de colonne.")
+            << QString::fromUtf8("Colonnes ignorées : D, f");
+        QTest::newRow("anglais") << QByteArray("anglais")
+                                 << "The list of ignored columns holds an empty item."
+                                 << "Ignored columns: 'Prix HT' is not a column letter."
+                                 << "Ignored columns : D, f";
+    }
+    void colonnesIgnoreesVerifieesEnregistreesEtDecrites() {
+        QFETCH(QByteArray, langue);
+        QFETCH(QString, vide);
+        QFETCH(QString, lettre);
+        QFETCH(QString, description);
+        Demarrer(langue);
+        Repondre([](QWidget* modal) { modal->close(); });
+        OptionsComparaison depart;
+        depart.ColonnesIgnorees = "B";
+        TFormOptionsComparaison dialogue(depart, langue == "anglais");
+        dialogue.setModal(false);
+        dialogue.show();
+        QCOMPARE(dialogue.EdColonnesIgnorees->text(), QString("B"));
+        struct Cas {
+            const char* texte;
+            bool parEnTete;
+            QString message;  // empty: accepted
+        };
+        const Cas cas[] = {
+            {"A,,B", false, vide}, {"A,", false, vide},     {"Prix HT", false, lettre},
+            {"A,,B", true, vide},  {" Prix HT ", true, {}}, {" d , F ", false, {}},
+        };
+        for (const Cas& c : cas) {
+            messages_.clear();
+            dialogue.CbColonnesParEnTete->setChecked(c.parEnTete);
+            dialogue.EdColonnesIgnorees->setText(QString::fromUtf8(c.texte));
+            dialogue.ImageValiderClick();
+            if (c.message.isEmpty()) {
+                QVERIFY2(messages_.isEmpty(), c.texte);
+                QCOMPARE(QString::fromStdString(dialogue.Options.ColonnesIgnorees),
+                         QString::fromUtf8(c.texte).trimmed());
+                QCOMPARE(dialogue.result(), int(QDialog::Accepted));
+                dialogue.setResult(0);
+                dialogue.show();
+            } else {
+                QCOMPARE(messages_, QStringList{c.message});
+                QVERIFY(dialogue.isVisible());
+                QCOMPARE(QString::fromStdString(dialogue.Options.ColonnesIgnorees),
+                         QString::fromStdString(depart.ColonnesIgnorees));
+            }
+            depart.ColonnesIgnorees = dialogue.Options.ColonnesIgnorees;
+        }
+
+        // Through the options dialog, into the store and back.
+        OuvrirOptionsSur(1);
+        Repondre([&](QWidget* modal) {
+            auto* petit = qobject_cast<TFormOptionsComparaison*>(modal);
+            QVERIFY(petit != nullptr);
+            QVERIFY(petit->EdColonnesIgnorees->text().isEmpty());
+            petit->EdColonnesIgnorees->setText("D, f");
+            petit->ImageValiderClick();
+        });
+        Options().ImagePlusOptionsClick();
+        Options().ImageEnregistrerClick();
+        const std::vector<ModeComparaison> stockes = ChargerModes(programme_->DataModule1());
+        QCOMPARE(QString::fromStdString(stockes.at(1).Options.ColonnesIgnorees), QString("D, f"));
+        QVERIFY(stockes.at(0).Options.ColonnesIgnorees.empty());
+        QVERIFY2(Principale().LbDetailComparaison->toolTip().contains(description),
+                 qPrintable(Principale().LbDetailComparaison->toolTip()));
+        OuvrirOptionsSur(1);
+        QString relue;
+        Repondre([&](QWidget* modal) {
+            auto* petit = qobject_cast<TFormOptionsComparaison*>(modal);
+            relue = petit->EdColonnesIgnorees->text();
+            petit->ImageAnnulerClick();
+        });
+        Options().ImagePlusOptionsClick();
+        QCOMPARE(relue, QString("D, f"));
+    }
+
+    // Checked against the tables when compared: a key column or an unknown
+    // header is refused before anything is shown, in the stored language;
+    // a valid list leaves the column untinted and uncounted.
+    void colonnesIgnoreesDansLaFenetreDuTableauFinal_data() {
+        QTest::addColumn<QByteArray>("langue");
+        QTest::addColumn<QString>("cle");
+        QTest::addColumn<QString>("inconnu");
+        QTest::addColumn<QString>("resume");
+        QTest::newRow("francais")
+            << QByteArray("francais")
+            << QString::fromUtf8("Colonnes ignorées : « a » est une colonne de référence.")
+            << QString::fromUtf8("Colonnes ignorées : aucune colonne n'a l'en-tête « Prix ».")
+            << QString::fromUtf8(
+                   "Lignes : 0 ajoutée, 0 modifiée, 0 effacée, 2 inchangées\n"
+                   "Cellules : 0 ajoutée, 0 modifiée, 0 effacée");
+        QTest::newRow("anglais") << QByteArray("anglais")
+                                 << "Ignored columns: 'a' is a reference column."
+                                 << "Ignored columns: no column has the header 'Prix'."
+                                 << "Rows: 0 added, 0 modified, 0 erased, 2 unchanged\n"
+                                    "Cells: 0 added, 0 modified, 0 erased";
+    }
+    void colonnesIgnoreesDansLaFenetreDuTableauFinal() {
+        QFETCH(QByteArray, langue);
+        QFETCH(QString, cle);
+        QFETCH(QString, inconnu);
+        QFETCH(QString, resume);
+        Demarrer(langue);
+        Repondre([](QWidget* modal) { modal->close(); });
+        const Table t1 = Grille({{"k", "v"}, {"A", "1"}});
+        const Table t2 = Grille({{"k", "w"}, {"A", "2"}});
+        ModeComparaison parCle = ParCle("0");
+        parCle.Options.ColonnesIgnorees = "a";
+        ModeComparaison parEnTete;
+        parEnTete.Options.ColonnesParEnTete = true;
+        parEnTete.Options.ColonnesIgnorees = "Prix";
+        const std::pair<ModeComparaison, QString> refusees[] = {{parCle, cle},
+                                                                {parEnTete, inconnu}};
+        for (const auto& [mode, message] : refusees) {
+            messages_.clear();
+            TFormTableauFinal fenetre(t1, t2, 0, mode);
+            fenetre.DureeNotice = 0;
+            fenetre.setModal(false);
+            fenetre.show();
+            QTRY_COMPARE(messages_, QStringList{message});
+            QCOMPARE(fenetre.Tableau().rowCount(), 0);
+        }
+        ModeComparaison sansV;
+        sansV.Options.ColonnesIgnorees = "B";
+        TFormTableauFinal fenetre(t1, t2, 0, sansV);
+        fenetre.DureeNotice = 0;
+        fenetre.setModal(false);
+        fenetre.show();
+        QTRY_VERIFY(fenetre.EtatComparaison() == TFormTableauFinal::Etat::Terminee);
+        QCOMPARE(fenetre.LbResume->text(), resume);
+        QVERIFY(fenetre.Tableau().couleur(1, 1) == CouleurCellule::Aucune);
+        QCOMPARE(QString::fromStdString(std::string(fenetre.Tableau().texte(1, 1))), QString("2"));
+    }
 };
 
 QTEST_MAIN(OptionsComparaisonFenetresTest)

@@ -92,10 +92,16 @@ TEST_F(OptionsModesTest, EnregistreesRelues) {
     tolerance.Tolerance = "0";
     OptionsComparaison alignement;
     alignement.AlignerLignes = true;
+    OptionsComparaison ignorees;
+    ignorees.ColonnesIgnorees = "D,F";
+    OptionsComparaison enTetes = Toutes();
+    enTetes.ColonnesIgnorees = "Prix de l'année, \"Note\"";
     const Cas cas[] = {{"toutes", Toutes()},
                        {"casse", casse},
                        {"tolerance nulle", tolerance},
-                       {"lignes alignees", alignement}};
+                       {"lignes alignees", alignement},
+                       {"colonnes ignorees", ignorees},
+                       {"en-tetes ignores", enTetes}};
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
         CreerBaseModes(dossier_ / "Comp.qnr", ModesInitiaux());  // replaces the last one
@@ -148,6 +154,43 @@ TEST_F(OptionsModesTest, AlignementDansUneTableOptionsPlusAncienne) {
              "ColonnesParEnTete, IgnorerCasse, IgnorerBlancs, Tolerance) VALUES (" +
                  cle + ", 'Non', 'Oui', 'Non', '');");
     EXPECT_FALSE(ChargerModes(module).at(1).Options.AlignerLignes);
+}
+
+TEST_F(OptionsModesTest, ColonnesIgnoreesDansUneTableOptionsPlusAncienne) {
+    TDataModule1 module(dossier_);
+    const std::string cle = ChargerModes(module).at(1).RefComparaison;
+    // The options table as a program without ignored columns made and wrote
+    // it (the alignment column already there).
+    Executer(module,
+             "CREATE TABLE OptionsComparaison (RefComparaison INTEGER PRIMARY KEY, "
+             "ColonnesParEnTete TEXT, IgnorerCasse TEXT, IgnorerBlancs TEXT, Tolerance TEXT, "
+             "AlignerLignes TEXT);");
+    Executer(module, "INSERT INTO OptionsComparaison VALUES (" + cle +
+                         ", 'Oui', 'Non', 'Oui', '0.5', 'Non');");
+    ModeComparaison mode = ChargerModes(module).at(1);
+    EXPECT_TRUE(mode.Options.ColonnesParEnTete);
+    EXPECT_TRUE(mode.Options.IgnorerBlancs);
+    EXPECT_EQ(mode.Options.Tolerance, "0.5");
+    EXPECT_EQ(mode.Options.ColonnesIgnorees, "");
+
+    // Saving a mode with ignored columns adds the column; the others' options
+    // stay as they were.
+    ModeComparaison autre = ChargerModes(module).at(0);
+    autre.Options.IgnorerCasse = true;
+    EnregistrerMode(module, autre);
+    mode.Options.ColonnesIgnorees = "Prix, Note";
+    EnregistrerMode(module, mode);
+    EXPECT_EQ(ChargerModes(module).at(1), mode);
+    EXPECT_EQ(ChargerModes(module).at(0), autre);
+
+    // That older program rewriting the row leaves the new column empty: every
+    // column compared, and nothing fails.
+    Executer(module,
+             "INSERT OR REPLACE INTO OptionsComparaison (RefComparaison, "
+             "ColonnesParEnTete, IgnorerCasse, IgnorerBlancs, Tolerance, AlignerLignes) VALUES (" +
+                 cle + ", 'Oui', 'Non', 'Oui', '0.5', 'Non');");
+    EXPECT_EQ(ChargerModes(module).at(1).Options.ColonnesIgnorees, "");
+    EXPECT_TRUE(ChargerModes(module).at(1).Options.IgnorerBlancs);
 }
 
 TEST_F(OptionsModesTest, ModifieesPuisSupprimeesAvecLeMode) {
