@@ -94,14 +94,10 @@ void EcrireHtml(std::ostream& flux, const TableauFinal& final, const OptionsHtml
     // The verdicts leave the row-number columns out, as the counts do.
     const int premiereColonne = options.numerosLignes ? 2 : 0;
     Tampon out(flux);
-    // The script in the head marks the page before its body is read, so that
-    // with scripts on the table of all rows is never laid out (only the page
-    // shown is); with scripts off that mark is missing and every row shows.
     out << R"(<!DOCTYPE html>
 <html lang=")"
         << texte("en", "fr") << R"("><head><meta charset="utf-8"><title>)"
         << texte("Velmora final table", "Velmora tableau final") << R"(</title>
-<script>document.documentElement.className="js"</script>
 <style>
 body{font-family:"DejaVu Sans",Verdana,sans-serif;font-size:12px;background:#8cb5cf;margin:16px;color:#1d2b36}
 h1{font-size:16px;margin:0 0 8px}
@@ -115,8 +111,7 @@ th.n{position:sticky;left:0;z-index:1}thead th.n{z-index:3}
 td{border:1px solid #b8b8b8;padding:2px 6px;min-width:56px;height:16px;white-space:pre-wrap;vertical-align:top}
 td del{opacity:.8;margin-right:4px}
 .t{background:#008080;color:#fff}.g{background:#808080;color:#fff}.m{background:#800000;color:#fff}.u{background:#dbdbdb}
-#choix{display:none;gap:6px;align-items:center;margin:0 0 8px}
-.js #choix{display:flex}.js #lignes{display:none}
+#choix{display:flex;gap:6px;align-items:center;margin:0 0 8px}#choix[hidden]{display:none}
 #choix label{margin-right:10px}#choix button{min-width:28px}
 </style></head><body>
 <h1>)" << texte("Final table", "Tableau final")
@@ -142,28 +137,38 @@ td del{opacity:.8;margin-right:4px}
     }
     out << "<p>" << final.rowCount() << texte(" rows &times; ", " lignes &times; ")
         << final.columnCount() << texte(" columns", " colonnes") << "</p>\n";
-    // The switch and the page buttons, shown only where the script runs.
-    out << R"(<div id="choix"><label><input type="radio" name="vue" id="vc">)"
+    // The switch, the page buttons and the table of the page shown, which
+    // the script reveals.
+    out << R"(<div id="choix" hidden><label><input type="radio" name="vue" id="vc">)"
         << texte("Changed rows", "Lignes changées")
         << R"(</label><label><input type="radio" name="vue" id="vt">)"
         << texte("All rows", "Toutes les lignes") << R"(</label>)"
         << R"(<button type="button" id="p0">&laquo;</button><button type="button" id="p1">&lsaquo;</button>)"
         << R"(<span id="pos"></span><button type="button" id="p2">&rsaquo;</button><button type="button" id="p3">&raquo;</button></div>)"
-        << "\n<table>\n<thead><tr><th class=\"n\"></th>";
+        << "\n";
+    std::string entetes = "<thead><tr><th class=\"n\"></th>";
     for (int c = 0; c < final.columnCount(); ++c) {
-        out << "<th>";
+        entetes += "<th>";
         if (options.numerosLignes && c == 0) {
-            out << (options.parReferences ? texte("Rank", "Rang")
-                                          : texte("Old row", "Ancienne ligne"));
+            entetes +=
+                options.parReferences ? texte("Rank", "Rang") : texte("Old row", "Ancienne ligne");
         } else if (options.numerosLignes && c == 1) {
-            out << texte("New row", "Nouvelle ligne");
+            entetes += texte("New row", "Nouvelle ligne");
         } else {
-            out << std::string_view(Lettres(c));
+            entetes += Lettres(c);
         }
-        out << "</th>";
+        entetes += "</th>";
     }
-    // The script moves the rows of the page shown from "lignes" to "page".
-    out << "</tr></thead>\n<tbody id=\"page\"></tbody>\n<tbody id=\"lignes\">\n";
+    entetes += "</tr></thead>\n";
+    // Every row is inside <noscript>: where scripts run, the browser reads
+    // it as one text, not as a table to build and lay out, and the script
+    // turns the rows of the page shown into a table; where they do not, it
+    // is the table of all rows. A cell's text cannot close it: its "<" are
+    // written as "&lt;".
+    out << "<table id=\"vue\" hidden>\n"
+        << std::string_view(entetes) << "<tbody id=\"page\"></tbody></table>\n"
+        << "<noscript id=\"lignes\"><table>\n"
+        << std::string_view(entetes) << "<tbody>\n";
     for (int r = 0; r < final.rowCount(); ++r) {
         const bool changee =
             CompterLigne(final, r, premiereColonne).verdict() != ComptesLigne::Verdict::Inchangee;
@@ -184,20 +189,21 @@ td del{opacity:.8;margin-right:4px}
         out.peutVider();
     }
     // Pages of kLignesParPage rows, of all rows or of the changed ones (the
-    // first row, the header row, heads both lists).
-    out << "</tbody></table>\n<script>\n(function(){\nvar P=" << kLignesParPage
+    // first row, the header row, heads both lists), cut from the text of the
+    // rows at "</tr>\n", which ends every row and nothing else.
+    out << "</tbody></table></noscript>\n<script>\n(function(){\nvar P=" << kLignesParPage
         << texte(R"(,T=["Rows "," to "," of "],L="en")", R"(,T=["Lignes "," à "," sur "],L="fr")")
         << R"(;
-var d=document,S=d.getElementById("lignes"),V=d.getElementById("page"),pos=d.getElementById("pos");
-var toutes=Array.prototype.slice.call(S.rows),changees=toutes.filter(function(r,i){return i==0||r.className=="c"});
-var liste=toutes,page=0,vues=[];
+var d=document,V=d.getElementById("page"),pos=d.getElementById("pos");
+var brut=d.getElementById("lignes").textContent;
+var toutes=brut.slice(brut.indexOf("<tbody>\n")+8,brut.lastIndexOf("</tbody>")).split("</tr>\n");
+toutes.pop();
+var changees=toutes.filter(function(r,i){return i==0||r.startsWith("<tr class=\"c\">")});
+var liste=toutes,page=0;
 function n(x){return x.toLocaleString(L)}
 function montrer(){
-vues.forEach(function(r){S.appendChild(r)});
-var debut=page*P,fin=Math.min(debut+P,liste.length),f=d.createDocumentFragment();
-vues=liste.slice(debut,fin);
-vues.forEach(function(r){f.appendChild(r)});
-V.appendChild(f);
+var debut=page*P,fin=Math.min(debut+P,liste.length);
+V.innerHTML=fin>debut?liste.slice(debut,fin).join("</tr>")+"</tr>":"";
 pos.textContent=T[0]+n(liste.length?debut+1:0)+T[1]+n(fin)+T[2]+n(liste.length);
 var der=Math.max(0,Math.ceil(liste.length/P)-1);
 d.getElementById("p0").disabled=d.getElementById("p1").disabled=page==0;
@@ -211,7 +217,8 @@ d.getElementById("p0").onclick=function(){aller(0)};
 d.getElementById("p1").onclick=function(){aller(page-1)};
 d.getElementById("p2").onclick=function(){aller(page+1)};
 d.getElementById("p3").onclick=function(){aller(1/0)};
-vue(S.querySelector("tr.c")!=null);
+d.getElementById("choix").hidden=d.getElementById("vue").hidden=false;
+vue(changees.length>1||toutes.length>0&&toutes[0].startsWith("<tr class=\"c\">"));
 })();
 </script>
 </body></html>
