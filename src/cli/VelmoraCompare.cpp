@@ -386,17 +386,16 @@ struct Comparaison {
     TableauFinal final{TableauFinal::Textes::Vues};
     BilanComparaison bilan;
 
-    // The text views read the final table with the old texts beside it.
-    // The erased rows it leaves out show nothing in the ignored columns, as
-    // the rows it holds show no verdict there.
+    // The columns the text views show old texts in: the erased rows the
+    // final table leaves out show nothing in the ignored columns, as the
+    // rows it holds show no verdict there. Made with the final table.
+    AppariementColonnes colonnesMontrees;
+
+    // The text views read the final table with the old texts beside it (the
+    // walk refers to colonnesMontrees, which lives as long as this).
     ParcoursResultat parcours(const ModeComparaison& mode) const {
-        const int decalage = mode.AncienNumLigne == "Oui" ? 2 : 0;
-        AppariementColonnes colonnesMontrees = bilan.colonnes;
-        for (const int c : bilan.colonnesIgnorees) {
-            colonnesMontrees.colonnes1[static_cast<std::size_t>(c - decalage)] = -1;
-        }
-        return ParcoursResultat(final, decalage, entree1.table, colonnesMontrees,
-                                LignesEffaceesCachees(bilan, mode.SortieTableau));
+        return ParcoursResultat(final, mode.AncienNumLigne == "Oui" ? 2 : 0, entree1.table,
+                                colonnesMontrees, LignesEffaceesCachees(bilan, mode.SortieTableau));
     }
 };
 
@@ -436,6 +435,11 @@ void Comparer(Comparaison& c, const OptionsLigneCommande& o, const ModeComparais
                             !o.rapport.empty());
         AppliquerFiltre(mode.SortieTableau, c.final, c.bilan.colonnesIgnorees,
                         mode.AncienNumLigne == "Oui" ? 2 : 0);
+        c.colonnesMontrees = c.bilan.colonnes;
+        for (const int colonne : c.bilan.colonnesIgnorees) {
+            c.colonnesMontrees.colonnes1[static_cast<std::size_t>(
+                colonne - (mode.AncienNumLigne == "Oui" ? 2 : 0))] = -1;
+        }
     } catch (const ErreurOptionsComparaison& e) {
         throw ErreurExecution(MessageErreurOptions(e, nom1, nom2));
     } catch (const std::bad_alloc&) {

@@ -88,15 +88,49 @@ const char* OuvertureCellule(CouleurCellule c) {
 
 namespace {
 
-// The page's head (styles, and the script that pages a table), its title
-// and the legend; the tables follow.
+// Pages a table: its rows are read from the text of its <noscript> and the
+// rows of the page shown become the table "vue"+k; see DebutPageHtml.
+constexpr std::string_view kScriptPages = R"(function velmoraPages(k,P,T,L){
+var d=document,e=function(i){return d.getElementById(i+k)},V=e("page"),pos=e("pos");
+var brut=e("lignes").textContent;
+var toutes=brut.slice(brut.indexOf("<tbody>\n")+8,brut.lastIndexOf("</tbody>")).split("</tr>\n");
+toutes.pop();
+var changees=toutes.filter(function(r,i){return i==0||r.startsWith("<tr class=\"c\">")});
+var liste=toutes,page=0;
+function n(x){return x.toLocaleString(L)}
+function montrer(){
+var debut=page*P,fin=Math.min(debut+P,liste.length);
+V.innerHTML=fin>debut?liste.slice(debut,fin).join("</tr>")+"</tr>":"";
+pos.textContent=T[0]+n(liste.length?debut+1:0)+T[1]+n(fin)+T[2]+n(liste.length);
+var der=Math.max(0,Math.ceil(liste.length/P)-1);
+e("p0").disabled=e("p1").disabled=page==0;
+e("p2").disabled=e("p3").disabled=page>=der;
+}
+function aller(p){page=Math.max(0,Math.min(p,Math.ceil(liste.length/P)-1));montrer()}
+function vue(c){liste=c?changees:toutes;e(c?"vc":"vt").checked=true;aller(0)}
+e("vc").onchange=function(){vue(true)};
+e("vt").onchange=function(){vue(false)};
+e("p0").onclick=function(){aller(0)};
+e("p1").onclick=function(){aller(page-1)};
+e("p2").onclick=function(){aller(page+1)};
+e("p3").onclick=function(){aller(1/0)};
+e("choix").hidden=e("vue").hidden=false;
+vue(changees.length>1||toutes.length>0&&toutes[0].startsWith("<tr class=\"c\">"));
+}
+)";
+
+// The page's head and styles, its title and the legend; the tables follow.
 void DebutPageHtml(Tampon& out, bool fr, bool classeurs) {
     const auto texte = [fr](std::string_view anglais, std::string_view francais) {
         return fr ? francais : anglais;
     };
-    // The script in the head marks the page before its body is read, so that
-    // with scripts on the table of all rows is never laid out (only the page
-    // shown is); with scripts off that mark is missing and every row shows.
+    // Every table's rows are inside a <noscript>: where scripts run, the
+    // browser reads it as one text, not as a table to build and lay out, and
+    // kScriptPages turns the rows of the page shown into a table; where they
+    // do not, it is the table of all rows. Pages hold P rows, of all rows or
+    // of the changed ones (the first row, the header row, heads both lists),
+    // cut from the text of the rows at "</tr>\n", which ends every row and
+    // nothing else. `k` ends the ids of one table's elements.
     out << R"(<!DOCTYPE html>
 <html lang=")"
         << texte("en", "fr") << R"("><head><meta charset="utf-8"><title>)"
@@ -115,40 +149,10 @@ th.n{position:sticky;left:0;z-index:1}thead th.n{z-index:3}
 td{border:1px solid #b8b8b8;padding:2px 6px;min-width:56px;height:16px;white-space:pre-wrap;vertical-align:top}
 td del{opacity:.8;margin-right:4px}
 .t{background:#008080;color:#fff}.g{background:#808080;color:#fff}.m{background:#800000;color:#fff}.u{background:#dbdbdb}
-.choix{display:none;gap:6px;align-items:center;margin:0 0 8px}
-.js .choix{display:flex}.js .lignes{display:none}
+.choix{display:flex;gap:6px;align-items:center;margin:0 0 8px}.choix[hidden]{display:none}
 .choix label{margin-right:10px}.choix button{min-width:28px}
 </style>
-<script>
-document.documentElement.className="js";
-)"
-        << R"(function velmoraPages(k,P,T,L){
-var d=document,e=function(i){return d.getElementById(i+k)},S=e("lignes"),V=e("page"),pos=e("pos");
-var toutes=Array.prototype.slice.call(S.rows),changees=toutes.filter(function(r,i){return i==0||r.className=="c"});
-var liste=toutes,page=0,vues=[];
-function n(x){return x.toLocaleString(L)}
-function montrer(){
-vues.forEach(function(r){S.appendChild(r)});
-var debut=page*P,fin=Math.min(debut+P,liste.length),f=d.createDocumentFragment();
-vues=liste.slice(debut,fin);
-vues.forEach(function(r){f.appendChild(r)});
-V.appendChild(f);
-pos.textContent=T[0]+n(liste.length?debut+1:0)+T[1]+n(fin)+T[2]+n(liste.length);
-var der=Math.max(0,Math.ceil(liste.length/P)-1);
-e("p0").disabled=e("p1").disabled=page==0;
-e("p2").disabled=e("p3").disabled=page>=der;
-}
-function aller(p){page=Math.max(0,Math.min(p,Math.ceil(liste.length/P)-1));montrer()}
-function vue(c){liste=c?changees:toutes;e(c?"vc":"vt").checked=true;aller(0)}
-e("vc").onchange=function(){vue(true)};
-e("vt").onchange=function(){vue(false)};
-e("p0").onclick=function(){aller(0)};
-e("p1").onclick=function(){aller(page-1)};
-e("p2").onclick=function(){aller(page+1)};
-e("p3").onclick=function(){aller(1/0)};
-vue(S.querySelector("tr.c")!=null);
-}
-</script></head><body>
+</head><body>
 <h1>)"
         << (classeurs ? texte("Final tables", "Tableaux finals")
                       : texte("Final table", "Tableau final"))
@@ -162,7 +166,7 @@ vue(S.querySelector("tr.c")!=null);
 // The counts, the switch and the table of one comparison; `k` ends the ids
 // of its elements, so that several stand on one page.
 void TableHtml(Tampon& out, const TableauFinal& final, const OptionsHtml& options,
-               std::string_view k) {
+               std::string_view k, bool premiere) {
     const bool fr = options.francais;
     const auto texte = [fr](std::string_view anglais, std::string_view francais) {
         return fr ? francais : anglais;
@@ -186,48 +190,52 @@ void TableHtml(Tampon& out, const TableauFinal& final, const OptionsHtml& option
     }
     out << "<p>" << final.rowCount() << texte(" rows &times; ", " lignes &times; ")
         << final.columnCount() << texte(" columns", " colonnes") << "</p>\n";
-    // The switch and the page buttons, shown only where the script runs.
     const auto id = [&](std::string_view nom) { out << " id=\"" << nom << k << '"'; };
+    // The switch, the page buttons and the table of the page shown, which
+    // the script reveals.
     out << "<div class=\"choix\"";
     id("choix");
-    out << "><label><input type=\"radio\" name=\"vue" << k << '"';
+    out << " hidden><label><input type=\"radio\" name=\"vue" << k << '"';
     id("vc");
     out << '>' << texte("Changed rows", "Lignes changées")
         << "</label><label><input type=\"radio\" name=\"vue" << k << '"';
     id("vt");
     out << '>' << texte("All rows", "Toutes les lignes") << "</label>";
-    for (const auto& [bouton, signe] : {std::pair{"p0", "&laquo;"}, std::pair{"p1", "&lsaquo;"}}) {
+    const auto bouton = [&](std::string_view nom, std::string_view signe) {
         out << "<button type=\"button\"";
-        id(bouton);
+        id(nom);
         out << '>' << signe << "</button>";
-    }
+    };
+    bouton("p0", "&laquo;");
+    bouton("p1", "&lsaquo;");
     out << "<span";
     id("pos");
     out << "></span>";
-    for (const auto& [bouton, signe] : {std::pair{"p2", "&rsaquo;"}, std::pair{"p3", "&raquo;"}}) {
-        out << "<button type=\"button\"";
-        id(bouton);
-        out << '>' << signe << "</button>";
-    }
-    out << "</div>\n<table>\n<thead><tr><th class=\"n\"></th>";
+    bouton("p2", "&rsaquo;");
+    bouton("p3", "&raquo;");
+    out << "</div>\n";
+    std::string entetes = "<thead><tr><th class=\"n\"></th>";
     for (int c = 0; c < final.columnCount(); ++c) {
-        out << "<th>";
+        entetes += "<th>";
         if (options.numerosLignes && c == 0) {
-            out << (options.parReferences ? texte("Rank", "Rang")
-                                          : texte("Old row", "Ancienne ligne"));
+            entetes +=
+                options.parReferences ? texte("Rank", "Rang") : texte("Old row", "Ancienne ligne");
         } else if (options.numerosLignes && c == 1) {
-            out << texte("New row", "Nouvelle ligne");
+            entetes += texte("New row", "Nouvelle ligne");
         } else {
-            out << std::string_view(Lettres(c));
+            entetes += Lettres(c);
         }
-        out << "</th>";
+        entetes += "</th>";
     }
-    // The script moves the rows of the page shown from "lignes" to "page".
-    out << "</tr></thead>\n<tbody";
+    entetes += "</tr></thead>\n";
+    // A cell's text cannot close the <noscript>: its "<" are written "&lt;".
+    out << "<table";
+    id("vue");
+    out << " hidden>\n" << std::string_view(entetes) << "<tbody";
     id("page");
-    out << "></tbody>\n<tbody class=\"lignes\"";
+    out << "></tbody></table>\n<noscript";
     id("lignes");
-    out << ">\n";
+    out << "><table>\n" << std::string_view(entetes) << "<tbody>\n";
     for (int r = 0; r < final.rowCount(); ++r) {
         const bool changee =
             CompterLigne(final, r, premiereColonne).verdict() != ComptesLigne::Verdict::Inchangee;
@@ -247,9 +255,9 @@ void TableHtml(Tampon& out, const TableauFinal& final, const OptionsHtml& option
         out << "</tr>\n";
         out.peutVider();
     }
-    // Pages of kLignesParPage rows, of all rows or of the changed ones (the
-    // first row, the header row, heads both lists).
-    out << "</tbody></table>\n<script>velmoraPages(\"" << k << "\"," << kLignesParPage
+    // The first table's script defines the pager for every table.
+    out << "</tbody></table></noscript>\n<script>" << (premiere ? kScriptPages : std::string_view())
+        << "velmoraPages(\"" << k << "\"," << kLignesParPage
         << texte(R"(,["Rows "," to "," of "],"en")", R"(,["Lignes "," à "," sur "],"fr")")
         << ")</script>\n";
 }
@@ -259,7 +267,7 @@ void TableHtml(Tampon& out, const TableauFinal& final, const OptionsHtml& option
 void EcrireHtml(std::ostream& flux, const TableauFinal& final, const OptionsHtml& options) {
     Tampon out(flux);
     DebutPageHtml(out, options.francais, false);
-    TableHtml(out, final, options, "");
+    TableHtml(out, final, options, "", true);
     out << "</body></html>\n";
     out.vider();
 }
@@ -280,7 +288,7 @@ void EcrireHtmlClasseurs(std::ostream& flux, const std::vector<SectionHtml>& sec
             EcrireHtmlEchappe(out, s.amendement);
         }
         out << "</h2>\n";
-        TableHtml(out, *s.final, s.options, k);
+        TableHtml(out, *s.final, s.options, k, i == 0);
         out << "</section>\n";
     }
     if (sections.empty()) {

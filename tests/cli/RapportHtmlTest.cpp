@@ -53,14 +53,16 @@ TEST_F(RapportHtml, StructureReadByAnHtmlParser) {
     const std::string m = "id,name,qty\n1,apple,5\n2,pear,7\n3,plum,9\n5,kiwi,1\n";
     const std::string a = "id,name,qty\n1,apple,5\n2,pear,8\n3,plum,9\n7,date,4\n";
     const Cas cas[] = {
-        // Every row is in the page (the script only moves them into view),
-        // the changed ones marked; the switch and the page buttons are in
-        // the page, their script inline, nothing fetched.
+        // Every row is in the page (in the table the script cuts its pages
+        // from), the changed ones marked; the switch, the page buttons and
+        // the page's table with its header are there, their script inline,
+        // nothing fetched.
         {"keys, row numbers", "en_GB.UTF-8", "--keys A --row-numbers --keep-erased", m, a,
          "lang en\n"
-         "scripts 2 inline\n"
+         "scripts 1 inline\n"
          "sticky thead th\n"
          "switch Changed rows | All rows\n"
+         "head  | Rank | New row | C | D | E\n"
          "head  | Rank | New row | C | D | E\n"
          "row 1 | u:1 | u:1 | u:id | u:name | u:qty\n"
          "row 2 | u:2 | u:2 | u:1 | u:apple | u:5\n"
@@ -75,9 +77,10 @@ TEST_F(RapportHtml, StructureReadByAnHtmlParser) {
         {"position, French, markup in the texts", "fr_FR.UTF-8", "", "a,b\n<b>x</b>,\"l1\nl2\"\n",
          "a,b\n<b>x</b>,\"R&D \"\"q\"\"\"\n",
          "lang fr\n"
-         "scripts 2 inline\n"
+         "scripts 1 inline\n"
          "sticky thead th\n"
          "switch Lignes changées | Toutes les lignes\n"
+         "head  | A | B\n"
          "head  | A | B\n"
          "row 1 | u:a | u:b\n"
          "row 2 c | u:<b>x</b> | g:[l1\nl2]R&D \"q\"\n"
@@ -85,9 +88,10 @@ TEST_F(RapportHtml, StructureReadByAnHtmlParser) {
         // Nothing changed: no row is marked.
         {"identical", "C", "", "a\n1\n", "a\n1\n",
          "lang en\n"
-         "scripts 2 inline\n"
+         "scripts 1 inline\n"
          "sticky thead th\n"
          "switch Changed rows | All rows\n"
+         "head  | A\n"
          "head  | A\n"
          "row 1 | u:a\n"
          "row 2 | u:1\n"
@@ -112,10 +116,11 @@ TEST_F(RapportHtml, InHeadlessChromium) {
     if (Shell("command -v chromium").second != 0) {
         GTEST_SKIP() << "chromium is not installed";
     }
-    // 1,200 rows under a header row; every 100th modified, one added.
-    std::string m = "k,v\n";
-    std::string a = "k,v\n";
-    for (int i = 1; i <= 1200; ++i) {
+    // 1,200 rows under a header row; every 100th modified, one added. The
+    // first holds the markup that ends a row and the rows' <noscript>.
+    std::string m = "k,v\n1,\"</tr>\n</noscript>\"\n";
+    std::string a = m;
+    for (int i = 2; i <= 1200; ++i) {
         m += std::to_string(i) + ",x\n";
         a += std::to_string(i) + (i % 100 == 0 ? ",y\n" : ",x\n");
     }

@@ -7,7 +7,7 @@ of it sees, one line each, for the tests to compare with what they expect:
     fetched: src=... (one line per attribute or style rule that loads a file)
     sticky thead th
     switch Changed rows | All rows
-    head | A | B
+    head | A | B               (one line for each table header)
     row 1 | u:id | g:[7]8     (the row number, "c" when the row is marked
                                 changed, then each cell as class:text, the
                                 struck-through old text in brackets)
@@ -35,6 +35,7 @@ class Lecteur(html.parser.HTMLParser):
         self.lang = ""
         self.etiquettes = []
         self.entetes = None
+        self.tetes = []
         self.tbody = None
         self.page = 0
         self.ligne = None
@@ -102,7 +103,8 @@ class Lecteur(html.parser.HTMLParser):
                 self.lignes.append(self.ligne)
             self.ligne = None
         elif tag == "thead":
-            self.lignes_entete = self.entetes
+            self.tetes.append(self.entetes)
+            self.entetes = None
         elif tag == "tbody":
             self.tbody = None
 
@@ -138,7 +140,8 @@ def main():
     if re.search(r"thead th\{[^}]*position:sticky;top:0", l.style):
         print("sticky thead th")
     print("switch", " | ".join(e.strip() for e in l.etiquettes))
-    print("head", " | ".join(l.entetes or []))
+    for entetes in l.tetes:
+        print("head", " | ".join(entetes))
     for ligne in l.lignes:
         cellules = ligne["cellules"]
         numero = cellules[0]["texte"] if cellules else ""
