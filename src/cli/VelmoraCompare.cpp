@@ -94,6 +94,33 @@ bool SansDonnees(const CsvRecords& records) {
     return true;
 }
 
+// One worksheet read by `importer` (from the file, or from a workbook
+// already open) with the command line's import options.
+Entree LireFeuille(const std::function<ResultatImport(Table&, const OptionsImport&,
+                                                      const RappelsImport&)>& importer,
+                   int feuille, const std::string& nomFeuille, const OptionsLigneCommande& o,
+                   const ReglagesRegionaux& reglages) {
+    Entree entree;
+    OptionsImport options;
+    options.cellulesFusionnees = o.cellulesFusionnees;
+    options.reglages = reglages;
+    options.numFeuilleImposee = feuille;
+    options.nomFeuilleImposee = nomFeuille;
+    options.feuilleEntiere = !o.importFenetres;
+    options.compterLaissees = o.importFenetres;
+    RappelsImport rappels;
+    rappels.memoErreur = [&entree](const std::string& ligne) {
+        ++entree.cellulesEnErreur;
+        if (entree.premieresAdresses.size() < kAdressesMontrees) {
+            entree.premieresAdresses.push_back(ligne.substr(0, ligne.find(':')));
+        }
+    };
+    const ResultatImport resultat = importer(entree.table, options, rappels);
+    entree.cellulesLaissees = resultat.cellulesLaissees;
+    entree.premiereLaissee = resultat.premiereLaissee;
+    return entree;
+}
+
 // The format is the content's, whatever the name says. A workbook is read
 // whole (or by the windows' import rules), with the windows' conversion of
 // values under the user's regional settings; a CSV table is read whole, as
@@ -136,24 +163,11 @@ Entree LireEntree(const std::string& chemin, int feuille, const std::string& nom
         return entree;
     }
     fichier.reset();
-    OptionsImport options;
-    options.cellulesFusionnees = o.cellulesFusionnees;
-    options.reglages = reglages;
-    options.numFeuilleImposee = feuille;
-    options.nomFeuilleImposee = nomFeuille;
-    options.feuilleEntiere = !o.importFenetres;
-    options.compterLaissees = o.importFenetres;
-    RappelsImport rappels;
-    rappels.memoErreur = [&entree](const std::string& ligne) {
-        ++entree.cellulesEnErreur;
-        if (entree.premieresAdresses.size() < kAdressesMontrees) {
-            entree.premieresAdresses.push_back(ligne.substr(0, ligne.find(':')));
-        }
-    };
-    const ResultatImport resultat = ImporterFeuilleExcel(entree.table, chemin, options, rappels);
-    entree.cellulesLaissees = resultat.cellulesLaissees;
-    entree.premiereLaissee = resultat.premiereLaissee;
-    return entree;
+    return LireFeuille(
+        [&](Table& grille, const OptionsImport& options, const RappelsImport& rappels) {
+            return ImporterFeuilleExcel(grille, chemin, options, rappels);
+        },
+        feuille, nomFeuille, o, reglages);
 }
 
 // Reading either input may run out of memory: say which file.
@@ -505,31 +519,68 @@ int ComparerTables(const OptionsLigneCommande& o, const ModeComparaison& mode, s
     return o.gitDiff || d.cellulesChangees() == 0 ? 0 : 1;
 }
 
-// The worksheets' names of an input: a workbook's in order, one for a CSV
-// table (its file name), none for git's /dev/null.
-std::vector<std::string> NomsDesFeuilles(const std::string& chemin) {
+// An input of --all-sheets: a workbook read once, whose worksheets are then
+// imported one after the other; a CSV table, which is one worksheet named
+// after its file; or git's /dev/null, which has none.
+struct ClasseurEntree {
+    std::string chemin;
+    std::vector<std::string> noms;
+    bool csv = false;
+    std::unique_ptr<ExcelApplication> application;
+    const Classeur* classeur = nullptr;
+};
+
+ClasseurEntree OuvrirClasseur(const std::string& chemin) {
+    ClasseurEntree c;
+    c.chemin = chemin;
     if (chemin == "/dev/null") {
-        return {};
+        return c;
     }
     if (!std::filesystem::exists(chemin)) {
         throw ErreurExecution(chemin + ": no such file");
     }
     {
         const FichierEnMemoire fichier(chemin);
-        if (fichier.size() == 0 && NomDeTableTexte(chemin)) {
-            return {std::filesystem::path(chemin).filename().string()};
-        }
-        if (WorkbookReader::detect(fichier.data(), fichier.size(), chemin) == FormatClasseur::Csv) {
-            return {std::filesystem::path(chemin).filename().string()};
-        }
+        c.csv =
+            (fichier.size() == 0 && NomDeTableTexte(chemin)) ||
+            WorkbookReader::detect(fichier.data(), fichier.size(), chemin) == FormatClasseur::Csv;
     }
-    ExcelApplication application;
-    const Classeur& classeur = application.Workbooks().Open(chemin);
-    std::vector<std::string> noms;
-    for (int n = 1; n <= classeur.WorkSheetsCount(); ++n) {
-        noms.push_back(classeur.WorkSheets(n).Name());
+    if (c.csv) {
+        c.noms = {std::filesystem::path(chemin).filename().string()};
+        return c;
     }
-    return noms;
+    try {
+        c.application = std::make_unique<ExcelApplication>();
+        c.classeur = &c.application->Workbooks().Open(chemin);
+    } catch (const std::bad_alloc&) {
+        throw ErreurExecution(chemin + ": not enough memory to read it");
+    }
+    for (int n = 1; n <= c.classeur->WorkSheetsCount(); ++n) {
+        c.noms.push_back(c.classeur->WorkSheets(n).Name());
+    }
+    return c;
+}
+
+// Worksheet `feuille` (0-based) of an input, or an empty table for none.
+Entree LireFeuilleDe(const ClasseurEntree& c, std::optional<int> feuille,
+                     const OptionsLigneCommande& o, const ReglagesRegionaux& reglages) {
+    if (!feuille) {
+        Entree vide;
+        vide.table = Table(0, 0);
+        return vide;
+    }
+    if (c.csv) {
+        return LireEntreeNommee(c.chemin, 1, "", "--all-sheets", o, reglages);
+    }
+    try {
+        return LireFeuille(
+            [&](Table& grille, const OptionsImport& options, const RappelsImport& rappels) {
+                return ImporterFeuilleExcel(grille, *c.classeur, options, rappels);
+            },
+            *feuille + 1, "", o, reglages);
+    } catch (const std::bad_alloc&) {
+        throw ErreurExecution(c.chemin + ": not enough memory to read it");
+    }
 }
 
 // Worksheet names for the .xlsx output: MASTER's, with the characters the
@@ -639,32 +690,34 @@ void EcrireClasseurs(const std::string& chemin, const std::vector<FeuilleResulta
 // erased or added.
 int ComparerClasseurs(const OptionsLigneCommande& o, const ModeComparaison& mode, std::ostream& out,
                       std::ostream& err) {
-    const std::vector<std::string> noms1 = NomsDesFeuilles(o.maitre);
-    const std::vector<std::string> noms2 = NomsDesFeuilles(o.amendement);
+    // Each workbook is read once, both at the same time.
+    auto ouverture2 = std::async(std::launch::async, [&o] { return OuvrirClasseur(o.amendement); });
+    std::exception_ptr erreur1;
+    ClasseurEntree classeur1;
+    try {
+        classeur1 = OuvrirClasseur(o.maitre);
+    } catch (...) {
+        erreur1 = std::current_exception();
+    }
+    ClasseurEntree classeur2 = ouverture2.get();
+    if (erreur1) {
+        std::rethrow_exception(erreur1);
+    }
+    const std::vector<std::string>& noms1 = classeur1.noms;
+    const std::vector<std::string>& noms2 = classeur2.noms;
     const AppariementFeuilles appariement = ApparierFeuilles(noms1, noms2);
     const ReglagesRegionaux reglages = reglagesDepuisLocale(QLocale::system());
-    const auto lire = [&](const std::string& chemin, const std::vector<std::string>& noms,
-                          std::optional<int> feuille, const char* option) {
-        if (!feuille) {
-            Entree vide;
-            vide.table = Table(0, 0);
-            return vide;
-        }
-        // A CSV table is read as it is; a workbook's worksheet by its place.
-        const bool csv = noms.size() == 1 && noms[0] == std::filesystem::path(chemin).filename();
-        return LireEntreeNommee(chemin, csv ? 1 : *feuille + 1, "", option, o, reglages);
-    };
     std::vector<std::unique_ptr<Comparaison>> comparaisons;
     ResumeComparaison total;
     for (const auto& [f1, f2] : appariement.paires) {
         auto c = std::make_unique<Comparaison>();
         c->feuille1 = f1 ? noms1[static_cast<std::size_t>(*f1)] : "";
         c->feuille2 = f2 ? noms2[static_cast<std::size_t>(*f2)] : "";
-        auto amendement = std::async(std::launch::async,
-                                     [&] { return lire(o.amendement, noms2, f2, "--all-sheets"); });
+        auto amendement = std::async(
+            std::launch::async, [&, f2 = f2] { return LireFeuilleDe(classeur2, f2, o, reglages); });
         std::exception_ptr erreur;
         try {
-            c->entree1 = lire(o.maitre, noms1, f1, "--all-sheets");
+            c->entree1 = LireFeuilleDe(classeur1, f1, o, reglages);
         } catch (...) {
             erreur = std::current_exception();
         }

@@ -324,10 +324,18 @@ ResultatImport ImporterFeuilleExcel(Table& grille, const std::string& nomFichier
     grille.clearCells();
     grille.resize(1, 1);
     grille.setSelection(Selection{});
+    Session session;
+    return ImporterFeuilleExcel(grille, session.ouvrir(nomFichier), options, rappels);
+}
+
+ResultatImport ImporterFeuilleExcel(Table& grille, const Classeur& classeur,
+                                    const OptionsImport& options, const RappelsImport& rappels) {
+    grille.clearCells();
+    grille.resize(1, 1);
+    grille.setSelection(Selection{});
+    const std::string& nomFichier = classeur.FullName();
 
     ResultatImport resultat;
-    Session session;
-    Classeur& classeur = session.ouvrir(nomFichier);
 
     // The windows offer the first ten worksheets; a whole-worksheet read
     // may take any.

@@ -10,6 +10,8 @@
 
 namespace velmora {
 
+class Classeur;
+
 struct OptionsImport {
     // CellulesFusionnees: every cell of a merged area shows the area's value.
     bool cellulesFusionnees = false;
@@ -70,6 +72,12 @@ struct ResultatImport {
 // be read, the chosen worksheet is damaged or not among those offered, or
 // the grid would pass kCellulesGrilleMax.
 ResultatImport ImporterFeuilleExcel(Table& grille, const std::string& nomFichier,
+                                    const OptionsImport& options,
+                                    const RappelsImport& rappels = {});
+
+// The same from a workbook already open, for a caller that reads several of
+// its worksheets and would otherwise read the whole file again for each.
+ResultatImport ImporterFeuilleExcel(Table& grille, const Classeur& classeur,
                                     const OptionsImport& options,
                                     const RappelsImport& rappels = {});
 
