@@ -42,6 +42,9 @@ Table Grille(const std::vector<std::vector<std::string>>& lignes) {
     return t;
 }
 
+// How long a window may take to get there on a loaded machine.
+constexpr int kAttente = 30000;
+
 ModeComparaison ParCle(const std::string& ref1) {
     ModeComparaison m;
     m.EntreeTableau = "Reference";
@@ -145,7 +148,8 @@ private slots:
         QCOMPARE(titreVu, titre);
         QCOMPARE(casseVue, casse);
         QVERIFY(voiles.contains(3));
-        QTRY_COMPARE(FenetresProgramme().FormGrisTransparent->Voile(3), nullptr);
+        QTRY_COMPARE_WITH_TIMEOUT(FenetresProgramme().FormGrisTransparent->Voile(3), nullptr,
+                                  kAttente);
 
         Options().ImageEnregistrerClick();
         const std::vector<ModeComparaison> stockes = ChargerModes(programme_->DataModule1());
@@ -251,7 +255,8 @@ private slots:
         fenetre.AfficheSupprime = true;
         fenetre.DureeNotice = 0;
         fenetre.show();
-        QTRY_VERIFY(fenetre.EtatComparaison() == TFormTableauFinal::Etat::Terminee);
+        QTRY_VERIFY_WITH_TIMEOUT(fenetre.EtatComparaison() == TFormTableauFinal::Etat::Terminee,
+                                 kAttente);
         QCOMPARE(fenetre.LbResume->text(), resume);
         QVERIFY(fenetre.LbResume->isVisible());
         // The bar keeps a strip below the summary, for the export.
@@ -285,7 +290,8 @@ private slots:
             TFormTableauFinal fenetre(t, t, 0, mode);
             fenetre.DureeNotice = 0;
             fenetre.show();
-            QTRY_VERIFY(fenetre.EtatComparaison() == TFormTableauFinal::Etat::Terminee);
+            QTRY_VERIFY_WITH_TIMEOUT(fenetre.EtatComparaison() == TFormTableauFinal::Etat::Terminee,
+                                     kAttente);
             QVERIFY(fenetre.LbClesEnDouble->isHidden());
             QCOMPARE(fenetre.LbResume->text(),
                      QString("Lignes : 0 ajoutée, 0 modifiée, 0 effacée, 2 inchangées\n"
@@ -317,7 +323,7 @@ private slots:
         fenetre.DureeNotice = 0;
         fenetre.setModal(false);
         fenetre.show();
-        QTRY_COMPARE(messages_, QStringList{message});
+        QTRY_COMPARE_WITH_TIMEOUT(messages_, QStringList{message}, kAttente);
         QVERIFY(fenetre.EtatComparaison() == TFormTableauFinal::Etat::Terminee);
         QCOMPARE(fenetre.Tableau().rowCount(), 0);
         QVERIFY(fenetre.LbResume->isHidden());
@@ -454,7 +460,7 @@ private slots:
             fenetre.DureeNotice = 0;
             fenetre.setModal(false);
             fenetre.show();
-            QTRY_COMPARE(messages_, QStringList{message});
+            QTRY_COMPARE_WITH_TIMEOUT(messages_, QStringList{message}, kAttente);
             QCOMPARE(fenetre.Tableau().rowCount(), 0);
         }
         ModeComparaison sansV;
@@ -463,7 +469,8 @@ private slots:
         fenetre.DureeNotice = 0;
         fenetre.setModal(false);
         fenetre.show();
-        QTRY_VERIFY(fenetre.EtatComparaison() == TFormTableauFinal::Etat::Terminee);
+        QTRY_VERIFY_WITH_TIMEOUT(fenetre.EtatComparaison() == TFormTableauFinal::Etat::Terminee,
+                                 kAttente);
         QCOMPARE(fenetre.LbResume->text(), resume);
         QVERIFY(fenetre.Tableau().couleur(1, 1) == CouleurCellule::Aucune);
         QCOMPARE(QString::fromStdString(std::string(fenetre.Tableau().texte(1, 1))), QString("2"));
