@@ -67,4 +67,15 @@ AppariementFeuilles ApparierFeuilles(const std::vector<std::string>& noms1,
     return a;
 }
 
+std::vector<std::string> FeuillesSeules(const AppariementFeuilles& appariement,
+                                        const std::vector<std::string>& noms, bool maitre) {
+    std::vector<std::string> seules;
+    for (const auto& [f1, f2] : appariement.paires) {
+        if (maitre ? (f1 && !f2) : (f2 && !f1)) {
+            seules.push_back(noms[static_cast<std::size_t>(maitre ? *f1 : *f2)]);
+        }
+    }
+    return seules;
+}
+
 }  // namespace velmora

@@ -20,6 +20,11 @@ struct AppariementFeuilles {
     int comparees() const { return static_cast<int>(paires.size()) - seulement1 - seulement2; }
 };
 
+// The names of the worksheets only MASTER has (`maitre`), or only AMENDMENT,
+// in their workbook's order; `noms` are that workbook's names.
+std::vector<std::string> FeuillesSeules(const AppariementFeuilles& appariement,
+                                        const std::vector<std::string>& noms, bool maitre);
+
 AppariementFeuilles ApparierFeuilles(const std::vector<std::string>& noms1,
                                      const std::vector<std::string>& noms2);
 

@@ -135,17 +135,11 @@ void Membres(std::ostream& out, const BilanComparaison& bilan) {
     }
 }
 
-void Noms(std::ostream& out, const std::vector<std::string>& noms,
-          const std::vector<std::pair<std::optional<int>, std::optional<int>>>& paires,
-          bool maitre) {
+void Noms(std::ostream& out, const std::vector<std::string>& noms) {
     out << '[';
-    bool premier = true;
-    for (const auto& [f1, f2] : paires) {
-        if (maitre ? (f1 && !f2) : (f2 && !f1)) {
-            out << (premier ? "" : ", ");
-            Chaine(out, noms[static_cast<std::size_t>(maitre ? *f1 : *f2)]);
-            premier = false;
-        }
+    for (std::size_t i = 0; i < noms.size(); ++i) {
+        out << (i ? ", " : "");
+        Chaine(out, noms[i]);
     }
     out << ']';
 }
@@ -181,9 +175,9 @@ void EcrireFeuillesSeules(std::ostream& out, const AppariementFeuilles& appariem
                           const std::vector<std::string>& noms1,
                           const std::vector<std::string>& noms2) {
     out << ",\n \"master_only_sheets\": ";
-    Noms(out, noms1, appariement.paires, true);
+    Noms(out, FeuillesSeules(appariement, noms1, true));
     out << ",\n \"amendment_only_sheets\": ";
-    Noms(out, noms2, appariement.paires, false);
+    Noms(out, FeuillesSeules(appariement, noms2, false));
 }
 
 void EcrireChaineRapport(std::ostream& out, std::string_view texte) {

@@ -11,7 +11,6 @@
 #include <future>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,6 +47,7 @@
 #include "workbook/FichierVoisin.h"
 #include "workbook/WorkbookReader.h"
 #include "workbook/csv/CsvReader.h"
+#include "workbook/xlsx/XlsxWriter.h"
 
 namespace velmora {
 namespace {
@@ -447,12 +447,12 @@ void Comparer(Comparaison& c, const OptionsLigneCommande& o, const ModeComparais
         ComparerAvecOptions(sansFiltre, t1, t2, typeTri, o.afficheSupprime,
                             separateur.size() == 1 ? separateur[0] : '.', c.final, barre, c.bilan,
                             !o.rapport.empty());
-        AppliquerFiltre(mode.SortieTableau, c.final, c.bilan.colonnesIgnorees,
-                        mode.AncienNumLigne == "Oui" ? 2 : 0);
+        // The row-number columns come first in the final table.
+        const int decalage = mode.AncienNumLigne == "Oui" ? 2 : 0;
+        AppliquerFiltre(mode.SortieTableau, c.final, c.bilan.colonnesIgnorees, decalage);
         c.colonnesMontrees = c.bilan.colonnes;
         for (const int colonne : c.bilan.colonnesIgnorees) {
-            c.colonnesMontrees.colonnes1[static_cast<std::size_t>(
-                colonne - (mode.AncienNumLigne == "Oui" ? 2 : 0))] = -1;
+            c.colonnesMontrees.colonnes1[static_cast<std::size_t>(colonne - decalage)] = -1;
         }
     } catch (const ErreurOptionsComparaison& e) {
         throw ErreurExecution(MessageErreurOptions(e, nom1, nom2));
@@ -599,7 +599,8 @@ std::vector<std::string> NomsFeuillesXlsx(const std::vector<FeuilleResultat>& fe
     for (const FeuilleResultat& f : feuilles) {
         QString nom = QString::fromStdString(f.maitre);
         for (QChar& c : nom) {
-            if (QStringView(u":\\/?*[]").contains(c)) {
+            if (c.unicode() < 0x80 && XlsxWriter::kForbiddenInSheetNames.find(static_cast<char>(
+                                          c.unicode())) != std::string_view::npos) {
                 c = u'_';
             }
         }
@@ -644,15 +645,13 @@ void EcrireClasseurs(const std::string& chemin, const std::vector<FeuilleResulta
         EcrireFichierAtomique(chemin, [&](std::ostream& out) {
             out << "{\"sheets\": [";
             for (std::size_t i = 0; i < feuilles.size(); ++i) {
-                // One table's document, its members after the names.
-                std::ostringstream table;
-                EcrireJson(table, *feuilles[i].final);
-                const std::string texte = table.str();
                 out << (i ? ",\n" : "\n") << "{\"master\": ";
                 EcrireChaineRapport(out, feuilles[i].maitre);
                 out << ", \"amendment\": ";
                 EcrireChaineRapport(out, feuilles[i].amendement);
-                out << ", " << std::string_view(texte).substr(1, texte.size() - 2);
+                out << ", ";
+                EcrireMembresJson(out, *feuilles[i].final);
+                out << '}';
             }
             out << ']';
             EcrireFeuillesSeules(out, appariement, noms1, noms2);
@@ -667,16 +666,8 @@ void EcrireClasseurs(const std::string& chemin, const std::vector<FeuilleResulta
                                        QLocale::system().language() == QLocale::French};
                 sections.push_back(SectionHtml{f.maitre, f.amendement, f.final, html});
             }
-            std::vector<std::string> seules1;
-            std::vector<std::string> seules2;
-            for (const auto& [f1, f2] : appariement.paires) {
-                if (!f2) {
-                    seules1.push_back(noms1[static_cast<std::size_t>(*f1)]);
-                } else if (!f1) {
-                    seules2.push_back(noms2[static_cast<std::size_t>(*f2)]);
-                }
-            }
-            EcrireHtmlClasseurs(out, sections, seules1, seules2,
+            EcrireHtmlClasseurs(out, sections, FeuillesSeules(appariement, noms1, true),
+                                FeuillesSeules(appariement, noms2, false),
                                 QLocale::system().language() == QLocale::French);
         });
     } else {

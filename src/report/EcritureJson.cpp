@@ -52,8 +52,14 @@ void EcrireChaineJson(Tampon& out, std::string_view s) {
 }  // namespace
 
 void EcrireJson(std::ostream& flux, const TableauFinal& final) {
+    flux << '{';
+    EcrireMembresJson(flux, final);
+    flux << "}\n";
+}
+
+void EcrireMembresJson(std::ostream& flux, const TableauFinal& final) {
     Tampon out(flux);
-    out << "{\"columns\": " << final.columnCount() << ", \"rows\": " << final.rowCount()
+    out << "\"columns\": " << final.columnCount() << ", \"rows\": " << final.rowCount()
         << ",\n \"cells\": [";
     for (int r = 0; r < final.rowCount(); ++r) {
         out << (r == 0 ? "\n  [" : ",\n  [");
@@ -78,7 +84,7 @@ void EcrireJson(std::ostream& flux, const TableauFinal& final) {
         out << ']';
         out.peutVider();
     }
-    out << "]}\n";
+    out << ']';
     out.vider();
 }
 

@@ -11,4 +11,8 @@ namespace velmora {
 // as U+FFFD so that the document stays valid JSON.
 void EcrireJson(std::ostream& out, const TableauFinal& final);
 
+// The same members without the braces around them, for a document that
+// holds several final tables.
+void EcrireMembresJson(std::ostream& out, const TableauFinal& final);
+
 }  // namespace velmora

@@ -126,7 +126,7 @@ void CheckSheetName(std::string_view name) {
     if (Utf16Length(name) > 31) {
         throw std::invalid_argument(quoted + " is longer than 31 characters");
     }
-    if (name.find_first_of(":\\/?*[]") != std::string_view::npos) {
+    if (name.find_first_of(XlsxWriter::kForbiddenInSheetNames) != std::string_view::npos) {
         throw std::invalid_argument(quoted + " holds one of : \\ / ? * [ ]");
     }
 }

@@ -64,6 +64,8 @@ public:
         RowSource source;
     };
     static constexpr std::size_t kMaxSheets = 10000;
+    // The characters a worksheet's name may not hold.
+    static constexpr std::string_view kForbiddenInSheetNames = ":\\/?*[]";
 
     // Reserves the temporary file, so a folder that refuses new files fails
     // here. Throws std::invalid_argument for a sheet name the format refuses
