@@ -158,6 +158,44 @@ TEST(ClasseurEcriture, SheetNamesAndOrder) {
     EXPECT_EQ(feuilles[1].cellule(0, 0).texte, "deux");
 }
 
+// Each sheet's place in the stream is worked out before it is written, from
+// its cells: earlier sheets with text cells, fill-only cells, empty rows and
+// rows past one block of 32 must all be counted right for the later ones to
+// be found.
+TEST(ClasseurEcriture, LaterSheetsAreFoundAfterFilledOnes) {
+    DossierTemporaire dossier;
+    ClasseurEcriture classeur;
+    for (const char* nom : {"Un", "Deux", "Trois"}) {
+        classeur.addSheet(nom);
+    }
+    for (int f = 0; f < 2; ++f) {
+        for (int r = 3; r < 100; r += 3) {
+            classeur.setCellText(f, r, f + 1, "t" + std::to_string(r));
+            classeur.setFill(f, r, 4, 0x00FFFF);          // fill without text
+            classeur.setCellText(f, r, 5, "");            // neither: not written
+            classeur.setFill(f, r + 1, 7 + f, 0xCCFFCC);  // a row of one blank cell
+        }
+    }
+    classeur.setCellText(2, 0, 0, "fin");
+    classeur.setFill(2, 40, 2, 0x00FFFF);
+    const auto cible = dossier / "trois.xls";
+    classeur.save(cible);
+
+    const auto feuilles = LireAvecXlrd(cible);
+    ASSERT_EQ(feuilles.size(), 3u);
+    for (int f = 0; f < 2; ++f) {
+        SCOPED_TRACE(f);
+        EXPECT_EQ(feuilles[f].lignes, 100 + 1);
+        EXPECT_EQ(feuilles[f].colonnes, 8 + f);
+        EXPECT_EQ(feuilles[f].cellule(99, f + 1).texte, "t99");
+        EXPECT_EQ(feuilles[f].cellule(99, 4).remplissage, "FFFF00");
+        EXPECT_EQ(feuilles[f].cellule(97, 7 + f).type, 6);
+    }
+    EXPECT_EQ(feuilles[2].nom, "Trois");
+    EXPECT_EQ(feuilles[2].cellule(0, 0).texte, "fin");
+    EXPECT_EQ(feuilles[2].cellule(40, 2).remplissage, "FFFF00");
+}
+
 TEST(ClasseurEcriture, CellsOutsideTheSheetAreRefused) {
     ClasseurEcriture classeur;
     EXPECT_THROW(classeur.setCellText(0, 0, 0, "x"), std::out_of_range);

@@ -247,9 +247,7 @@ void BiffWriter::write(ByteSink& out) const {
             throw std::runtime_error("workbook stream larger than 4 GiB");
         }
         PutU32(globals, sheetOffsetAt[i], static_cast<std::uint32_t>(position));
-        CountingSink counter;
-        writeSheet(counter, sheets_[i], i == 0);
-        position += counter.count;
+        position += sheetSize(sheets_[i], i == 0);
     }
     if (position > UINT32_MAX) {
         throw std::runtime_error("workbook stream larger than 4 GiB");
@@ -453,7 +451,63 @@ void BiffWriter::buildGlobals(std::vector<std::uint8_t>& globals,
     Record(out, 0x000A, {});  // EOF
 }
 
-void BiffWriter::writeSheet(ByteSink& out, const WriterSheet& sheet, bool first) const {
+namespace {
+
+// The used columns of one row, [first, last); first == last for a row
+// without a used cell.
+struct Span {
+    std::uint16_t first = 0;
+    std::uint16_t last = 0;
+};
+
+Span RowSpan(const std::vector<WriterCell>& row) {
+    std::size_t a = 0;
+    while (a < row.size() && !row[a].used()) {
+        ++a;
+    }
+    std::size_t b = row.size();
+    while (b > a && !row[b - 1].used()) {
+        --b;
+    }
+    return {static_cast<std::uint16_t>(a), static_cast<std::uint16_t>(b)};
+}
+
+constexpr std::size_t kRowRecordBytes = 20;
+constexpr std::size_t kTextCellBytes = 14;   // LABELSST
+constexpr std::size_t kBlankCellBytes = 10;  // BLANK
+
+}  // namespace
+
+BiffWriter::SheetLayout BiffWriter::layout(const WriterSheet& sheet) {
+    SheetLayout l;
+    bool any = false;
+    for (std::size_t r = 0; r < sheet.rows.size(); ++r) {
+        const std::vector<WriterCell>& row = sheet.rows[r];
+        const Span s = RowSpan(row);
+        if (s.first == s.last) {
+            continue;
+        }
+        if (!any) {
+            l.firstRow = static_cast<std::uint32_t>(r);
+            l.firstCol = s.first;
+            any = true;
+        }
+        l.lastRow = static_cast<std::uint32_t>(r + 1);
+        l.firstCol = std::min(l.firstCol, s.first);
+        l.lastCol = std::max(l.lastCol, s.last);
+        l.cellBytes += kRowRecordBytes;
+        for (std::size_t c = s.first; c < s.last; ++c) {
+            if (row[c].text != 0) {
+                l.cellBytes += kTextCellBytes;
+            } else if (row[c].fill != 0) {
+                l.cellBytes += kBlankCellBytes;
+            }
+        }
+    }
+    return l;
+}
+
+void BiffWriter::writeSheetHead(ByteSink& out, const SheetLayout& l) {
     Bof(out, 0x0010);
     Record16(out, 0x000D, 1);    // CALCMODE: automatic
     Record16(out, 0x000C, 100);  // CALCCOUNT
@@ -480,103 +534,18 @@ void BiffWriter::writeSheet(ByteSink& out, const WriterSheet& sheet, bool first)
         Record(out, 0x0225, b.data());  // DEFAULTROWHEIGHT
     }
     Record16(out, 0x0081, 0x04C1);  // WSBOOL
-
-    // Used range of each row, and of the sheet.
-    struct Span {
-        std::uint16_t first = 0;
-        std::uint16_t last = 0;  // one past
-    };
-    std::uint32_t firstRow = 0;
-    std::uint32_t lastRow = 0;  // one past
-    std::uint16_t firstCol = UINT16_MAX;
-    std::uint16_t lastCol = 0;
-    const auto span = [](const std::vector<WriterCell>& row) {
-        Span s;
-        std::size_t a = 0;
-        while (a < row.size() && !row[a].used()) {
-            ++a;
-        }
-        std::size_t b = row.size();
-        while (b > a && !row[b - 1].used()) {
-            --b;
-        }
-        s.first = static_cast<std::uint16_t>(a);
-        s.last = static_cast<std::uint16_t>(b);
-        return s;
-    };
-    bool any = false;
-    for (std::size_t r = 0; r < sheet.rows.size(); ++r) {
-        const Span s = span(sheet.rows[r]);
-        if (s.first == s.last) {
-            continue;
-        }
-        if (!any) {
-            firstRow = static_cast<std::uint32_t>(r);
-            any = true;
-        }
-        lastRow = static_cast<std::uint32_t>(r + 1);
-        firstCol = std::min(firstCol, s.first);
-        lastCol = std::max(lastCol, s.last);
-    }
-    if (!any) {
-        firstCol = 0;
-    }
     {
         Bytes b;
-        b.u32(firstRow);
-        b.u32(lastRow);
-        b.u16(firstCol);
-        b.u16(lastCol);
+        b.u32(l.firstRow);
+        b.u32(l.lastRow);
+        b.u16(l.firstCol);
+        b.u16(l.lastCol);
         b.u16(0);
         Record(out, 0x0200, b.data());  // DIMENSIONS
     }
+}
 
-    for (std::uint32_t blockStart = firstRow; blockStart < lastRow; blockStart += 32) {
-        const std::uint32_t blockEnd = std::min(blockStart + 32, lastRow);
-        for (std::uint32_t r = blockStart; r < blockEnd; ++r) {
-            const Span s = span(sheet.rows[r]);
-            if (s.first == s.last) {
-                continue;
-            }
-            std::uint8_t row[20] = {0x08, 0x02, 16, 0};
-            PutU16Raw(row + 4, static_cast<std::uint16_t>(r));
-            PutU16Raw(row + 6, s.first);
-            PutU16Raw(row + 8, s.last);
-            PutU16Raw(row + 10, 0x00FF);  // default height
-            PutU16Raw(row + 16, 0x0100);
-            PutU16Raw(row + 18, kDefaultCellXf);
-            out.write(row, sizeof row);
-        }
-        for (std::uint32_t r = blockStart; r < blockEnd; ++r) {
-            const auto& cells = sheet.rows[r];
-            for (std::size_t c = 0; c < cells.size(); ++c) {
-                const WriterCell& cell = cells[c];
-                if (!cell.used()) {
-                    continue;
-                }
-                const std::uint16_t xf =
-                    cell.fill == 0 ? kDefaultCellXf
-                                   : static_cast<std::uint16_t>(kFirstFillXf + cell.fill - 1);
-                if (cell.text != 0) {
-                    std::uint8_t rec[14] = {0xFD, 0x00, 10, 0};
-                    PutU16Raw(rec + 4, static_cast<std::uint16_t>(r));
-                    PutU16Raw(rec + 6, static_cast<std::uint16_t>(c));
-                    PutU16Raw(rec + 8, xf);
-                    const std::uint32_t index = sstIndex_[cell.text - 1];
-                    PutU16Raw(rec + 10, static_cast<std::uint16_t>(index));
-                    PutU16Raw(rec + 12, static_cast<std::uint16_t>(index >> 16));
-                    out.write(rec, sizeof rec);
-                } else {
-                    std::uint8_t rec[10] = {0x01, 0x02, 6, 0};
-                    PutU16Raw(rec + 4, static_cast<std::uint16_t>(r));
-                    PutU16Raw(rec + 6, static_cast<std::uint16_t>(c));
-                    PutU16Raw(rec + 8, xf);
-                    out.write(rec, sizeof rec);
-                }
-            }
-        }
-    }
-
+void BiffWriter::writeSheetTail(ByteSink& out, bool first) {
     {
         Bytes b;  // WINDOW2
         b.u16(first ? 0x06B6 : 0x00B6);
@@ -590,6 +559,89 @@ void BiffWriter::writeSheet(ByteSink& out, const WriterSheet& sheet, bool first)
         Record(out, 0x023E, b.data());
     }
     Record(out, 0x000A, {});  // EOF
+}
+
+std::uint64_t BiffWriter::sheetSize(const WriterSheet& sheet, bool first) {
+    const SheetLayout l = layout(sheet);
+    CountingSink counter;
+    writeSheetHead(counter, l);
+    writeSheetTail(counter, first);
+    return counter.count + l.cellBytes;
+}
+
+void BiffWriter::writeSheet(ByteSink& out, const WriterSheet& sheet, bool first) const {
+    const SheetLayout l = layout(sheet);
+    writeSheetHead(out, l);
+
+    // Cells go out a block of 32 rows at a time (the ROW records of the
+    // block, then its cells), assembled in one buffer: a 65,536-row sheet
+    // has millions of records, too many for a call each.
+    std::vector<std::uint8_t> block;
+    std::uint64_t written = 0;
+    for (std::uint32_t blockStart = l.firstRow; blockStart < l.lastRow; blockStart += 32) {
+        const std::uint32_t blockEnd = std::min(blockStart + 32, l.lastRow);
+        std::size_t bytes = 0;
+        for (std::uint32_t r = blockStart; r < blockEnd; ++r) {
+            bytes += kRowRecordBytes + sheet.rows[r].size() * kTextCellBytes;
+        }
+        block.resize(bytes);
+        std::uint8_t* at = block.data();
+        for (std::uint32_t r = blockStart; r < blockEnd; ++r) {
+            const Span s = RowSpan(sheet.rows[r]);
+            if (s.first == s.last) {
+                continue;
+            }
+            std::uint8_t row[kRowRecordBytes] = {0x08, 0x02, 16, 0};
+            PutU16Raw(row + 4, static_cast<std::uint16_t>(r));
+            PutU16Raw(row + 6, s.first);
+            PutU16Raw(row + 8, s.last);
+            PutU16Raw(row + 10, 0x00FF);  // default height
+            PutU16Raw(row + 16, 0x0100);
+            PutU16Raw(row + 18, kDefaultCellXf);
+            std::memcpy(at, row, sizeof row);
+            at += sizeof row;
+        }
+        for (std::uint32_t r = blockStart; r < blockEnd; ++r) {
+            const auto& cells = sheet.rows[r];
+            const auto row16 = static_cast<std::uint16_t>(r);
+            for (std::size_t c = 0; c < cells.size(); ++c) {
+                const WriterCell& cell = cells[c];
+                if (!cell.used()) {
+                    continue;
+                }
+                const std::uint16_t xf =
+                    cell.fill == 0 ? kDefaultCellXf
+                                   : static_cast<std::uint16_t>(kFirstFillXf + cell.fill - 1);
+                if (cell.text != 0) {
+                    std::uint8_t rec[kTextCellBytes] = {0xFD, 0x00, 10, 0};
+                    PutU16Raw(rec + 4, row16);
+                    PutU16Raw(rec + 6, static_cast<std::uint16_t>(c));
+                    PutU16Raw(rec + 8, xf);
+                    const std::uint32_t index = sstIndex_[cell.text - 1];
+                    PutU16Raw(rec + 10, static_cast<std::uint16_t>(index));
+                    PutU16Raw(rec + 12, static_cast<std::uint16_t>(index >> 16));
+                    std::memcpy(at, rec, sizeof rec);
+                    at += sizeof rec;
+                } else {
+                    std::uint8_t rec[kBlankCellBytes] = {0x01, 0x02, 6, 0};
+                    PutU16Raw(rec + 4, row16);
+                    PutU16Raw(rec + 6, static_cast<std::uint16_t>(c));
+                    PutU16Raw(rec + 8, xf);
+                    std::memcpy(at, rec, sizeof rec);
+                    at += sizeof rec;
+                }
+            }
+        }
+        const auto size = static_cast<std::size_t>(at - block.data());
+        out.write(block.data(), size);
+        written += size;
+    }
+    if (written != l.cellBytes) {
+        // The offsets in the globals were worked out from the layout.
+        throw std::logic_error("sheet cells take " + std::to_string(written) + " bytes, not the " +
+                               std::to_string(l.cellBytes) + " planned");
+    }
+    writeSheetTail(out, first);
 }
 
 }  // namespace velmora

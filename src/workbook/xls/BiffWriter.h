@@ -52,6 +52,18 @@ public:
 private:
     void buildGlobals(std::vector<std::uint8_t>& out,
                       std::vector<std::size_t>& sheetOffsetAt) const;
+    // The used range of a sheet, and the bytes its ROW and cell records take.
+    struct SheetLayout {
+        std::uint32_t firstRow = 0;
+        std::uint32_t lastRow = 0;  // one past
+        std::uint16_t firstCol = 0;
+        std::uint16_t lastCol = 0;  // one past
+        std::uint64_t cellBytes = 0;
+    };
+    static SheetLayout layout(const WriterSheet& sheet);
+    static std::uint64_t sheetSize(const WriterSheet& sheet, bool first);
+    static void writeSheetHead(ByteSink& out, const SheetLayout& layout);
+    static void writeSheetTail(ByteSink& out, bool first);
     void writeSheet(ByteSink& out, const WriterSheet& sheet, bool first) const;
 
     const std::vector<WriterSheet>& sheets_;

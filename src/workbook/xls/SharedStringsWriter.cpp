@@ -3,26 +3,47 @@
 #include <sys/mman.h>
 
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 
 namespace velmora {
 namespace {
 
-// FNV-1a over 8 bytes at a time, then a final mix: cell texts are short, so
-// a cheap hash with good low bits beats a stronger one.
+std::uint64_t Load64(const char* p) {
+    std::uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// Eight bytes at a time, the last word overlapping the one before, then a
+// final mix: cell texts are short, so a cheap hash with good low bits beats
+// a stronger one. Only the table's layout depends on it, never the order
+// of the texts.
 std::uint32_t Hash(std::string_view text) {
-    std::uint64_t h = 0xcbf29ce484222325ull ^ text.size();
-    std::size_t i = 0;
-    for (; i + 8 <= text.size(); i += 8) {
-        std::uint64_t chunk = 0;
-        for (std::size_t k = 0; k < 8; ++k) {
-            chunk |= std::uint64_t{static_cast<unsigned char>(text[i + k])} << (8 * k);
-        }
-        h = (h ^ chunk) * 0x100000001b3ull;
+    const char* p = text.data();
+    const std::size_t n = text.size();
+    std::uint64_t h = 0xcbf29ce484222325ull ^ (n * 0x9E3779B97F4A7C15ull);
+    const auto mix = [&h](std::uint64_t word) {
+        h = (h ^ word) * 0x100000001b3ull;
         h ^= h >> 29;
-    }
-    for (; i < text.size(); ++i) {
-        h = (h ^ static_cast<unsigned char>(text[i])) * 0x100000001b3ull;
+    };
+    if (n >= 8) {
+        std::size_t i = 0;
+        for (; i + 8 < n; i += 8) {
+            mix(Load64(p + i));
+        }
+        mix(Load64(p + n - 8));
+    } else if (n >= 4) {
+        std::uint32_t a;
+        std::uint32_t b;
+        std::memcpy(&a, p, 4);
+        std::memcpy(&b, p + n - 4, 4);
+        mix((std::uint64_t{a} << 32) | b);
+    } else if (n > 0) {
+        const auto byte = [p](std::size_t i) {
+            return std::uint64_t{static_cast<unsigned char>(p[i])};
+        };
+        mix((byte(0) << 16) | (byte(n / 2) << 8) | byte(n - 1));
     }
     h ^= h >> 33;
     h *= 0xff51afd7ed558ccdull;
@@ -100,19 +121,43 @@ void SstOrder(const SharedStringsWriter& strings, const std::vector<std::uint32_
     }
     SlotTable slots(capacity);
     const std::size_t mask = capacity - 1;
-    std::uint32_t ahead[kAhead];
-    const auto prepare = [&](std::size_t i) {
+    // The text of each place in `order`, so that checking a repeated text
+    // costs one lookup before the bytes themselves, not two.
+    std::vector<std::string_view> placed;
+
+    // Most lookups of a large sheet miss the cache three times over: the
+    // slot, the text it points to, that text's bytes. Each is fetched ahead
+    // in stages: the slot kAhead texts ahead, the place kAhead / 2 ahead
+    // (once the slot has arrived), the bytes kAhead / 4 ahead. The stages
+    // only warm the cache; the lookup itself below decides.
+    std::uint32_t hashes[kAhead];
+    const auto hashAhead = [&](std::size_t i) {
         const std::uint32_t h = Hash(strings.text(used[i]));
-        ahead[i % kAhead] = h;
+        hashes[i % kAhead] = h;
         __builtin_prefetch(&slots[h & mask]);
     };
+    const auto candidate = [&](std::size_t i) -> std::uint64_t {
+        const std::uint32_t h = hashes[i % kAhead];
+        const std::uint64_t entry = slots[h & mask];
+        return (entry != 0 && (entry >> 32) == h) ? (entry & kLow) : 0;
+    };
     for (std::size_t i = 0; i < used.size() && i < kAhead; ++i) {
-        prepare(i);
+        hashAhead(i);
     }
     for (std::size_t i = 0; i < used.size(); ++i) {
-        const std::uint32_t hash = ahead[i % kAhead];
+        const std::uint32_t hash = hashes[i % kAhead];
+        if (i + kAhead / 2 < used.size()) {
+            if (const std::uint64_t place = candidate(i + kAhead / 2); place != 0) {
+                __builtin_prefetch(&placed[place - 1]);
+            }
+        }
+        if (i + kAhead / 4 < used.size()) {
+            if (const std::uint64_t place = candidate(i + kAhead / 4); place != 0) {
+                __builtin_prefetch(placed[place - 1].data());
+            }
+        }
         if (i + kAhead < used.size()) {
-            prepare(i + kAhead);
+            hashAhead(i + kAhead);
         }
         const std::uint32_t id = used[i];
         if (index[id] != kNone) {
@@ -128,12 +173,13 @@ void SstOrder(const SharedStringsWriter& strings, const std::vector<std::uint32_
                 }
                 index[id] = static_cast<std::uint32_t>(order.size());
                 order.push_back(id);
+                placed.push_back(text);
                 slots[slot] = tag | order.size();
                 break;
             }
             if ((entry & ~kLow) == tag) {
                 const auto place = static_cast<std::uint32_t>((entry & kLow) - 1);
-                if (strings.text(order[place]) == text) {
+                if (placed[place] == text) {
                     index[id] = place;
                     break;
                 }
