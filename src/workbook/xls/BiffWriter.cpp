@@ -133,6 +133,23 @@ private:
     std::vector<std::uint8_t> buffer_;
 };
 
+bool IsAscii(std::string_view text) {
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, sizeof word);
+        if ((word & 0x8080808080808080ull) != 0) {
+            return false;
+        }
+    }
+    for (; i < text.size(); ++i) {
+        if (static_cast<unsigned char>(text[i]) >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void Bof(ByteSink& out, std::uint16_t type) {
     Bytes b;
     b.u16(0x0600);  // BIFF8
@@ -220,6 +237,13 @@ BiffWriter::BiffWriter(const std::vector<WriterSheet>& sheets, const SharedStrin
     // The SST lists the texts in the order the cells use them, each once;
     // texts no cell uses any more are left out.
     std::vector<std::uint32_t> used;
+    std::size_t cells = 0;
+    for (const WriterSheet& sheet : sheets_) {
+        for (const auto& row : sheet.rows) {
+            cells += row.size();
+        }
+    }
+    used.reserve(cells);
     for (const WriterSheet& sheet : sheets_) {
         for (const auto& row : sheet.rows) {
             for (const WriterCell& cell : row) {
@@ -386,12 +410,21 @@ void BiffWriter::buildGlobals(std::vector<std::uint8_t>& globals,
         b.u32(static_cast<std::uint32_t>(sstOrder_.size()));
         globals.insert(globals.end(), b.data().begin(), b.data().end());
     }
+    {
+        // No stored form is longer than the UTF-8 text (a unit of two bytes
+        // comes from two or more), plus a 3-byte header a string and a
+        // CONTINUE header and flag every 8,224 bytes.
+        std::size_t bytes = 0;
+        for (const std::uint32_t id : sstOrder_) {
+            bytes += strings_.text(id).size() + 3;
+        }
+        globals.reserve(globals.size() + bytes + (bytes / kMaxRecordData + 1) * 5 + 4096);
+    }
     std::u16string units;
     for (std::size_t n = 0; n < sstOrder_.size(); ++n) {
         const std::string_view text = strings_.text(sstOrder_[n]);
         // Plain ASCII, most cell texts, is its own compressed form.
-        const bool ascii = std::all_of(text.begin(), text.end(),
-                                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        const bool ascii = IsAscii(text);
         if (!ascii) {
             units = Utf8ToUtf16(text);
         }
@@ -409,6 +442,18 @@ void BiffWriter::buildGlobals(std::vector<std::uint8_t>& globals,
         if (n % perBucket == 0) {
             buckets.push_back({static_cast<std::uint32_t>(globals.size()),
                                static_cast<std::uint16_t>(globals.size() - recordStart)});
+        }
+        if (ascii && room() >= 3 + length) {
+            // The common case: a short ASCII text that fits the record.
+            const std::size_t at = globals.size();
+            globals.resize(at + 3 + length);
+            globals[at] = static_cast<std::uint8_t>(length);
+            globals[at + 1] = static_cast<std::uint8_t>(length >> 8);
+            globals[at + 2] = 0;
+            if (length > 0) {
+                std::memcpy(globals.data() + at + 3, text.data(), length);
+            }
+            continue;
         }
         globals.push_back(static_cast<std::uint8_t>(length));
         globals.push_back(static_cast<std::uint8_t>(length >> 8));

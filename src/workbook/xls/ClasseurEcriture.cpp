@@ -69,6 +69,20 @@ const WriterSheet& ClasseurEcriture::sheetAt(int sheet) const {
 }
 
 WriterCell& ClasseurEcriture::cellAt(int sheet, int row, int column) {
+    // The cell of a row already as wide: what filling a sheet row by row
+    // asks for nearly every time.
+    if (sheet >= 0 && sheet < sheetCount() && row >= 0 && column >= 0) {
+        auto& rows = sheets_[static_cast<std::size_t>(sheet)].rows;
+        const auto r = static_cast<std::size_t>(row);
+        const auto c = static_cast<std::size_t>(column);
+        if (r < rows.size() && c < rows[r].size()) {
+            return rows[r][c];
+        }
+    }
+    return newCell(sheet, row, column);
+}
+
+WriterCell& ClasseurEcriture::newCell(int sheet, int row, int column) {
     sheetAt(sheet);
     if (row < 0 || row >= kMaxRows || column < 0 || column >= kMaxColumns) {
         throw std::out_of_range(Where(sheet, row, column) + " is outside the " +
@@ -83,11 +97,11 @@ WriterCell& ClasseurEcriture::cellAt(int sheet, int row, int column) {
     }
     if (rows[r].size() <= c) {
         // Rows are mostly filled left to right and as wide as the one
-        // before: one allocation a row instead of one per doubling.
-        if (rows[r].empty() && r > 0 && rows[r].capacity() < rows[r - 1].size()) {
-            rows[r].reserve(rows[r - 1].size());
-        }
-        rows[r].resize(c + 1);
+        // before: a new row takes that width at once, one allocation a row
+        // instead of one per doubling. Cells never set stay unused and are
+        // not saved.
+        const std::size_t width = rows[r].empty() && r > 0 ? rows[r - 1].size() : 0;
+        rows[r].resize(std::max(c + 1, width));
     }
     return rows[r][c];
 }

@@ -61,6 +61,7 @@ private:
     void checkName(std::string_view name, int except) const;
     const WriterSheet& sheetAt(int sheet) const;
     WriterCell& cellAt(int sheet, int row, int column);
+    WriterCell& newCell(int sheet, int row, int column);
     const WriterCell* findCell(int sheet, int row, int column) const;
 
     std::vector<WriterSheet> sheets_;

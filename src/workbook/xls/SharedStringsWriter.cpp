@@ -4,7 +4,11 @@
 
 #include <cstdint>
 #include <cstring>
+#include <exception>
+#include <optional>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
 
 namespace velmora {
 namespace {
@@ -102,90 +106,163 @@ std::uint32_t SharedStringsWriter::add(std::string_view text) {
     if (size() >= kNone - 1) {
         throw std::length_error("more than 4 billion cell texts");
     }
-    arena_.insert(arena_.end(), text.begin(), text.end());
+    arena_.append(text.data(), text.size());
     offsets_.push_back(arena_.size());
     return static_cast<std::uint32_t>(size() - 1);
 }
+
+namespace {
+
+// The distinct texts of a run of cells in order of first use. Open
+// addressing at most half full: a slot holds 0 when free, else the place in
+// `order` + 1 in its low half and the text's hash in its high half, so
+// probes rarely touch the texts. Slot indexes use the hash's 32 bits, which
+// bounds the table, not the texts: 2^32 slots.
+class FirstUse {
+public:
+    FirstUse(const SharedStringsWriter& strings, std::size_t cells)
+        : strings_(strings), capacity_(Capacity(cells)), slots_(capacity_) {}
+
+    // Calls placed(i, place) for each used[i] in turn, with the place of its
+    // text in `order`, adding the text at the end when it is new. `skip(id)`
+    // says an id already placed, which spares its lookup.
+    template <typename Skip, typename Placed>
+    void run(const std::uint32_t* used, std::size_t count, Skip skip, Placed placed) {
+        const std::size_t mask = capacity_ - 1;
+        std::uint32_t ahead[kAhead];
+        const auto prepare = [&](std::size_t i) {
+            const std::uint32_t h = Hash(strings_.text(used[i]));
+            ahead[i % kAhead] = h;
+            __builtin_prefetch(&slots_[h & mask]);
+        };
+        for (std::size_t i = 0; i < count && i < kAhead; ++i) {
+            prepare(i);
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint32_t hash = ahead[i % kAhead];
+            if (i + kAhead < count) {
+                prepare(i + kAhead);
+            }
+            const std::uint32_t id = used[i];
+            if (skip(id)) {
+                continue;
+            }
+            placed(i, find(id, strings_.text(id), hash, true));
+        }
+    }
+
+    // The place of the text, kNone when it is absent and `add` is false.
+    std::uint32_t find(std::uint32_t id, std::string_view text, std::uint32_t hash, bool add) {
+        const std::size_t mask = capacity_ - 1;
+        const std::uint64_t tag = std::uint64_t{hash} << 32;
+        for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+            const std::uint64_t entry = slots_[slot];
+            if (entry == 0) {
+                if (!add) {
+                    return kNone;
+                }
+                if (order.size() >= capacity_ / 2) {
+                    throw std::length_error("more than 2 billion distinct cell texts");
+                }
+                order.push_back(id);
+                slots_[slot] = tag | order.size();
+                return static_cast<std::uint32_t>(order.size() - 1);
+            }
+            if ((entry & ~kLow) == tag) {
+                const auto place = static_cast<std::uint32_t>((entry & kLow) - 1);
+                if (strings_.text(order[place]) == text) {
+                    return place;
+                }
+            }
+        }
+    }
+
+    std::vector<std::uint32_t> order;
+
+private:
+    static std::size_t Capacity(std::size_t cells) {
+        std::size_t capacity = 1024;
+        while (capacity < cells * 2 && capacity < (std::size_t{1} << 32)) {
+            capacity *= 2;
+        }
+        return capacity;
+    }
+
+    const SharedStringsWriter& strings_;
+    std::size_t capacity_;
+    SlotTable slots_;
+};
+
+// Below this many cells one thread orders the texts alone.
+constexpr std::size_t kSplitFrom = std::size_t{1} << 18;
+
+}  // namespace
 
 void SstOrder(const SharedStringsWriter& strings, const std::vector<std::uint32_t>& used,
               std::vector<std::uint32_t>& order, std::vector<std::uint32_t>& index) {
     order.clear();
     index.assign(strings.size(), kNone);
-    // Open addressing at most half full. A slot holds 0 when free, else the
-    // place in `order` + 1 in its low half and the text's hash in its high
-    // half, so probes rarely touch the texts. Slot indexes use the hash's 32
-    // bits, which bounds the table, not the texts: 2^32 slots.
-    std::size_t capacity = 1024;
-    while (capacity < used.size() * 2 && capacity < (std::size_t{1} << 32)) {
-        capacity *= 2;
-    }
-    SlotTable slots(capacity);
-    const std::size_t mask = capacity - 1;
-    // The text of each place in `order`, so that checking a repeated text
-    // costs one lookup before the bytes themselves, not two.
-    std::vector<std::string_view> placed;
-
-    // Most lookups of a large sheet miss the cache three times over: the
-    // slot, the text it points to, that text's bytes. Each is fetched ahead
-    // in stages: the slot kAhead texts ahead, the place kAhead / 2 ahead
-    // (once the slot has arrived), the bytes kAhead / 4 ahead. The stages
-    // only warm the cache; the lookup itself below decides.
-    std::uint32_t hashes[kAhead];
-    const auto hashAhead = [&](std::size_t i) {
-        const std::uint32_t h = Hash(strings.text(used[i]));
-        hashes[i % kAhead] = h;
-        __builtin_prefetch(&slots[h & mask]);
-    };
-    const auto candidate = [&](std::size_t i) -> std::uint64_t {
-        const std::uint32_t h = hashes[i % kAhead];
-        const std::uint64_t entry = slots[h & mask];
-        return (entry != 0 && (entry >> 32) == h) ? (entry & kLow) : 0;
-    };
-    for (std::size_t i = 0; i < used.size() && i < kAhead; ++i) {
-        hashAhead(i);
-    }
-    for (std::size_t i = 0; i < used.size(); ++i) {
-        const std::uint32_t hash = hashes[i % kAhead];
-        if (i + kAhead / 2 < used.size()) {
-            if (const std::uint64_t place = candidate(i + kAhead / 2); place != 0) {
-                __builtin_prefetch(&placed[place - 1]);
-            }
-        }
-        if (i + kAhead / 4 < used.size()) {
-            if (const std::uint64_t place = candidate(i + kAhead / 4); place != 0) {
-                __builtin_prefetch(placed[place - 1].data());
-            }
-        }
-        if (i + kAhead < used.size()) {
-            hashAhead(i + kAhead);
-        }
-        const std::uint32_t id = used[i];
-        if (index[id] != kNone) {
-            continue;
-        }
-        const std::string_view text = strings.text(id);
-        const std::uint64_t tag = std::uint64_t{hash} << 32;
-        for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-            const std::uint64_t entry = slots[slot];
-            if (entry == 0) {
-                if (order.size() >= capacity / 2) {
-                    throw std::length_error("more than 2 billion distinct cell texts");
+    const auto placedAlready = [&index](std::uint32_t id) { return index[id] != kNone; };
+    const auto setIndex = [&](std::size_t i, std::uint32_t place) { index[used[i]] = place; };
+    const std::size_t half = used.size() / 2;
+    std::optional<std::thread> second;
+    // The second half is ordered on its own on another core, into places of
+    // its own; it touches neither `index` nor the first half's table.
+    FirstUse back(strings, used.size() >= kSplitFrom ? used.size() - half : 0);
+    std::vector<std::uint32_t> backPlaces;
+    std::exception_ptr backFailure;
+    if (used.size() >= kSplitFrom) {
+        backPlaces.resize(used.size() - half);
+        try {
+            second.emplace([&] {
+                try {
+                    back.run(
+                        used.data() + half, used.size() - half, [](std::uint32_t) { return false; },
+                        [&](std::size_t i, std::uint32_t place) { backPlaces[i] = place; });
+                } catch (...) {
+                    backFailure = std::current_exception();
                 }
-                index[id] = static_cast<std::uint32_t>(order.size());
-                order.push_back(id);
-                placed.push_back(text);
-                slots[slot] = tag | order.size();
-                break;
+            });
+        } catch (const std::system_error&) {
+            // No thread to be had: the first half covers every cell.
+        }
+    }
+    const std::size_t frontCount = second ? half : used.size();
+    FirstUse front(strings, frontCount);
+    try {
+        front.run(used.data(), frontCount, placedAlready, setIndex);
+    } catch (...) {
+        if (second) {
+            second->join();
+        }
+        throw;
+    }
+    if (second) {
+        second->join();
+        if (backFailure) {
+            std::rethrow_exception(backFailure);
+        }
+        // The second half's texts in its order of first use: those the first
+        // half has keep their place there, the others follow in that order,
+        // as one pass over all the cells would have placed them.
+        std::vector<std::uint32_t> moved(back.order.size());
+        for (std::size_t p = 0; p < back.order.size(); ++p) {
+            const std::uint32_t id = back.order[p];
+            const std::string_view text = strings.text(id);
+            std::uint32_t place = front.find(id, text, Hash(text), false);
+            if (place == kNone) {
+                place = static_cast<std::uint32_t>(front.order.size());
+                front.order.push_back(id);
             }
-            if ((entry & ~kLow) == tag) {
-                const auto place = static_cast<std::uint32_t>((entry & kLow) - 1);
-                if (placed[place] == text) {
-                    index[id] = place;
-                    break;
-                }
+            moved[p] = place;
+        }
+        for (std::size_t i = half; i < used.size(); ++i) {
+            if (!placedAlready(used[i])) {
+                index[used[i]] = moved[backPlaces[i - half]];
             }
         }
     }
+    order = std::move(front.order);
 }
 
 }  // namespace velmora
