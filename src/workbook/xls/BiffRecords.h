@@ -58,16 +58,24 @@ public:
     // Reads the next record into r; with joinContinues, the CONTINUE records
     // right after it become further parts. Throws Truncated.
     void next(Record& r, bool joinContinues) {
-        r.parts.clear();
         r.offset = pos_;
-        r.type = readOne(r);
+        if (!joinContinues && r.parts.size() == 1) {
+            // One part in place of the last record's one part: most cell
+            // records, read without touching the vector's size.
+            r.type = readOne(r.parts[0]);
+            return;
+        }
+        r.parts.clear();
+        r.parts.emplace_back();
+        r.type = readOne(r.parts[0]);
         while (joinContinues && pos_ + 4 <= size_ && u16(data_ + pos_) == kContinue) {
-            readOne(r);
+            r.parts.emplace_back();
+            readOne(r.parts.back());
         }
     }
 
 private:
-    std::uint16_t readOne(Record& r) {
+    std::uint16_t readOne(Span& part) {
         if (pos_ + 4 > size_) {
             throw Truncated{pos_};
         }
@@ -76,7 +84,7 @@ private:
         if (pos_ + 4 + length > size_) {
             throw Truncated{pos_};
         }
-        r.parts.push_back(Span{data_ + pos_ + 4, length});
+        part = Span{data_ + pos_ + 4, length};
         pos_ += 4 + length;
         return type;
     }
