@@ -2,9 +2,30 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace velmora {
+
+// Whether every byte is below 0x80: plain ASCII, its own UTF-8, Latin-1 and
+// 8-bit form. Eight bytes at a time.
+inline bool isAscii(const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + i, sizeof word);
+        if ((word & 0x8080808080808080ull) != 0) {
+            return false;
+        }
+    }
+    for (; i < size; ++i) {
+        if (bytes[i] >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
 
 // Appends code point `cp` (at most U+10FFFF, not a surrogate: the callers
 // check) to `out` as UTF-8.

@@ -198,27 +198,6 @@ std::string Parser::cellText(const Record& r, std::size_t at) {
     return text;
 }
 
-namespace {
-
-bool IsAscii(const std::uint8_t* bytes, std::size_t count) {
-    std::size_t i = 0;
-    for (; i + 8 <= count; i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes + i, sizeof word);
-        if ((word & 0x8080808080808080ull) != 0) {
-            return false;
-        }
-    }
-    for (; i < count; ++i) {
-        if (bytes[i] >= 0x80) {
-            return false;
-        }
-    }
-    return true;
-}
-
-}  // namespace
-
 void Parser::readSst(const Record& r) {
     if (!sst_.empty() || r.size() < 8) {
         return;
@@ -241,7 +220,7 @@ void Parser::readSst(const Record& r) {
         if (c.leftInPart() >= 3) {
             const std::uint8_t* h = c.here();
             const std::size_t count = u16(h);
-            if (h[2] == 0 && c.leftInPart() - 3 >= count && IsAscii(h + 3, count)) {
+            if (h[2] == 0 && c.leftInPart() - 3 >= count && isAscii(h + 3, count)) {
                 sst_.push_back(book_.strings.add({reinterpret_cast<const char*>(h + 3), count}));
                 c.advance(3 + count);
                 continue;

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "workbook/Utf8.h"
 #include "workbook/xls/Utf16Text.h"
 
 namespace velmora {
@@ -132,23 +133,6 @@ private:
     ByteSink& out_;
     std::vector<std::uint8_t> buffer_;
 };
-
-bool IsAscii(std::string_view text) {
-    std::size_t i = 0;
-    for (; i + 8 <= text.size(); i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, text.data() + i, sizeof word);
-        if ((word & 0x8080808080808080ull) != 0) {
-            return false;
-        }
-    }
-    for (; i < text.size(); ++i) {
-        if (static_cast<unsigned char>(text[i]) >= 0x80) {
-            return false;
-        }
-    }
-    return true;
-}
 
 void Bof(ByteSink& out, std::uint16_t type) {
     Bytes b;
@@ -424,7 +408,7 @@ void BiffWriter::buildGlobals(std::vector<std::uint8_t>& globals,
     for (std::size_t n = 0; n < sstOrder_.size(); ++n) {
         const std::string_view text = strings_.text(sstOrder_[n]);
         // Plain ASCII, most cell texts, is its own compressed form.
-        const bool ascii = IsAscii(text);
+        const bool ascii = isAscii(text.data(), text.size());
         if (!ascii) {
             units = Utf8ToUtf16(text);
         }
