@@ -78,12 +78,7 @@ std::vector<CleEnDouble> ClesEnDouble(const TableSource& grille, int premiereLig
 }
 
 ComptesLigne CompterLigne(const TableauFinal& final, int ligne, int premiereColonne) {
-    // The cells of each verdict; a verdict is below 8 (three bits a cell).
-    std::array<long long, 8> parVerdict{};
-    const int fin = final.columnCount();
-    for (int c = std::max(premiereColonne, 0); c < fin; ++c) {
-        ++parVerdict[static_cast<std::size_t>(final.couleur(c, ligne)) & 7u];
-    }
+    const std::array<long long, 8> parVerdict = final.compterCouleurs(ligne, premiereColonne);
     const auto nombre = [&](CouleurCellule v) { return parVerdict[static_cast<std::size_t>(v)]; };
     ComptesLigne n;
     n.ajoutees = nombre(CouleurCellule::Ajoutee);

@@ -456,16 +456,20 @@ void Comparateur::ComparerParReferences(const std::string& AncienNumLigne, const
             inchangee = CellulesIdentiques(*a, *b) ||
                         (egalite_ != nullptr && CellulesEgales(*egalite_, *a, *b));
         }
-        for (int j = 0; j < Largeur2; ++j) {
-            const int c = j + Decalage;
-            if (ajoutee || inchangee || j >= Largeur1) {
-                // Cells past table 1's width are added, unless the whole row
-                // text matched.
-                final_.montrer(c, i, Source::Nouveau,
-                               inchangee ? CouleurCellule::Inchangee : CouleurCellule::Ajoutee);
-            } else {
-                Classer(textes1[static_cast<std::size_t>(j)], textes2[static_cast<std::size_t>(j)],
-                        c, i);
+        if (ajoutee || inchangee) {
+            final_.montrerPlage(Decalage, Largeur2, i, Source::Nouveau,
+                                inchangee ? CouleurCellule::Inchangee : CouleurCellule::Ajoutee);
+        } else {
+            for (int j = 0; j < Largeur2; ++j) {
+                const int c = j + Decalage;
+                if (j >= Largeur1) {
+                    // Cells past table 1's width are added, unless the whole
+                    // row text matched.
+                    final_.montrer(c, i, Source::Nouveau, CouleurCellule::Ajoutee);
+                } else {
+                    Classer(textes1[static_cast<std::size_t>(j)],
+                            textes2[static_cast<std::size_t>(j)], c, i);
+                }
             }
         }
         if (!ajoutee && !inchangee && Largeur1 > Largeur2) {

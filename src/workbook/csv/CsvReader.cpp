@@ -137,7 +137,7 @@ private:
         return mask;
     }
 
-    void pushEnd(std::size_t relative) {
+    [[gnu::always_inline]] void pushEnd(std::size_t relative) {
         if (endBytes_ == 1 && relative <= std::numeric_limits<std::uint8_t>::max()) {
             out_.fieldEnd8.push_back(static_cast<std::uint8_t>(relative));
             return;
