@@ -2,8 +2,12 @@
 # Whole-process figures of `velmora-compare -q --keys A` on CSV pairs of
 # 10,000 x 20, 65,536 x 52 and 1,000,000 x 20 cells, with the same figures for
 # the JavaScript table-diff tool `daff` (installed from npm under the build
-# folder) on the same files in the same run, then velmora-compare's split of
-# its time between reading, comparing and writing (VELMORA_TIMINGS).
+# folder) and for GNU diff on the same files in the same run, then
+# velmora-compare's split of its time between reading, comparing and writing
+# (VELMORA_TIMINGS).
+#
+# Targets: 1,000,000 x 20 in at most 0.6 s and 450 MB peak, 65,536 x 52 in at
+# most 0.09 s (wall, whole process, best of the runs on an idle machine).
 #
 # usage: bench/compare_peers.sh [BUILD_DIR]      (default: build)
 # environment: RUNS (velmora runs a size, default 5), PEER_RUNS (daff runs a
@@ -104,6 +108,11 @@ for size in $SIZES; do
         read -r pmin pmed pcpu ppeak <<<"$(measure 0 "$peer_runs" node --max-old-space-size=16384 "$DAFF" --id K0 "$m" "$a")"
         printf '%-12s %-9s %10s %12s %11s %9s\n' "$size" "daff" "$pmin" "$pmed" "${pcpu:-}" "${ppeak:-}"
     fi
+
+    # GNU diff, line by line on the same files, is the floor a table
+    # comparison is held against (it exits 1 when the files differ).
+    read -r dmin dmed dcpu dpeak <<<"$(measure 1 "$RUNS" diff "$m" "$a")"
+    printf '%-12s %-9s %10s %12s %11s %9s\n' "$size" "diff" "$dmin" "$dmed" "${dcpu:-}" "${dpeak:-}"
 
     # The split: reading and comparing of the same command, then writing the
     # final table as JSON (a separate run with -o).

@@ -19,6 +19,7 @@ Table TableDepuisCsv(CsvRecords records, const std::string& nom) {
     vues.columns = static_cast<int>(records.width);
     vues.rowStart = std::move(records.recordStart);
     vues.firstCell = std::move(records.firstField);
+    vues.cellEnd8 = std::move(records.fieldEnd8);
     vues.cellEnd16 = std::move(records.fieldEnd16);
     vues.cellEnd32 = std::move(records.fieldEnd32);
     return Table(std::move(vues));

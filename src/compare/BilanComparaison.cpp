@@ -1,6 +1,7 @@
 #include "compare/BilanComparaison.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <string_view>
 
@@ -77,24 +78,14 @@ std::vector<CleEnDouble> ClesEnDouble(const TableSource& grille, int premiereLig
 }
 
 ComptesLigne CompterLigne(const TableauFinal& final, int ligne, int premiereColonne) {
+    const std::array<long long, 8> parVerdict = final.compterCouleurs(ligne, premiereColonne);
+    const auto nombre = [&](CouleurCellule v) { return parVerdict[static_cast<std::size_t>(v)]; };
     ComptesLigne n;
-    for (int c = premiereColonne; c < final.columnCount(); ++c) {
-        switch (final.couleur(c, ligne)) {
-            case CouleurCellule::Ajoutee:
-                ++n.ajoutees;
-                break;
-            case CouleurCellule::Modifiee:
-                ++n.modifiees;
-                break;
-            case CouleurCellule::Effacee:
-                ++n.effacees;
-                break;
-            case CouleurCellule::Aucune:
-                continue;
-            default:
-                break;
-        }
-        ++n.teintees;
+    n.ajoutees = nombre(CouleurCellule::Ajoutee);
+    n.modifiees = nombre(CouleurCellule::Modifiee);
+    n.effacees = nombre(CouleurCellule::Effacee);
+    for (std::size_t v = 0; v < parVerdict.size(); ++v) {
+        n.teintees += v == static_cast<std::size_t>(CouleurCellule::Aucune) ? 0 : parVerdict[v];
     }
     return n;
 }

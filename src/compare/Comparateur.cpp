@@ -43,14 +43,31 @@ std::size_t LongueurJointe(const std::vector<std::string_view>& textes) {
     return n;
 }
 
+// Whether two texts hold the same bytes; short ones, the bulk of a table's
+// cells, compared here rather than through a call.
+bool MemesOctets(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    if (a.size() > 16) {
+        return a == b;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Whether the two rows are equal cell by cell, byte for byte, a missing cell
 // reading as the empty text.
 bool CellulesIdentiques(const std::vector<std::string_view>& a,
                         const std::vector<std::string_view>& b) {
     const std::size_t n = std::max(a.size(), b.size());
     for (std::size_t j = 0; j < n; ++j) {
-        if ((j < a.size() ? a[j] : std::string_view{}) !=
-            (j < b.size() ? b[j] : std::string_view{})) {
+        if (!MemesOctets(j < a.size() ? a[j] : std::string_view{},
+                         j < b.size() ? b[j] : std::string_view{})) {
             return false;
         }
     }
@@ -393,6 +410,7 @@ void Comparateur::ComparerParReferences(const std::string& AncienNumLigne, const
     std::vector<std::string_view> textes2(static_cast<std::size_t>(Largeur2));
     std::vector<std::string_view> textes1(static_cast<std::size_t>(Largeur1));
     std::vector<std::string_view> comparees1, comparees2;
+    Appariement.paires.reserve(static_cast<std::size_t>(std::min(Hauteur1, Hauteur2)));
     ClesEnAvance cles2(grille2_, Perimetre2.PremiereLigne, Hauteur2, references, egalite_, index);
     for (int i = 0; i < Hauteur2; ++i) {
         const int g = Perimetre2.PremiereLigne + i;
@@ -408,13 +426,10 @@ void Comparateur::ComparerParReferences(const std::string& AncienNumLigne, const
         if (Decalage == 2) {
             EcrireNumerosTableau2(i, g);
         }
-        for (int j = 0; j < Largeur2; ++j) {
-            textes2[static_cast<std::size_t>(j)] = Nouveau(j, i);
-        }
+        // A row at a time: a source finds a row's cells once for all of them.
+        nouveau_->cells(ligneNouveau_ + i, colonneNouveau_, Largeur2, textes2.data());
         if (k >= 0) {
-            for (int j = 0; j < Largeur1; ++j) {
-                textes1[static_cast<std::size_t>(j)] = Ancien(j, k);
-            }
+            ancien_->cells(ligneAncien_ + k, colonneAncien_, Largeur1, textes1.data());
         }
         const bool ajoutee = k < 0 || LongueurJointe(textes1) == 0;
         bool inchangee = false;
@@ -441,16 +456,20 @@ void Comparateur::ComparerParReferences(const std::string& AncienNumLigne, const
             inchangee = CellulesIdentiques(*a, *b) ||
                         (egalite_ != nullptr && CellulesEgales(*egalite_, *a, *b));
         }
-        for (int j = 0; j < Largeur2; ++j) {
-            const int c = j + Decalage;
-            if (ajoutee || inchangee || j >= Largeur1) {
-                // Cells past table 1's width are added, unless the whole row
-                // text matched.
-                final_.montrer(c, i, Source::Nouveau,
-                               inchangee ? CouleurCellule::Inchangee : CouleurCellule::Ajoutee);
-            } else {
-                Classer(textes1[static_cast<std::size_t>(j)], textes2[static_cast<std::size_t>(j)],
-                        c, i);
+        if (ajoutee || inchangee) {
+            final_.montrerPlage(Decalage, Largeur2, i, Source::Nouveau,
+                                inchangee ? CouleurCellule::Inchangee : CouleurCellule::Ajoutee);
+        } else {
+            for (int j = 0; j < Largeur2; ++j) {
+                const int c = j + Decalage;
+                if (j >= Largeur1) {
+                    // Cells past table 1's width are added, unless the whole
+                    // row text matched.
+                    final_.montrer(c, i, Source::Nouveau, CouleurCellule::Ajoutee);
+                } else {
+                    Classer(textes1[static_cast<std::size_t>(j)],
+                            textes2[static_cast<std::size_t>(j)], c, i);
+                }
             }
         }
         if (!ajoutee && !inchangee && Largeur1 > Largeur2) {

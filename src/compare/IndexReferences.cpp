@@ -98,7 +98,11 @@ int IndexReferences::inserer(std::string_view cle, std::size_t empreinte, int li
         i = emplacement(cle, empreinte);
         slots = emplacements_->debut;
     }
-    entrees_.push_back({arene_.size(), static_cast<std::uint32_t>(cle.size()), ligne, false});
+    Entree nouvelle;
+    nouvelle.debut = arene_.size() & ~(std::uint64_t{1} << 63);  // far below 2^63
+    nouvelle.longueur = static_cast<std::uint32_t>(cle.size());
+    nouvelle.ligne = ligne;
+    entrees_.push_back(nouvelle);
     arene_.insert(arene_.end(), cle.begin(), cle.end());
     slots[i] = {static_cast<std::int32_t>(entrees_.size()), static_cast<std::uint32_t>(empreinte)};
     return static_cast<int>(entrees_.size() - 1);

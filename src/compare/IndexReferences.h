@@ -36,16 +36,17 @@ public:
     int trouver(std::string_view cle, std::size_t empreinte) const;
 
     int ligne(int entree) const { return entrees_[static_cast<std::size_t>(entree)].ligne; }
-    bool vue(int entree) const { return entrees_[static_cast<std::size_t>(entree)].vue; }
-    void marquerVue(int entree) { entrees_[static_cast<std::size_t>(entree)].vue = true; }
+    bool vue(int entree) const { return entrees_[static_cast<std::size_t>(entree)].vue != 0; }
+    void marquerVue(int entree) { entrees_[static_cast<std::size_t>(entree)].vue = 1; }
 
 private:
     struct Entree {
-        std::uint64_t debut = 0;  // of the key in arene_
+        std::uint64_t debut : 63 = 0;  // of the key in arene_
+        std::uint64_t vue : 1 = 0;
         std::uint32_t longueur = 0;
         std::int32_t ligne = 0;
-        bool vue = false;
     };
+    static_assert(sizeof(Entree) == 16);
     // A slot keeps the low bits of its key's hash, so that most keys that do
     // not match are passed over without reading the arena.
     struct Emplacement {

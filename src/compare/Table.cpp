@@ -11,10 +11,31 @@ Table::Table(int columns, int rows) {
     resize(columns, rows);
 }
 
+namespace {
+
+// Whether the views describe rows the table can show safely: every row's
+// ends present, in one vector.
+bool ViewsHold(const TableViews& v) {
+    const std::size_t rows = v.rowStart.size();
+    if (rows == 0 || v.columns < 1 || rows > static_cast<std::size_t>(INT32_MAX)) {
+        return false;
+    }
+    const int used = (v.cellEnd8.empty() ? 0 : 1) + (v.cellEnd16.empty() ? 0 : 1) +
+                     (v.cellEnd32.empty() ? 0 : 1);
+    if (used > 1) {
+        return false;
+    }
+    const std::size_t ends = v.cellEnd8.size() + v.cellEnd16.size() + v.cellEnd32.size();
+    if (v.firstCell.empty()) {
+        return ends == rows * static_cast<std::size_t>(v.columns);
+    }
+    return v.firstCell.size() == rows + 1 && v.firstCell.back() <= ends;
+}
+
+}  // namespace
+
 Table::Table(TableViews views) {
-    if (views.rowStart.empty() || views.columns < 1 ||
-        views.rowStart.size() > static_cast<std::size_t>(INT32_MAX) ||
-        views.firstCell.size() != views.rowStart.size() + 1) {
+    if (!ViewsHold(views)) {
         resize(std::max(views.columns, 1), 1);
         return;
     }
@@ -25,33 +46,52 @@ Table::Table(TableViews views) {
 }
 
 std::string_view Table::viewedCell(int column, int row) const {
-    const auto r = static_cast<std::size_t>(row);
-    const std::uint64_t first = views_.firstCell[r];
-    const auto index = static_cast<std::uint64_t>(column);
-    if (index >= views_.firstCell[r + 1] - first) {
-        return {};
-    }
-    const auto i = static_cast<std::size_t>(first + index);
-    std::uint32_t s = 0;
-    std::uint32_t e = 0;
-    if (views_.cellEnd32.empty()) {
-        s = column == 0 ? 0u : views_.cellEnd16[i - 1] + 1u;
-        e = views_.cellEnd16[i];
+    std::string_view text;
+    if (!views_.cellEnd8.empty()) {
+        viewedCells(views_.cellEnd8.data(), row, column, 1, &text);
+    } else if (!views_.cellEnd16.empty()) {
+        viewedCells(views_.cellEnd16.data(), row, column, 1, &text);
     } else {
-        s = column == 0 ? 0u : views_.cellEnd32[i - 1] + 1u;
-        e = views_.cellEnd32[i];
+        viewedCells(views_.cellEnd32.data(), row, column, 1, &text);
     }
-    if (e <= s) {
-        return {};
+    return text;
+}
+
+template <typename End>
+void Table::viewedCells(const End* ends, int row, int firstColumn, int count,
+                        std::string_view* out) const {
+    const auto r = static_cast<std::size_t>(row);
+    std::uint64_t first = 0;
+    int present = columns_;
+    if (views_.firstCell.empty()) {
+        first = static_cast<std::uint64_t>(r) * static_cast<std::uint64_t>(columns_);
+    } else {
+        first = views_.firstCell[r];
+        present = static_cast<int>(
+            std::min<std::uint64_t>(views_.firstCell[r + 1] - first, std::uint64_t{INT32_MAX}));
     }
     const std::uint64_t start = views_.rowStart[r];
     const char* run = (start & TableViews::kInArena) != 0
                           ? views_.arena + (start & ~TableViews::kInArena)
                           : views_.text + start;
-    if (run[s] == '"') {
-        return {run + s + 1, e - s - 2};
+    const End* e = ends + first;
+    std::uint32_t s = firstColumn == 0 || firstColumn > present ? 0u : e[firstColumn - 1] + 1u;
+    for (int k = 0; k < count; ++k) {
+        const int column = firstColumn + k;
+        if (column >= present) {
+            out[k] = {};
+            continue;
+        }
+        const std::uint32_t fin = e[column];
+        if (fin <= s) {
+            out[k] = {};
+        } else if (run[s] == '"') {
+            out[k] = {run + s + 1, fin - s - 2};
+        } else {
+            out[k] = {run + s, fin - s};
+        }
+        s = fin + 1;
     }
-    return {run + s, e - s};
 }
 
 void Table::materialize() {
@@ -114,34 +154,12 @@ void Table::cells(int row, int firstColumn, int count, std::string_view* out) co
         TableSource::cells(row, firstColumn, count, out);
         return;
     }
-    const auto r = static_cast<std::size_t>(row);
-    const std::uint64_t first = views_.firstCell[r];
-    const auto present = static_cast<int>(
-        std::min<std::uint64_t>(views_.firstCell[r + 1] - first, std::uint64_t{INT32_MAX}));
-    const std::uint64_t start = views_.rowStart[r];
-    const char* run = (start & TableViews::kInArena) != 0
-                          ? views_.arena + (start & ~TableViews::kInArena)
-                          : views_.text + start;
-    const auto fin = [&](int column) -> std::uint32_t {
-        const auto i = static_cast<std::size_t>(first) + static_cast<std::size_t>(column);
-        return views_.cellEnd32.empty() ? views_.cellEnd16[i] : views_.cellEnd32[i];
-    };
-    std::uint32_t s = firstColumn == 0 || firstColumn > present ? 0u : fin(firstColumn - 1) + 1u;
-    for (int k = 0; k < count; ++k) {
-        const int column = firstColumn + k;
-        if (column >= present) {
-            out[k] = {};
-            continue;
-        }
-        const std::uint32_t e = fin(column);
-        if (e <= s) {
-            out[k] = {};
-        } else if (run[s] == '"') {
-            out[k] = {run + s + 1, e - s - 2};
-        } else {
-            out[k] = {run + s, e - s};
-        }
-        s = e + 1;
+    if (!views_.cellEnd8.empty()) {
+        viewedCells(views_.cellEnd8.data(), row, firstColumn, count, out);
+    } else if (!views_.cellEnd16.empty()) {
+        viewedCells(views_.cellEnd16.data(), row, firstColumn, count, out);
+    } else {
+        viewedCells(views_.cellEnd32.data(), row, firstColumn, count, out);
     }
 }
 

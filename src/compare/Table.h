@@ -46,11 +46,12 @@ public:
 // Rows of text cut by a parser and left where they are, for a Table to show
 // without copying them. Row r is a run of bytes at text + rowStart[r] (at
 // arena + (rowStart[r] & ~kInArena) when the top bit is set); its cells are
-// cellEnd[firstCell[r]] .. cellEnd[firstCell[r + 1] - 1]: cell i spans [s, e)
-// of the run, e its end and s one past the previous cell's end (0 for the
-// first); cells past a row's last are empty. A cell whose first byte is a
-// double quote shows the bytes between its first and its last. cellEnd16 is
-// used when cellEnd32 is empty.
+// ends firstCell[r] .. firstCell[r + 1] - 1 (r * columns .. r * columns +
+// columns - 1 when firstCell is empty: every row then has all the columns):
+// cell i spans [s, e) of the run, e its end and s one past the previous
+// cell's end (0 for the first); cells past a row's last are empty. A cell
+// whose first byte is a double quote shows the bytes between its first and
+// its last. The ends are in exactly one of cellEnd8, cellEnd16 and cellEnd32.
 struct TableViews {
     static constexpr std::uint64_t kInArena = std::uint64_t{1} << 63;
 
@@ -59,7 +60,8 @@ struct TableViews {
     const char* arena = nullptr;
     int columns = 1;
     std::vector<std::uint64_t> rowStart;
-    std::vector<std::uint64_t> firstCell;  // one more entry than rows
+    std::vector<std::uint64_t> firstCell;  // one more entry than rows, or none
+    std::vector<std::uint8_t> cellEnd8;
     std::vector<std::uint16_t> cellEnd16;
     std::vector<std::uint32_t> cellEnd32;
 };
@@ -109,6 +111,10 @@ private:
     Cell make(std::string_view text);
     std::string_view view(const Cell& c) const;
     std::string_view viewedCell(int column, int row) const;
+    // cells() on a viewed row whose ends are of type End.
+    template <typename End>
+    void viewedCells(const End* ends, int row, int firstColumn, int count,
+                     std::string_view* out) const;
     // Copies the viewed texts into cells_ and drops the views.
     void materialize();
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -71,6 +73,35 @@ public:
                 static_cast<std::uint8_t>(c) |
                 ((source == Source::Nouveau ? Nouveau : Ancien) << kDecalageOrigine));
         }
+    }
+
+    // montrer(c, row, source, verdict) for the cells from column `first` on,
+    // `count` of them, at once.
+    void montrerPlage(int first, int count, int row, Source source, CouleurCellule c) {
+        const int debut = std::max(first, 0);
+        const int fin = std::min(first + std::max(count, 0), colonnes_);
+        if (row < 0 || row >= lignes_ || debut >= fin) {
+            return;
+        }
+        const auto octet = static_cast<std::uint8_t>(
+            static_cast<std::uint8_t>(c) |
+            ((source == Source::Nouveau ? Nouveau : Ancien) << kDecalageOrigine));
+        std::fill_n(cellules_.begin() + static_cast<std::ptrdiff_t>(index(debut, row)), fin - debut,
+                    octet);
+    }
+
+    // How many cells of row `row`, from column `first` on, hold each verdict
+    // (indexed by the verdict's value); none outside the table.
+    std::array<long long, 8> compterCouleurs(int row, int first) const {
+        std::array<long long, 8> n{};
+        if (row < 0 || row >= lignes_) {
+            return n;
+        }
+        const auto debut = cellules_.begin() + static_cast<std::ptrdiff_t>(index(0, row));
+        for (int c = std::max(first, 0); c < colonnes_; ++c) {
+            ++n[debut[c] & kMasqueCouleur];
+        }
+        return n;
     }
 
     // Aucune outside the table.

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "compare/CouleurCellule.h"
@@ -65,6 +66,44 @@ TEST(TableauFinal, ResizeKeepsVerdictsAndKeepRowsFilters) {
     EXPECT_EQ(f.columnCount(), 3);
     EXPECT_EQ(f.texte(1, 0), "c");
     EXPECT_EQ(f.couleur(1, 0), CouleurCellule::Modifiee);
+}
+
+// A run of cells shown at once is cell by cell, clipped to the table, over
+// what the cells held (an owned text included).
+TEST(TableauFinal, RunsOfShownCellsAreClippedLikeSingleCells) {
+    Table nouveau(4, 2);
+    for (int c = 0; c < 4; ++c) {
+        nouveau.setCell(c, 1, "n" + std::to_string(c));
+    }
+    const std::pair<int, int> runs[] = {{0, 4}, {-2, 3}, {1, 2}, {3, 5}, {2, 0}, {5, 1}, {1, -1}};
+    for (const auto& [first, count] : runs) {
+        TableauFinal cellules(TableauFinal::Textes::Vues);
+        TableauFinal plage(TableauFinal::Textes::Vues);
+        for (TableauFinal* f : {&cellules, &plage}) {
+            f->resize(4, 2);
+            f->lierSources(std::shared_ptr<const TableSource>(std::shared_ptr<void>(), &nouveau), 0,
+                           std::shared_ptr<const TableSource>(std::shared_ptr<void>(), &nouveau),
+                           0);
+            f->definirLignesSources(0, 1, -1);
+            f->setTexte(2, 0, "owned");
+            f->setCouleur(2, 0, CouleurCellule::Modifiee);
+        }
+        for (int c = first; c < first + count; ++c) {
+            cellules.montrer(c, 0, TableauFinal::Source::Nouveau, CouleurCellule::Inchangee);
+        }
+        plage.montrerPlage(first, count, 0, TableauFinal::Source::Nouveau,
+                           CouleurCellule::Inchangee);
+        plage.montrerPlage(first, count, 2, TableauFinal::Source::Nouveau,
+                           CouleurCellule::Inchangee);  // past the last row: nothing
+        for (int r = 0; r < 2; ++r) {
+            for (int c = 0; c < 4; ++c) {
+                SCOPED_TRACE(std::to_string(first) + "+" + std::to_string(count) + " at " +
+                             std::to_string(c) + "," + std::to_string(r));
+                EXPECT_EQ(plage.texte(c, r), cellules.texte(c, r));
+                EXPECT_EQ(plage.couleur(c, r), cellules.couleur(c, r));
+            }
+        }
+    }
 }
 
 // Cells that show an input and owned texts side by side: each follows its

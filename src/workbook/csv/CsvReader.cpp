@@ -51,10 +51,16 @@ public:
 
     void run() {
         reserve();
-        out_.firstField.push_back(0);
+        // The quick walk tells separators from quotes and line breaks.
+        const bool plain = sep_ != '"' && sep_ != '\n' && sep_ != '\r';
         std::size_t pos = 0;
         while (pos < n_) {
-            pos = record(pos);
+            if (plain) {
+                pos = plainRecords(pos);
+            }
+            if (pos < n_) {
+                pos = record(pos);
+            }
         }
     }
 
@@ -71,11 +77,10 @@ private:
         }
         const double scale =
             sample == 0 ? 0.0 : static_cast<double>(n_) / static_cast<double>(sample);
-        out_.fieldEnd16.reserve(
+        out_.fieldEnd8.reserve(
             static_cast<std::size_t>(static_cast<double>(fields) * scale * 1.02) + 16);
         out_.recordStart.reserve(
             static_cast<std::size_t>(static_cast<double>(records) * scale * 1.02) + 4);
-        out_.firstField.reserve(out_.recordStart.capacity() + 1);
     }
 
     [[noreturn]] void fail(std::size_t line, const std::string& problem) const {
@@ -132,8 +137,12 @@ private:
         return mask;
     }
 
-    void pushEnd(std::size_t relative) {
-        if (!wide_ && relative <= std::numeric_limits<std::uint16_t>::max()) {
+    [[gnu::always_inline]] void pushEnd(std::size_t relative) {
+        if (endBytes_ == 1 && relative <= std::numeric_limits<std::uint8_t>::max()) {
+            out_.fieldEnd8.push_back(static_cast<std::uint8_t>(relative));
+            return;
+        }
+        if (endBytes_ == 2 && relative <= std::numeric_limits<std::uint16_t>::max()) {
             out_.fieldEnd16.push_back(static_cast<std::uint16_t>(relative));
             return;
         }
@@ -141,11 +150,22 @@ private:
     }
 
     [[gnu::noinline]] void pushWideEnd(std::size_t relative) {
-        if (!wide_) {
-            // A record of 64 KiB or more: every end takes 32 bits from now on.
+        if (endBytes_ == 1) {
+            // A record of 256 bytes or more: every end takes 16 bits from now on.
+            out_.fieldEnd16.reserve(out_.fieldEnd8.capacity());
+            out_.fieldEnd16.assign(out_.fieldEnd8.begin(), out_.fieldEnd8.end());
+            out_.fieldEnd8 = {};
+            endBytes_ = 2;
+        }
+        if (endBytes_ == 2 && relative <= std::numeric_limits<std::uint16_t>::max()) {
+            out_.fieldEnd16.push_back(static_cast<std::uint16_t>(relative));
+            return;
+        }
+        if (endBytes_ == 2) {
+            // A record of 64 KiB or more: 32 bits.
             out_.fieldEnd32.assign(out_.fieldEnd16.begin(), out_.fieldEnd16.end());
             out_.fieldEnd16 = {};
-            wide_ = true;
+            endBytes_ = 4;
         }
         if (relative > std::numeric_limits<std::uint32_t>::max()) {
             fail(line_, "a record longer than 4 GiB");
@@ -154,7 +174,174 @@ private:
     }
 
     std::size_t fieldsSoFar() const {
-        return wide_ ? out_.fieldEnd32.size() : out_.fieldEnd16.size();
+        switch (endBytes_) {
+            case 1:
+                return out_.fieldEnd8.size();
+            case 2:
+                return out_.fieldEnd16.size();
+            default:
+                return out_.fieldEnd32.size();
+        }
+    }
+    std::size_t endAt(std::size_t i) const {
+        switch (endBytes_) {
+            case 1:
+                return out_.fieldEnd8[i];
+            case 2:
+                return out_.fieldEnd16[i];
+            default:
+                return out_.fieldEnd32[i];
+        }
+    }
+    // Only ever lowers an end, which therefore fits where the old one did.
+    void setEnd(std::size_t i, std::size_t end) {
+        switch (endBytes_) {
+            case 1:
+                out_.fieldEnd8[i] = static_cast<std::uint8_t>(end);
+                break;
+            case 2:
+                out_.fieldEnd16[i] = static_cast<std::uint16_t>(end);
+                break;
+            default:
+                out_.fieldEnd32[i] = static_cast<std::uint32_t>(end);
+        }
+    }
+
+    // Records the field count of the record just cut. While every record
+    // has as many fields as the first, no record start is stored: it is
+    // implied.
+    void countFields(std::size_t fields) {
+        if (uniform_) {
+            if (out_.recordStart.size() == 1) {
+                uniformFields_ = fields;
+                return;
+            }
+            if (fields == uniformFields_) {
+                return;
+            }
+            materializeFirstFields();
+        }
+        out_.firstField.push_back(fieldsSoFar());
+    }
+
+    [[gnu::noinline]] void materializeFirstFields() {
+        const std::size_t before = out_.recordStart.size() - 1;
+        out_.firstField.reserve(out_.recordStart.capacity() + 1);
+        for (std::size_t r = 0; r <= before; ++r) {
+            out_.firstField.push_back(r * uniformFields_);
+        }
+        uniform_ = false;
+    }
+
+    // Bit i set when byte base + i is a separator, a line break or a quote.
+    std::uint64_t plainMask(std::size_t base) const {
+        std::uint64_t mask = 0;
+#if defined(__SSE2__)
+        if (base + 64 <= n_) {
+            const __m128i sep = _mm_set1_epi8(sep_);
+            const __m128i lf = _mm_set1_epi8('\n');
+            const __m128i cr = _mm_set1_epi8('\r');
+            const __m128i quote = _mm_set1_epi8('"');
+            for (int k = 0; k < 4; ++k) {
+                const __m128i v =
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(t_ + base + 16 * k));
+                const __m128i hit =
+                    _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, sep), _mm_cmpeq_epi8(v, quote)),
+                                 _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)));
+                mask |=
+                    static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(hit)))
+                    << (16 * k);
+            }
+            return mask;
+        }
+#endif
+        const std::size_t end = std::min(n_, base + 64);
+        for (std::size_t i = base; i < end; ++i) {
+            if (stop_[static_cast<unsigned char>(t_[i])] || t_[i] == '"') {
+                mask |= std::uint64_t{1} << (i - base);
+            }
+        }
+        return mask;
+    }
+
+    void truncateEnds(std::size_t count) {
+        switch (endBytes_) {
+            case 1:
+                out_.fieldEnd8.resize(count);
+                break;
+            case 2:
+                out_.fieldEnd16.resize(count);
+                break;
+            default:
+                out_.fieldEnd32.resize(count);
+        }
+    }
+
+    // The record whose fields are [firstField, fieldsSoFar()) ends here.
+    void closeRecord(std::size_t start, std::size_t firstField) {
+        ++line_;
+        out_.recordStart.push_back(start);
+        const std::size_t fields = fieldsSoFar() - firstField;
+        countFields(fields);
+        out_.width = std::max(out_.width, fields);
+    }
+
+    // Cuts the records from pos on as long as none of their fields opens
+    // with a quote, walking the separators and line breaks of each 64-byte
+    // block bit by bit; returns where it stopped: the start of the first
+    // record with a quoted field, or the end of the text. Cuts as record()
+    // does.
+    std::size_t plainRecords(std::size_t pos) {
+        const char* const t = t_;
+        const std::size_t n = n_;
+        const char sep = sep_;
+        std::size_t start = pos;       // of the record
+        std::size_t fieldStart = pos;  // of the field
+        std::size_t firstField = fieldsSoFar();
+        for (std::size_t base = pos & ~std::size_t{63}; base < n; base += 64) {
+            std::uint64_t mask = plainMask(base);
+            if (pos > base) {
+                mask &= pos - base >= 64 ? 0 : ~std::uint64_t{0} << (pos - base);
+            }
+            while (mask != 0) {
+                const std::size_t p = base + static_cast<std::size_t>(__builtin_ctzll(mask));
+                mask &= mask - 1;
+                if (p < pos) {
+                    continue;  // the line feed of a CR LF pair
+                }
+                const char c = t[p];
+                if (c == '"') {
+                    if (p != fieldStart) {
+                        continue;  // a quote inside an unquoted field is text
+                    }
+                    truncateEnds(firstField);
+                    return start;
+                }
+                pushEnd(p - start);
+                if (c == sep) {
+                    if (fieldsSoFar() - firstField >= kWorkbookColumns) {
+                        fail(line_,
+                             "more than 16,384 fields (the widest sheet a spreadsheet holds)");
+                    }
+                    fieldStart = p + 1;
+                    if (fieldStart >= n) {
+                        pushEnd(fieldStart - start);  // a separator at the very end
+                        closeRecord(start, firstField);
+                        return n;
+                    }
+                    continue;
+                }
+                pos = c == '\r' && p + 1 < n && t[p + 1] == '\n' ? p + 2 : p + 1;
+                closeRecord(start, firstField);
+                start = fieldStart = pos;
+                firstField = fieldsSoFar();
+            }
+        }
+        if (start < n) {
+            pushEnd(n - start);  // the last record, without a line break
+            closeRecord(start, firstField);
+        }
+        return n;
     }
 
     // Cuts the record starting at pos; returns where the next one starts.
@@ -193,7 +380,7 @@ private:
         }
         ++line_;
         out_.recordStart.push_back(start);
-        out_.firstField.push_back(fieldsSoFar());
+        countFields(fieldsSoFar() - firstField);
         out_.width = std::max(out_.width, fieldsSoFar() - firstField);
         if (doubledQuotes) {
             unescape(start, firstField);
@@ -235,7 +422,7 @@ private:
         const std::size_t last = fieldsSoFar();
         std::size_t s = 0;
         for (std::size_t i = firstField; i < last; ++i) {
-            const std::size_t e = wide_ ? out_.fieldEnd32[i] : out_.fieldEnd16[i];
+            const std::size_t e = endAt(i);
             if (i > firstField) {
                 arena_.push_back(sep_);
             }
@@ -254,12 +441,7 @@ private:
                 arena_.append(raw, len);
             }
             // Unescaping only shortens, so the new end fits where the old one did.
-            const std::size_t end = arena_.size() - arenaStart;
-            if (wide_) {
-                out_.fieldEnd32[i] = static_cast<std::uint32_t>(end);
-            } else {
-                out_.fieldEnd16[i] = static_cast<std::uint16_t>(end);
-            }
+            setEnd(i, arena_.size() - arenaStart);
             s = e + 1;
         }
         out_.recordStart.back() = CsvRecords::kInArena | arenaStart;
@@ -272,7 +454,9 @@ private:
     CsvRecords& out_;
     std::string& arena_;
     std::array<bool, 256> stop_{};
-    bool wide_ = false;
+    int endBytes_ = 1;  // of each end: 1, 2 or 4
+    bool uniform_ = true;
+    std::size_t uniformFields_ = 0;
     std::size_t line_ = 1;
     std::size_t blockBase_ = ~std::size_t{0};
     std::uint64_t blockMask_ = 0;

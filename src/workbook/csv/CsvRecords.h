@@ -9,19 +9,20 @@
 
 namespace velmora {
 
-// CSV text cut into records and fields without copying the fields: 2 bytes a
-// field (4 when a record passes 64 KiB) and 16 bytes a record, on top of the
-// text itself.
+// CSV text cut into records and fields without copying the fields: 1 byte a
+// field while every record is shorter than 256 bytes, 2 while shorter than
+// 64 KiB, else 4; 8 bytes a record, 8 more when the records do not all have
+// the same number of fields; on top of the text itself.
 //
 // Record r is a run of bytes starting at text + recordStart[r] (at arena +
-// (recordStart[r] & ~kInArena) when the top bit is set). Its fields are
-// fieldEnd[firstField[r]] .. fieldEnd[firstField[r + 1] - 1]: field i spans
-// [s, e) of the run, with e its end and s one past the previous field's end
-// (0 for the first). A field whose first byte is a double quote is quoted: its
-// text is the bytes between the first and the last (an unquoted field never
-// starts with a quote). Records whose quoted fields hold doubled quotes are
-// rewritten into the arena in the same form, their quoted fields unescaped
-// but still between quotes, so the rule holds there too.
+// (recordStart[r] & ~kInArena) when the top bit is set). Its fields are ends
+// firstField(r) .. firstField(r + 1) - 1: field i spans [s, e) of the run,
+// with e its end and s one past the previous field's end (0 for the first). A
+// field whose first byte is a double quote is quoted: its text is the bytes
+// between the first and the last (an unquoted field never starts with a
+// quote). Records whose quoted fields hold doubled quotes are rewritten into
+// the arena in the same form, their quoted fields unescaped but still between
+// quotes, so the rule holds there too.
 struct CsvRecords {
     static constexpr std::uint64_t kInArena = std::uint64_t{1} << 63;
 
@@ -34,32 +35,38 @@ struct CsvRecords {
     // N: ..."), empty otherwise; the reader prints nothing itself.
     std::string warning;
     std::vector<std::uint64_t> recordStart;
-    std::vector<std::uint64_t> firstField;  // one more entry than records
-    // One of the two is used: 16-bit ends while every record is shorter than
-    // 64 KiB.
+    // Where each record's ends begin, one more entry than records; empty
+    // when every record has `width` fields (record r's then begin at
+    // r * width).
+    std::vector<std::uint64_t> firstField;
+    // The narrowest of the three that holds every end; the other two empty.
+    std::vector<std::uint8_t> fieldEnd8;
     std::vector<std::uint16_t> fieldEnd16;
     std::vector<std::uint32_t> fieldEnd32;
 
     std::size_t size() const { return recordStart.size(); }
+    std::uint64_t firstEnd(std::size_t record) const {
+        return firstField.empty() ? static_cast<std::uint64_t>(record) * width : firstField[record];
+    }
     std::size_t fieldCount(std::size_t record) const {
-        return static_cast<std::size_t>(firstField[record + 1] - firstField[record]);
+        return firstField.empty()
+                   ? width
+                   : static_cast<std::size_t>(firstField[record + 1] - firstField[record]);
+    }
+    std::uint32_t end(std::size_t i) const {
+        if (!fieldEnd8.empty()) {
+            return fieldEnd8[i];
+        }
+        return fieldEnd32.empty() ? fieldEnd16[i] : fieldEnd32[i];
     }
     // The text of a field; the empty text past the record's last field.
     std::string_view field(std::size_t record, std::size_t index) const {
-        const std::uint64_t first = firstField[record];
-        if (index >= firstField[record + 1] - first) {
+        if (index >= fieldCount(record)) {
             return {};
         }
-        const std::size_t i = static_cast<std::size_t>(first) + index;
-        std::uint32_t s = 0;
-        std::uint32_t e = 0;
-        if (fieldEnd32.empty()) {
-            s = index == 0 ? 0u : fieldEnd16[i - 1] + 1u;
-            e = fieldEnd16[i];
-        } else {
-            s = index == 0 ? 0u : fieldEnd32[i - 1] + 1u;
-            e = fieldEnd32[i];
-        }
+        const std::size_t i = static_cast<std::size_t>(firstEnd(record)) + index;
+        const std::uint32_t s = index == 0 ? 0u : end(i - 1) + 1u;
+        const std::uint32_t e = end(i);
         if (e <= s) {
             return {};
         }

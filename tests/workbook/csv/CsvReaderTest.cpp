@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -254,6 +255,96 @@ TEST(CsvReader, RandomTablesRoundTrip) {
             }
             SCOPED_TRACE(texte);
             EXPECT_EQ(Contenu(Couper(texte, Separateur(sep))), table);
+        }
+    }
+}
+
+// Mostly unquoted records (the reader's quick walk) with now and then a
+// quoted field (its careful one), ragged or not, lone CR, LF or CR LF breaks
+// landing anywhere in the 64-byte blocks the walk reads, records past 256
+// bytes and 64 KiB (wider field ends): every record reads back as written,
+// and each text gives the same records whichever walk it starts with.
+TEST(CsvReader, QuickAndCarefulWalksAgreeAcrossBlocksAndWidths) {
+    std::mt19937 alea(23);
+    const std::vector<std::string> sauts = {"\n", "\r\n", "\r"};
+    for (int essai = 0; essai < 200; ++essai) {
+        const std::string saut = sauts[static_cast<std::size_t>(essai) % sauts.size()];
+        const bool inegales = essai % 4 != 0;
+        const std::size_t colonnes = 1 + alea() % 7;
+        Lignes table(1 + alea() % 40);
+        std::string texte;
+        for (auto& ligne : table) {
+            const std::size_t champs = inegales ? 1 + alea() % colonnes : colonnes;
+            for (std::size_t c = 0; c < champs; ++c) {
+                const unsigned tirage = alea() % 100;
+                std::size_t n = alea() % 20;
+                if (tirage < 4) {
+                    n = 250 + alea() % 10;  // records about 256 bytes long
+                } else if (tirage == 4 && essai % 20 == 0) {
+                    n = 70000;
+                }
+                std::string champ(n, 'v');
+                for (auto& ch : champ) {
+                    ch = "abc d\"e"[alea() % 7];  // quotes inside unquoted fields are text
+                }
+                if (!champ.empty() && champ[0] == '"') {
+                    champ[0] = 'q';
+                }
+                const bool citee = alea() % 25 == 0;
+                if (citee) {
+                    champ += ",\n\"";
+                }
+                ligne.push_back(champ);
+                texte += c == 0 ? "" : ",";
+                if (citee) {
+                    texte += '"';
+                    for (const char ch : champ) {
+                        texte += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+                    }
+                    texte += '"';
+                } else {
+                    texte += champ;
+                }
+            }
+            // An empty line would be an empty record, not a record of "".
+            if (ligne.size() == 1 && ligne[0].empty()) {
+                ligne[0] = "z";
+                texte += "z";
+            }
+            texte += saut;
+        }
+        std::size_t largeur = 1;
+        for (const auto& ligne : table) {
+            largeur = std::max(largeur, ligne.size());
+        }
+        for (auto& ligne : table) {
+            ligne.resize(largeur);
+        }
+        SCOPED_TRACE(essai);
+        const CsvRecords records = Couper(texte, Separateur(','));
+        ASSERT_EQ(Contenu(records), table);
+        for (std::size_t r = 0; r < records.size(); ++r) {
+            EXPECT_EQ(records.field(r, largeur), "");
+        }
+        // Without its last break, and starting on a quoted record.
+        texte.resize(texte.size() - saut.size());
+        EXPECT_EQ(Contenu(Couper(texte, Separateur(','))), table);
+        EXPECT_EQ(Contenu(Couper("\"k\"" + saut + texte, Separateur(','))).size(),
+                  table.size() + 1);
+    }
+}
+
+// The widest sheet bounds the fields of a record, whichever walk cuts it.
+TEST(CsvReader, RecordsPastTheWidestSheetAreRefused) {
+    const std::string large(16385 * 2 - 1, ',');
+    for (const std::string& texte : {"a\nb\n" + large + "\n", "a\nb\n\"b\"" + large + "\n"}) {
+        try {
+            Couper(texte, Separateur(','));
+            ADD_FAILURE() << "read";
+        } catch (const ErreurClasseur& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "t.csv: line 3: more than 16,384 fields (the widest sheet a spreadsheet "
+                      "holds)");
         }
     }
 }
