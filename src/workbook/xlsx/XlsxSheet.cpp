@@ -1,5 +1,6 @@
 #include "workbook/xlsx/XlsxSheet.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string>
 
@@ -23,14 +24,46 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
+// The value of 1 to `most` decimal digits and nothing else; false for any
+// other text.
+template <typename T>
+bool plainDigits(std::string_view s, std::size_t most, T& value) {
+    if (s.empty() || s.size() > most) {
+        return false;
+    }
+    T n = 0;
+    for (const char c : s) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+        n = static_cast<T>(n * 10 + static_cast<T>(c - '0'));
+    }
+    value = n;
+    return true;
+}
+
 template <typename T>
 bool parseUnsigned(std::string_view s, T& value) {
+    // Nine digits fit any type of 32 bits or more: the common case needs
+    // neither the trimming nor from_chars.
+    if constexpr (sizeof(T) >= 4) {
+        if (plainDigits(s, 9, value)) {
+            return true;
+        }
+    }
     s = trim(s);
     const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
     return ec == std::errc() && ptr == s.data() + s.size() && !s.empty();
 }
 
 bool parseNumber(std::string_view s, double& value) {
+    // Whole numbers of up to 15 digits are exact as doubles: the value
+    // from_chars would give.
+    std::uint64_t whole = 0;
+    if (plainDigits(s, 15, whole)) {
+        value = static_cast<double>(whole);
+        return true;
+    }
     s = trim(s);
     if (!s.empty() && s.front() == '+') {
         s.remove_prefix(1);
@@ -106,6 +139,22 @@ bool parseTime(std::string_view s, std::size_t at, double& fraction) {
 }  // namespace
 
 std::optional<CellRef> parseCellRef(std::string_view text) {
+    {
+        // The common form, "AB123": up to three capitals and seven digits.
+        std::size_t i = 0;
+        std::uint32_t column = 0;
+        while (i < text.size() && i < 3 && text[i] >= 'A' && text[i] <= 'Z') {
+            column = column * 26 + static_cast<std::uint32_t>(text[i] - 'A' + 1);
+            ++i;
+        }
+        std::uint32_t row = 0;
+        if (i > 0 && plainDigits(text.substr(i), 7, row)) {
+            if (column > 16384 || row == 0 || row > kMaxRows) {
+                return std::nullopt;
+            }
+            return CellRef{row - 1, column - 1};
+        }
+    }
     std::size_t i = 0;
     std::uint32_t column = 0;
     while (i < text.size() && i < 4) {
@@ -201,6 +250,9 @@ public:
                 readRows();
             } else if (s_.name() == "mergeCells") {
                 readMerges();
+            } else if (s_.name() == "dimension") {
+                reserveFor(s_.attribute("ref"));
+                s_.skipElement();
             } else {
                 s_.skipElement();
             }
@@ -212,6 +264,23 @@ public:
     }
 
 private:
+    // The cells' room from the extent the worksheet announces ("A1:AZ65000"),
+    // up to a bound: only a hint, read or not (the cells count, whatever it
+    // says), that spares the copies of a growing array.
+    void reserveFor(std::string_view ref) {
+        constexpr std::uint64_t kMostReserved = 1u << 23;
+        const std::size_t colon = ref.find(':');
+        const auto first = parseCellRef(ref.substr(0, colon));
+        const auto last =
+            colon == std::string_view::npos ? first : parseCellRef(ref.substr(colon + 1));
+        if (!first || !last || last->row < first->row || last->column < first->column) {
+            return;
+        }
+        const std::uint64_t cells =
+            std::uint64_t{last->row - first->row + 1} * (last->column - first->column + 1);
+        sheet_->reserve(static_cast<std::size_t>(std::min(cells, kMostReserved)));
+    }
+
     void readRows() {
         const std::size_t level = s_.depth();
         std::int64_t lastRow = -1;
@@ -243,13 +312,20 @@ private:
     void readRow(std::uint32_t row) {
         const std::size_t level = s_.depth();
         std::int64_t lastColumn = -1;
-        while (s_.nextChild(level)) {
-            if (s_.name() != "c") {
-                s_.skipElement();
-                continue;
+        XmlScanner::PlainCell plain;
+        for (;;) {
+            const bool isPlain = s_.plainCell(plain);
+            if (!isPlain) {
+                if (!s_.nextChild(level)) {
+                    break;
+                }
+                if (s_.name() != "c") {
+                    s_.skipElement();
+                    continue;
+                }
             }
-            bool hasR = false;
-            const std::string_view r = s_.attribute("r", &hasR);
+            bool hasR = plain.hasR;
+            const std::string_view r = isPlain ? plain.r : s_.attribute("r", &hasR);
             std::uint32_t cellRow = row;
             std::uint32_t column = 0;
             if (hasR) {
@@ -268,41 +344,65 @@ private:
             }
             lastColumn = column;
             if (column >= kColumnsKept) {
-                s_.skipElement();
+                if (!isPlain) {
+                    s_.skipElement();
+                }
                 continue;
             }
-            readCell(cellRow, static_cast<std::uint16_t>(column));
+            if (isPlain) {
+                const auto at = static_cast<std::uint16_t>(column);
+                const char kind = cellKind(cellRow, at, plain.t);
+                const std::uint32_t style = cellStyle(cellRow, at, plain.s);
+                value_.assign(plain.v);
+                inline_.clear();
+                storeCell(cellRow, at, kind, style, true, false);
+            } else {
+                readCell(cellRow, static_cast<std::uint16_t>(column));
+            }
         }
     }
 
-    void readCell(std::uint32_t row, std::uint16_t column) {
-        const std::string_view type = s_.attribute("t");
-        char kind = 'n';
+    // The kind of a cell from its raw t attribute: n, s, f (formula text),
+    // i (inline), b, e or d.
+    char cellKind(std::uint32_t row, std::uint16_t column, std::string_view type) const {
         if (type.empty() || type == "n") {
-            kind = 'n';
-        } else if (type == "s") {
-            kind = 's';
-        } else if (type == "str") {
-            kind = 'f';
-        } else if (type == "inlineStr") {
-            kind = 'i';
-        } else if (type == "b") {
-            kind = 'b';
-        } else if (type == "e") {
-            kind = 'e';
-        } else if (type == "d") {
-            kind = 'd';
-        } else {
-            s_.failContent("cell " + address(row, column) + " has the unknown type \"" +
-                           std::string(type) + "\"");
+            return 'n';
         }
+        if (type == "s") {
+            return 's';
+        }
+        if (type == "str") {
+            return 'f';
+        }
+        if (type == "inlineStr") {
+            return 'i';
+        }
+        if (type == "b") {
+            return 'b';
+        }
+        if (type == "e") {
+            return 'e';
+        }
+        if (type == "d") {
+            return 'd';
+        }
+        s_.failContent("cell " + address(row, column) + " has the unknown type \"" +
+                       std::string(type) + "\"");
+    }
+
+    std::uint32_t cellStyle(std::uint32_t row, std::uint16_t column,
+                            std::string_view styleText) const {
         std::uint32_t style = 0;
-        const std::string_view styleText = s_.attribute("s");
         if (!styleText.empty() && !parseUnsigned(styleText, style)) {
             s_.failContent("cell " + address(row, column) + " has the style \"" +
                            std::string(styleText) + "\"");
         }
+        return style;
+    }
 
+    void readCell(std::uint32_t row, std::uint16_t column) {
+        const char kind = cellKind(row, column, s_.attribute("t"));
+        const std::uint32_t style = cellStyle(row, column, s_.attribute("s"));
         bool hasValue = false;
         bool hasInline = false;
         value_.clear();
@@ -319,6 +419,13 @@ private:
                 s_.skipElement();  // formulas, extensions
             }
         }
+        storeCell(row, column, kind, style, hasValue, hasInline);
+    }
+
+    // One cell of a known kind and style from, when it has them, its <v>
+    // text in value_ and its inline text in inline_.
+    void storeCell(std::uint32_t row, std::uint16_t column, char kind, std::uint32_t style,
+                   bool hasValue, bool hasInline) {
         if (kind == 'i') {
             if (hasInline) {
                 sheet_->addText(row, column, c_.strings->add(inline_));
