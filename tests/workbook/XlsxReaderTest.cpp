@@ -11,11 +11,13 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "workbook/ErreurClasseur.h"
 #include "workbook/ExcelApplication.h"
 #include "workbook/FichierEnMemoire.h"
 #include "workbook/WorkbookReader.h"
+#include "workbook/xlsx/XlsxSharedStrings.h"
 #include "workbook/xlsx/XlsxSheet.h"
 #include "workbook/xlsx/XmlScanner.h"
 
@@ -358,6 +360,58 @@ TEST(XlsxScanner, EveryFormOfACellReadsAsTagByTag) {
         for (const std::size_t piece : {1, 5}) {
             EXPECT_EQ(read(xml, piece), whole) << f.markup << " in pieces of " << piece;
         }
+    }
+}
+
+// Shared strings too: the usual forms in one step, the others tag by tag,
+// the same texts whole and through a window too small to hold an item.
+TEST(XlsxScanner, EveryFormOfASharedStringReadsAsTagByTag) {
+    const std::vector<std::pair<std::string, std::string>> formes = {
+        {"<si><t>plain</t></si>", "plain"},
+        {R"(<si><t xml:space="preserve"> kept </t></si>)", " kept "},
+        {"<si><t></t></si>", ""},
+        {"<si><t/></si>", ""},
+        {"<si><t>a &amp; b</t></si>", "a & b"},
+        {"<si><t>x_x0041_y</t></si>", "xAy"},
+        {"<si><t>under_score</t></si>", "under_score"},
+        {"<si><t>one\r\ntwo</t></si>", "one\ntwo"},
+        {"<si><r><t>ri</t></r><r><rPr><b/></rPr><t>ch</t></r></si>", "rich"},
+        {"<si><t>base</t><rPh><t>kana</t></rPh></si>", "base"},
+        {R"(<si><t xml:space='preserve'>q</t></si>)", "q"},
+        {"<si>\n<t>spaced</t>\n</si>", "spaced"},
+        {"<x:si><x:t>prefixed</x:t></x:si>", "prefixed"},
+    };
+    std::string xml = "<sst>";
+    std::vector<std::string> expected;
+    for (const auto& [markup, text] : formes) {
+        xml += markup + "\n";
+        expected.push_back(text);
+    }
+    xml += "</sst>";
+    for (const std::size_t piece : {0, 1, 4, 9}) {
+        SCOPED_TRACE(piece);
+        std::size_t at = 0;
+        xlsx::XmlScanner whole(xml, "f.xlsx", "sharedStrings.xml");
+        xlsx::XmlScanner streamed(
+            [&](char* out, std::size_t n) {
+                const std::size_t take = std::min({n, piece, xml.size() - at});
+                xml.copy(out, take, at);
+                at += take;
+                return take;
+            },
+            "f.xlsx", "sharedStrings.xml");
+        StringPool pool;
+        const auto ids = xlsx::readSharedStrings(piece == 0 ? whole : streamed, pool);
+        ASSERT_EQ(ids.size(), expected.size());
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            EXPECT_EQ(pool.get(ids[i]), expected[i]) << formes[i].first;
+        }
+    }
+    for (const char* bad : {"<si><t>a</t></sj>", "<si><t>a</si>", "<si><t>a<</t></si>"}) {
+        const std::string broken = std::string("<sst>") + bad + "</sst>";
+        xlsx::XmlScanner scanner(broken, "f.xlsx", "sharedStrings.xml");
+        StringPool pool;
+        EXPECT_THROW(xlsx::readSharedStrings(scanner, pool), ErreurClasseur) << bad;
     }
 }
 

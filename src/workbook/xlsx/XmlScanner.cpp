@@ -480,6 +480,41 @@ bool XmlScanner::plainCell(PlainCell& cell) {
     return true;
 }
 
+bool XmlScanner::plainStringItem(std::string_view& text) {
+    if (pendingEnd_ || depth_ == 0) {
+        return false;
+    }
+    const char* p = data_ + pos_;
+    const char* const end = data_ + end_;
+    while (p < end && isSpace(*p)) {
+        ++p;
+    }
+    constexpr std::string_view kOpen = "<si><t>";
+    constexpr std::string_view kOpenPreserved = "<si><t xml:space=\"preserve\">";
+    if (static_cast<std::size_t>(end - p) >= kOpen.size() &&
+        std::memcmp(p, kOpen.data(), kOpen.size()) == 0) {
+        p += kOpen.size();
+    } else if (static_cast<std::size_t>(end - p) >= kOpenPreserved.size() &&
+               std::memcmp(p, kOpenPreserved.data(), kOpenPreserved.size()) == 0) {
+        p += kOpenPreserved.size();
+    } else {
+        return false;
+    }
+    const char* q = p;
+    while (q < end && *q != '<' && *q != '&' && *q != '\r' && *q != '_') {
+        ++q;
+    }
+    constexpr std::string_view kClose = "</t></si>";
+    if (static_cast<std::size_t>(end - q) < kClose.size() ||
+        std::memcmp(q, kClose.data(), kClose.size()) != 0) {
+        return false;
+    }
+    text = std::string_view(p, static_cast<std::size_t>(q - p));
+    pos_ = static_cast<std::size_t>(q + kClose.size() - data_);
+    textSearched_ = 0;
+    return true;
+}
+
 void XmlScanner::skipElement() {
     const std::size_t target = depth_ - 1;
     while (depth_ > target) {

@@ -60,6 +60,11 @@ public:
     // as next() would have read them. False, consuming nothing, for any
     // other form, which next() then reads and checks as usual.
     bool plainCell(PlainCell& cell);
+    // The same for a shared string written <si><t>text</t></si> (the <t>
+    // with no attribute or xml:space="preserve" alone), its text holding no
+    // reference, no carriage return and no '_' (no _xHHHH_ escape): gives
+    // the text as it reads decoded.
+    bool plainStringItem(std::string_view& text);
     // After a Start: consumes everything up to and including its End.
     void skipElement();
     // Inside the element whose content is at depth `level` (depth() right
