@@ -136,24 +136,30 @@ bool parseTime(std::string_view s, std::size_t at, double& fraction) {
     return true;
 }
 
+// The common form of a cell address, "AB123": up to three capitals and
+// seven digits, inside the grid. False for any other text, which
+// parseCellRef() then reads.
+inline bool plainCellRef(std::string_view text, CellRef& ref) {
+    std::size_t i = 0;
+    std::uint32_t column = 0;
+    while (i < text.size() && i < 3 && text[i] >= 'A' && text[i] <= 'Z') {
+        column = column * 26 + static_cast<std::uint32_t>(text[i] - 'A' + 1);
+        ++i;
+    }
+    std::uint32_t row = 0;
+    if (i == 0 || !plainDigits(text.substr(i), 7, row) || column > 16384 || row == 0 ||
+        row > kMaxRows) {
+        return false;
+    }
+    ref = CellRef{row - 1, column - 1};
+    return true;
+}
+
 }  // namespace
 
 std::optional<CellRef> parseCellRef(std::string_view text) {
-    {
-        // The common form, "AB123": up to three capitals and seven digits.
-        std::size_t i = 0;
-        std::uint32_t column = 0;
-        while (i < text.size() && i < 3 && text[i] >= 'A' && text[i] <= 'Z') {
-            column = column * 26 + static_cast<std::uint32_t>(text[i] - 'A' + 1);
-            ++i;
-        }
-        std::uint32_t row = 0;
-        if (i > 0 && plainDigits(text.substr(i), 7, row)) {
-            if (column > 16384 || row == 0 || row > kMaxRows) {
-                return std::nullopt;
-            }
-            return CellRef{row - 1, column - 1};
-        }
+    if (CellRef ref{}; plainCellRef(text, ref)) {
+        return ref;
     }
     std::size_t i = 0;
     std::uint32_t column = 0;
@@ -329,13 +335,17 @@ private:
             std::uint32_t cellRow = row;
             std::uint32_t column = 0;
             if (hasR) {
-                const auto ref = parseCellRef(r);
-                if (!ref) {
-                    s_.failContent("a cell at \"" + std::string(r) +
-                                   "\", which is no cell address");
+                CellRef ref{};
+                if (!plainCellRef(r, ref)) {
+                    const auto other = parseCellRef(r);
+                    if (!other) {
+                        s_.failContent("a cell at \"" + std::string(r) +
+                                       "\", which is no cell address");
+                    }
+                    ref = *other;
                 }
-                cellRow = ref->row;
-                column = ref->column;
+                cellRow = ref.row;
+                column = ref.column;
             } else {
                 if (lastColumn + 1 >= 16384) {
                     s_.failContent("a row with more than 16,384 cells");
@@ -353,9 +363,7 @@ private:
                 const auto at = static_cast<std::uint16_t>(column);
                 const char kind = cellKind(cellRow, at, plain.t);
                 const std::uint32_t style = cellStyle(cellRow, at, plain.s);
-                value_.assign(plain.v);
-                inline_.clear();
-                storeCell(cellRow, at, kind, style, true, false);
+                storeCell(cellRow, at, kind, style, true, false, plain.v);
             } else {
                 readCell(cellRow, static_cast<std::uint16_t>(column));
             }
@@ -419,19 +427,19 @@ private:
                 s_.skipElement();  // formulas, extensions
             }
         }
-        storeCell(row, column, kind, style, hasValue, hasInline);
+        storeCell(row, column, kind, style, hasValue, hasInline, value_);
     }
 
     // One cell of a known kind and style from, when it has them, its <v>
-    // text in value_ and its inline text in inline_.
+    // text `value` (decoded but for the _xHHHH_ escapes) and its inline text
+    // in inline_.
     void storeCell(std::uint32_t row, std::uint16_t column, char kind, std::uint32_t style,
-                   bool hasValue, bool hasInline) {
+                   bool hasValue, bool hasInline, std::string_view value) {
         if (kind == 'i') {
             if (hasInline) {
                 sheet_->addText(row, column, c_.strings->add(inline_));
             } else if (hasValue) {
-                XmlScanner::decodeEscapes(value_);
-                sheet_->addText(row, column, c_.strings->add(value_));
+                sheet_->addText(row, column, c_.strings->add(unescaped(value)));
             }
             return;
         }
@@ -440,12 +448,12 @@ private:
         }
         switch (kind) {
             case 'n': {
-                if (trim(value_).empty()) {
+                if (trim(value).empty()) {
                     return;
                 }
                 double number = 0;
-                if (!parseNumber(value_, number)) {
-                    bad(row, column, "a number");
+                if (!parseNumber(value, number)) {
+                    bad(row, column, value, "a number");
                 }
                 const auto* kinds = c_.formatKinds;
                 const SheetData::Kind k = kinds != nullptr && style < kinds->size()
@@ -456,8 +464,8 @@ private:
             }
             case 's': {
                 std::uint32_t index = 0;
-                if (!parseUnsigned(value_, index)) {
-                    bad(row, column, "a shared-string index");
+                if (!parseUnsigned(value, index)) {
+                    bad(row, column, value, "a shared-string index");
                 }
                 const std::size_t count =
                     c_.sharedStrings != nullptr ? c_.sharedStrings->size() : 0;
@@ -470,32 +478,31 @@ private:
                 return;
             }
             case 'f':
-                XmlScanner::decodeEscapes(value_);
-                sheet_->addText(row, column, c_.strings->add(value_));
+                sheet_->addText(row, column, c_.strings->add(unescaped(value)));
                 return;
             case 'b': {
-                const std::string_view v = trim(value_);
+                const std::string_view v = trim(value);
                 if (v == "1" || v == "true") {
                     sheet_->addBoolean(row, column, true);
                 } else if (v == "0" || v == "false") {
                     sheet_->addBoolean(row, column, false);
                 } else {
-                    bad(row, column, "a boolean");
+                    bad(row, column, value, "a boolean");
                 }
                 return;
             }
             case 'e': {
                 // An error this reader does not know reads as #VALUE!.
-                sheet_->addError(row, column, errorCode(value_).value_or(0x0F));
+                sheet_->addError(row, column, errorCode(value).value_or(0x0F));
                 return;
             }
             case 'd': {
-                if (trim(value_).empty()) {
+                if (trim(value).empty()) {
                     return;
                 }
-                const auto serial = isoDateSerial(value_, c_.date1904);
+                const auto serial = isoDateSerial(value, c_.date1904);
                 if (!serial) {
-                    bad(row, column, "an ISO 8601 date");
+                    bad(row, column, value, "an ISO 8601 date");
                 }
                 sheet_->addNumber(row, column, SheetData::Kind::Date, *serial);
                 return;
@@ -526,9 +533,19 @@ private:
         }
     }
 
-    [[noreturn]] void bad(std::uint32_t row, std::uint16_t column, const char* expected) {
-        s_.failContent("cell " + address(row, column) + " holds \"" + value_.substr(0, 40) +
-                       "\" where " + expected + " is expected");
+    // The text with its _xHHHH_ escapes replaced.
+    const std::string& unescaped(std::string_view value) {
+        if (value.data() != value_.data()) {
+            value_.assign(value);
+        }
+        XmlScanner::decodeEscapes(value_);
+        return value_;
+    }
+
+    [[noreturn]] void bad(std::uint32_t row, std::uint16_t column, std::string_view value,
+                          const char* expected) {
+        s_.failContent("cell " + address(row, column) + " holds \"" +
+                       std::string(value.substr(0, 40)) + "\" where " + expected + " is expected");
     }
 
     void readMerges() {
