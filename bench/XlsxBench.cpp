@@ -4,7 +4,7 @@
 // 1,048,576-row x 20-column sheet (target: under 8 s). The large parts are
 // inflated by ISA-L and cells in the usual form read in one step: of the
 // comparison's processor time, inflating takes about a sixth, scanning the
-// cells and shared strings a third, the hand-off into the grid a quarter.
+// cells and shared strings a third, the hand-off into the grid a fifth.
 // peak_rss_mb is the process's peak so far: run one benchmark per process
 // (--benchmark_filter) to see each one's own, or run it under
 // /usr/bin/time -v. BM_LibreOffice times LibreOffice's headless conversion of
