@@ -1,6 +1,8 @@
 // Reading and importing a 65,000-row x 52-column .ods workbook (3.4 million
 // cells, about 500 MB of content XML), written here on first use. Targets:
-// import into the grid under 3 s and under 600 MB. bench/ods_figures.sh runs
+// import into the grid under 3 s and under 600 MB; a keyed velmora-compare of
+// two such workbooks, whole process, under 1 s. content.xml is inflated by
+// ISA-L on a second thread; the time goes into scanning its markup. bench/ods_figures.sh runs
 // one benchmark per process under /usr/bin/time -v for the peak memory and
 // times LibreOffice's import of the same file beside it.
 #include <benchmark/benchmark.h>

@@ -1,9 +1,14 @@
 // Reading .xlsx workbooks: a 65,000-row x 52-column sheet (3.4 million cells;
-// targets: import into the grid under 1 s and 600 MB) and a 1,048,576-row x
-// 20-column sheet (target: under 8 s). peak_rss_mb is the process's peak so
-// far: run one benchmark per process (--benchmark_filter) to see each one's
-// own, or run it under /usr/bin/time -v. BM_LibreOffice times LibreOffice's
-// headless conversion of the same file to CSV when soffice is installed.
+// targets: import into the grid under 1 s and 600 MB; a keyed velmora-compare
+// of two such workbooks, whole process, under 0.7 s and 450 MB) and a
+// 1,048,576-row x 20-column sheet (target: under 8 s). The large parts are
+// inflated by ISA-L and cells in the usual form read in one step: of the
+// comparison's processor time, inflating takes about a sixth, scanning the
+// cells and shared strings a third, the hand-off into the grid a fifth.
+// peak_rss_mb is the process's peak so far: run one benchmark per process
+// (--benchmark_filter) to see each one's own, or run it under
+// /usr/bin/time -v. BM_LibreOffice times LibreOffice's headless conversion of
+// the same file to CSV when soffice is installed.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 

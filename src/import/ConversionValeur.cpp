@@ -150,6 +150,35 @@ void ajouterTexteNombre(std::string& out, double nombre, std::string_view separa
         out.append(buf, std::to_chars(buf, buf + sizeof buf, static_cast<long long>(nombre)).ptr);
         return;
     }
+    if (std::fabs(nombre) < 1e11) {
+        // A few decimals, the next most common case: when m / 10^k (m whole,
+        // k at most 4) reads back as the same double, that decimal of at
+        // most 15 digits lies within half a unit in the last place of the
+        // double, far closer than half a step of 15 significant digits, so
+        // it is the double rounded to 15 digits: its digits are the text.
+        constexpr double kPuissances[] = {1.0, 10.0, 100.0, 1000.0, 10000.0};
+        for (int k = 1; k <= 4; ++k) {
+            const double m = std::round(nombre * kPuissances[k]);
+            if (m / kPuissances[k] != nombre) {
+                continue;
+            }
+            auto entier = static_cast<long long>(std::fabs(m));
+            if (nombre < 0) {
+                out += '-';
+            }
+            const auto diviseur = static_cast<long long>(kPuissances[k]);
+            out.append(buf, std::to_chars(buf, buf + sizeof buf, entier / diviseur).ptr);
+            long long decimales = entier % diviseur;
+            int chiffres = k;
+            while (decimales % 10 == 0) {
+                decimales /= 10;
+                --chiffres;
+            }
+            out += separateurDecimal;
+            appendNumber(out, static_cast<int>(decimales), chiffres);
+            return;
+        }
+    }
     // -d.dddddddddddddde+XX: 15 significant digits, correctly rounded.
     const auto fin =
         std::to_chars(buf, buf + sizeof buf, nombre, std::chars_format::scientific, 14).ptr;

@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "workbook/ErreurClasseur.h"
+#include "workbook/ZipInflater.h"
 
 namespace velmora {
 namespace {
@@ -192,46 +193,71 @@ std::unique_ptr<ZipArchive::Stream> ZipArchive::openStream(std::string_view name
     const std::string member(name);
     const Member m = locate(name);
     refusePast(member, m, limit);
-    zip_file_t* file = zip_fopen_index(zip_, m.index, 0);
+    // A deflated member is inflated by ZipInflater from its raw bytes.
+    const bool deflated = m.method == ZIP_CM_DEFLATE && m.compressedSize > 0;
+    zip_file_t* file = zip_fopen_index(zip_, m.index, deflated ? ZIP_FL_COMPRESSED : 0);
     if (file == nullptr) {
         throw ErreurClasseur(
             label_, "the part " + member + " cannot be opened (" + zip_strerror(zip_) + ")");
     }
-    return std::unique_ptr<Stream>(new Stream(file, m.size, label_, member));
+    std::unique_ptr<ZipInflater> inflater;
+    if (deflated) {
+        try {
+            inflater = std::make_unique<ZipInflater>(file, m.compressedSize, m.crc, label_, member);
+        } catch (...) {
+            zip_fclose(file);
+            throw;
+        }
+    }
+    return std::unique_ptr<Stream>(new Stream(file, m.size, label_, member, std::move(inflater)));
 }
 
-ZipArchive::Stream::Stream(void* file, std::uint64_t size, std::string label, std::string member)
-    : file_(file), left_(size), label_(std::move(label)), member_(std::move(member)) {}
+ZipArchive::Stream::Stream(void* file, std::uint64_t size, std::string label, std::string member,
+                           std::unique_ptr<ZipInflater> inflater)
+    : file_(file),
+      inflater_(std::move(inflater)),
+      left_(size),
+      label_(std::move(label)),
+      member_(std::move(member)) {}
 
 ZipArchive::Stream::~Stream() {
+    inflater_.reset();
     zip_fclose(static_cast<zip_file_t*>(file_));
 }
 
-std::size_t ZipArchive::Stream::read(char* out, std::size_t n) {
+// Up to n bytes of the member, 0 at its end.
+std::size_t ZipArchive::Stream::next(char* out, std::size_t n) {
+    if (inflater_) {
+        return inflater_->read(out, n);
+    }
     auto* file = static_cast<zip_file_t*>(file_);
+    const zip_int64_t got = zip_fread(file, out, n);
+    if (got < 0) {
+        throw ErreurClasseur(label_, "the part " + member_ + " is damaged (" +
+                                         std::string(zip_file_strerror(file)) + ")");
+    }
+    return static_cast<std::size_t>(got);
+}
+
+std::size_t ZipArchive::Stream::read(char* out, std::size_t n) {
     if (left_ == 0) {
         // The directory's size is reached: the member must end here (this
-        // read also makes libzip check the CRC).
+        // read also checks the CRC).
         char extra = 0;
-        const zip_int64_t more = zip_fread(file, &extra, 1);
-        if (more != 0) {
-            throw ErreurClasseur(label_,
-                                 "the part " + member_ + " is damaged" +
-                                     (more < 0 ? " (" + std::string(zip_file_strerror(file)) + ")"
-                                               : " (longer than the archive says)"));
+        if (next(&extra, 1) != 0) {
+            throw ErreurClasseur(
+                label_, "the part " + member_ + " is damaged (longer than the archive says)");
         }
         return 0;
     }
     const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(n, left_));
-    const zip_int64_t got = zip_fread(file, out, want);
-    if (got <= 0) {
+    const std::size_t got = next(out, want);
+    if (got == 0) {
         throw ErreurClasseur(label_,
-                             "the part " + member_ + " is damaged" +
-                                 (got < 0 ? " (" + std::string(zip_file_strerror(file)) + ")"
-                                          : " (shorter than the archive says)"));
+                             "the part " + member_ + " is damaged (shorter than the archive says)");
     }
-    left_ -= static_cast<std::uint64_t>(got);
-    return static_cast<std::size_t>(got);
+    left_ -= got;
+    return got;
 }
 
 }  // namespace velmora

@@ -11,6 +11,8 @@ struct zip;
 
 namespace velmora {
 
+class ZipInflater;
+
 // A ZIP archive read from memory (the bytes must outlive the archive), for
 // the .xlsx and .ods readers. Every failure is an ErreurClasseur naming the
 // archive (its label) and the member.
@@ -29,8 +31,12 @@ public:
 
     private:
         friend class ZipArchive;
-        Stream(void* file, std::uint64_t size, std::string label, std::string member);
+        Stream(void* file, std::uint64_t size, std::string label, std::string member,
+               std::unique_ptr<ZipInflater> inflater);
+        std::size_t next(char* out, std::size_t n);
         void* file_;
+        // Set for a deflated member: `file_` then gives its raw bytes.
+        std::unique_ptr<ZipInflater> inflater_;
         std::uint64_t left_;
         std::string label_;
         std::string member_;

@@ -16,6 +16,7 @@ velmora_core_library(velmora_workbook_reader
     ${CMAKE_CURRENT_LIST_DIR}/XmlEntities.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FichierEnMemoire.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ZipArchive.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ZipInflater.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WorkbookReader.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Feuille.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Classeur.cpp
@@ -24,8 +25,13 @@ velmora_core_library(velmora_workbook_reader
 if(NOT TARGET PkgConfig::LIBDEFLATE)
     pkg_check_modules(LIBDEFLATE REQUIRED IMPORTED_TARGET libdeflate)
 endif()
+# ISA-L inflates the large members piece by piece (libdeflate only inflates
+# whole buffers).
+if(NOT TARGET PkgConfig::LIBISAL)
+    pkg_check_modules(LIBISAL REQUIRED IMPORTED_TARGET libisal)
+endif()
 target_link_libraries(velmora_workbook_reader PRIVATE PkgConfig::GSF PkgConfig::LIBZIP
-    PkgConfig::LIBDEFLATE)
+    PkgConfig::LIBDEFLATE PkgConfig::LIBISAL)
 
 include(${CMAKE_CURRENT_LIST_DIR}/xls/reader.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/xlsx/reader.cmake)

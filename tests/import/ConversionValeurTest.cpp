@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "import/ConversionValeur.h"
 #include "import/LettresColonnes.h"
@@ -39,6 +45,42 @@ TEST(TexteNombre, FollowsTheGeneralForm) {
     }
     EXPECT_EQ(texteNombre(3.5, "."), "3.5");
     EXPECT_EQ(texteNombre(std::numeric_limits<double>::infinity(), ","), "INF");
+}
+
+// Numbers with a few decimals take a shorter road than the others: both
+// must give the number rounded to 15 significant digits, as "%.15g" writes
+// it, for decimals, their neighbouring doubles and arbitrary doubles alike.
+TEST(TexteNombre, DecimalsAreTheNumberToFifteenDigits) {
+    std::uint64_t state = 11;
+    const auto hasard = [&state] {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return state >> 11;  // 53 bits
+    };
+    std::vector<double> nombres;
+    constexpr double kPuissances[] = {10.0, 100.0, 1000.0, 10000.0, 100000.0};
+    for (int i = 0; i < 40000; ++i) {
+        const double puissance = kPuissances[i % 5];
+        const double echelle = std::pow(10.0, static_cast<double>(i % 15));
+        const auto m = static_cast<double>(hasard() % static_cast<std::uint64_t>(echelle + 1));
+        const double d = (i % 2 == 0 ? m : -m) / puissance;
+        nombres.push_back(d);
+        nombres.push_back(std::nextafter(d, 1e300));
+        nombres.push_back(std::nextafter(d, -1e300));
+        nombres.push_back(static_cast<double>(hasard()) / std::pow(2.0, i % 60));
+    }
+    int vus = 0;
+    for (const double d : nombres) {
+        if (std::fabs(d) < 1e-4 || std::fabs(d) >= 1e11) {
+            continue;
+        }
+        char attendu[40];
+        std::snprintf(attendu, sizeof attendu, "%.15g", d);
+        std::string virgule = attendu;
+        std::replace(virgule.begin(), virgule.end(), '.', ',');
+        ASSERT_EQ(texteNombre(d, ","), virgule) << std::hexfloat << d;
+        ++vus;
+    }
+    EXPECT_GT(vus, 100000);
 }
 
 struct CasMonnaie {

@@ -7,13 +7,17 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <iomanip>
+#include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "workbook/ErreurClasseur.h"
 #include "workbook/ExcelApplication.h"
 #include "workbook/FichierEnMemoire.h"
 #include "workbook/WorkbookReader.h"
+#include "workbook/xlsx/XlsxSharedStrings.h"
 #include "workbook/xlsx/XlsxSheet.h"
 #include "workbook/xlsx/XmlScanner.h"
 
@@ -272,6 +276,142 @@ TEST(XlsxScanner, StreamedPieceByPieceReadsAsWhole) {
             }
         }
         EXPECT_EQ(streamed->mergedAreas(), whole->mergedAreas());
+    }
+}
+
+// Cells in the usual form are read in one step, the others tag by tag: each
+// form, and each near miss of it, reads the same whole and through a window
+// too small to hold a cell (where every cell is read tag by tag).
+TEST(XlsxScanner, EveryFormOfACellReadsAsTagByTag) {
+    struct Forme {
+        const char* markup;
+        const char* expected;  // "B1 <type> <text> <number>", or the error
+    };
+    const std::vector<Forme> formes = {
+        {R"(<c r="B1" s="1" t="s"><v>1</v></c>)", "B1 1 one 0"},
+        {R"(<c r="B1" t="n" s="1"><v>45351.5</v></c>)", "B1 3  45351.5"},
+        {R"(<c s="0" r="B1"><v>12</v></c>)", "B1 2  12"},
+        {R"(<c r="B1"><v>000000000000012</v></c>)", "B1 2  12"},
+        {R"(<c r="B1"><v>1234567890123456789</v></c>)", "B1 2  1.2345678901234568e+18"},
+        {R"(<c r="B1" t="str"><v>a&amp;b</v></c>)", "B1 1 a&b 0"},
+        {R"(<c r="B1" t="str"><v>x_x0041_y</v></c>)", "B1 1 xAy 0"},
+        {R"(<c r='B1'><v>3</v></c>)", "B1 2  3"},
+        {R"(<c r="B1" x="1"><v>4</v></c>)", "B1 2  4"},
+        {R"(<x:c r="B1"><v>5</v></x:c>)", "B1 2  5"},
+        {R"(<c r="B1"><v>6</v><f>A1</f></c>)", "B1 2  6"},
+        {"<c  r=\"B1\">\n<v>7</v></c>", "B1 2  7"},
+        {R"(<c r="B1" r="C1"><v>8</v></c>)", "B1 2  8"},
+        {R"(<c r="B1"><v> 9 </v></c>)", "B1 2  9"},
+        {R"(<c r="B1" t="b"><v>true</v></c>)", "B1 6  0"},
+        {R"(<c r="b1"><v>2</v></c>)", "B1 2  2"},
+        {R"(<c r="B01"><v>2</v></c>)", "B1 2  2"},
+        {R"(<c r="B1"><v>1</v></c >)", "B1 2  1"},
+        {R"(<c t="s"><v>0</v></c>)", "A1 1 zero 0"},
+        {R"(<c r="B1" t="zz"><v>1</v></c>)", "has the unknown type \"zz\""},
+        {R"(<c r="B1" s="x"><v>1</v></c>)", "has the style \"x\""},
+        {R"(<c r="B0"><v>1</v></c>)", "which is no cell address"},
+        {R"(<c r="XFE1"><v>1</v></c>)", "which is no cell address"},
+        {R"(<c r="A1048577"><v>1</v></c>)", "which is no cell address"},
+        {R"(<c r="B1"><v>1x</v></c>)", "where a number is expected"},
+        {R"(<c r="B1" t="s"><v>7</v></c>)", "refers to shared string 7"},
+        {R"(<c r="B1"><v>1</v></d>)", "does not match"},
+        {R"(<c r="B<1"><v>1</v></c>)", "a '<' inside an attribute value"},
+    };
+    StringPool pool;
+    const std::vector<std::uint32_t> shared = {pool.add("zero"), pool.add("one")};
+    const std::vector<SheetData::Kind> kinds = {SheetData::Kind::Number, SheetData::Kind::Date};
+    const auto read = [&](const std::string& xml, std::size_t piece) -> std::string {
+        xlsx::SheetContext context;
+        context.formatKinds = &kinds;
+        context.sharedStrings = &shared;
+        context.strings = &pool;
+        try {
+            std::size_t at = 0;
+            xlsx::XmlScanner whole(xml, "f.xlsx", "sheet1.xml");
+            xlsx::XmlScanner streamed(
+                [&](char* out, std::size_t n) {
+                    const std::size_t take = std::min({n, piece, xml.size() - at});
+                    xml.copy(out, take, at);
+                    at += take;
+                    return take;
+                },
+                "f.xlsx", "sheet1.xml");
+            const auto sheet = xlsx::readWorksheet(piece == 0 ? whole : streamed, context);
+            std::string out;
+            for (std::uint32_t r = 0; r < sheet->rowCount(); ++r) {
+                for (const SheetData::Cell& c : sheet->rowCells(r)) {
+                    const Valeur v = sheet->value(r, c.column, pool, false);
+                    std::ostringstream line;
+                    line << std::setprecision(17) << static_cast<char>('A' + c.column) << r + 1
+                         << ' ' << static_cast<int>(v.type) << ' ' << v.texte << ' ' << v.nombre;
+                    out += line.str();
+                }
+            }
+            return out;
+        } catch (const ErreurClasseur& e) {
+            return e.what();
+        }
+    };
+    for (const Forme& f : formes) {
+        const std::string xml = std::string("<worksheet><sheetData><row r=\"1\">") + f.markup +
+                                "</row></sheetData></worksheet>";
+        const std::string whole = read(xml, 0);
+        EXPECT_NE(whole.find(f.expected), std::string::npos) << f.markup << " gave " << whole;
+        for (const std::size_t piece : {1, 5}) {
+            EXPECT_EQ(read(xml, piece), whole) << f.markup << " in pieces of " << piece;
+        }
+    }
+}
+
+// Shared strings too: the usual forms in one step, the others tag by tag,
+// the same texts whole and through a window too small to hold an item.
+TEST(XlsxScanner, EveryFormOfASharedStringReadsAsTagByTag) {
+    const std::vector<std::pair<std::string, std::string>> formes = {
+        {"<si><t>plain</t></si>", "plain"},
+        {R"(<si><t xml:space="preserve"> kept </t></si>)", " kept "},
+        {"<si><t></t></si>", ""},
+        {"<si><t/></si>", ""},
+        {"<si><t>a &amp; b</t></si>", "a & b"},
+        {"<si><t>x_x0041_y</t></si>", "xAy"},
+        {"<si><t>under_score</t></si>", "under_score"},
+        {"<si><t>one\r\ntwo</t></si>", "one\ntwo"},
+        {"<si><r><t>ri</t></r><r><rPr><b/></rPr><t>ch</t></r></si>", "rich"},
+        {"<si><t>base</t><rPh><t>kana</t></rPh></si>", "base"},
+        {R"(<si><t xml:space='preserve'>q</t></si>)", "q"},
+        {"<si>\n<t>spaced</t>\n</si>", "spaced"},
+        {"<x:si><x:t>prefixed</x:t></x:si>", "prefixed"},
+    };
+    std::string xml = "<sst>";
+    std::vector<std::string> expected;
+    for (const auto& [markup, text] : formes) {
+        xml += markup + "\n";
+        expected.push_back(text);
+    }
+    xml += "</sst>";
+    for (const std::size_t piece : {0, 1, 4, 9}) {
+        SCOPED_TRACE(piece);
+        std::size_t at = 0;
+        xlsx::XmlScanner whole(xml, "f.xlsx", "sharedStrings.xml");
+        xlsx::XmlScanner streamed(
+            [&](char* out, std::size_t n) {
+                const std::size_t take = std::min({n, piece, xml.size() - at});
+                xml.copy(out, take, at);
+                at += take;
+                return take;
+            },
+            "f.xlsx", "sharedStrings.xml");
+        StringPool pool;
+        const auto ids = xlsx::readSharedStrings(piece == 0 ? whole : streamed, pool);
+        ASSERT_EQ(ids.size(), expected.size());
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            EXPECT_EQ(pool.get(ids[i]), expected[i]) << formes[i].first;
+        }
+    }
+    for (const char* bad : {"<si><t>a</t></sj>", "<si><t>a</si>", "<si><t>a<</t></si>"}) {
+        const std::string broken = std::string("<sst>") + bad + "</sst>";
+        xlsx::XmlScanner scanner(broken, "f.xlsx", "sharedStrings.xml");
+        StringPool pool;
+        EXPECT_THROW(xlsx::readSharedStrings(scanner, pool), ErreurClasseur) << bad;
     }
 }
 

@@ -8,6 +8,10 @@ velmora_gtest(velmora_ods_tests
     ${CMAKE_CURRENT_LIST_DIR}/OdsReaderTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OdsCorpusTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OdsTwinTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ZipInflaterTest.cpp
 )
+if(NOT TARGET PkgConfig::LIBDEFLATE)
+    pkg_check_modules(LIBDEFLATE REQUIRED IMPORTED_TARGET libdeflate)
+endif()
 target_link_libraries(velmora_ods_tests PRIVATE velmora_workbook_reader velmora_import
-    PkgConfig::LIBZIP Qt6::Core)
+    PkgConfig::LIBZIP PkgConfig::LIBDEFLATE Qt6::Core)

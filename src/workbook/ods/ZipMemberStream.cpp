@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "workbook/ErreurClasseur.h"
+#include "workbook/ZipInflater.h"
 
 namespace velmora::ods {
 namespace {
@@ -68,9 +69,17 @@ ZipMemberStream::ZipMemberStream(const std::uint8_t* data, std::size_t size, std
         if (declared_ > limit_) {
             fail("inflates to an implausible size (a ZIP bomb?)");
         }
-        file_ = zip_fopen_index(zip_, static_cast<zip_uint64_t>(index), 0);
+        // A deflated member is inflated by ZipInflater from its raw bytes.
+        const bool deflated = (st.valid & ZIP_STAT_COMP_METHOD) != 0 &&
+                              st.comp_method == ZIP_CM_DEFLATE && compressed > 0;
+        file_ = zip_fopen_index(zip_, static_cast<zip_uint64_t>(index),
+                                deflated ? ZIP_FL_COMPRESSED : 0);
         if (file_ == nullptr) {
             fail(std::string("cannot be opened (") + zip_strerror(zip_) + ")");
+        }
+        if (deflated) {
+            inflater_ = std::make_unique<ZipInflater>(
+                file_, compressed, (st.valid & ZIP_STAT_CRC) != 0 ? st.crc : 0, label_, member_);
         }
         if (declared_ >= kThreadFrom) {
             threaded_ = true;
@@ -94,6 +103,7 @@ ZipMemberStream::~ZipMemberStream() {
         changed_.notify_all();
         worker_.join();
     }
+    inflater_.reset();
     if (file_ != nullptr) {
         zip_fclose(file_);
     }
@@ -107,7 +117,9 @@ void ZipMemberStream::fail(const std::string& problem) const {
 std::size_t ZipMemberStream::inflate(char* out, std::size_t room) {
     // One byte past the declared size shows a member longer than it claims.
     const std::uint64_t left = declared_ - std::min(inflated_, declared_) + 1;
-    const zip_int64_t got = zip_fread(file_, out, std::min<std::uint64_t>(room, left));
+    const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(room, left));
+    const zip_int64_t got = inflater_ ? static_cast<zip_int64_t>(inflater_->read(out, want))
+                                      : zip_fread(file_, out, want);
     if (got < 0) {
         fail(std::string("is damaged (") + zip_file_strerror(file_) + ")");
     }

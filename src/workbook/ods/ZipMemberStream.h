@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -14,6 +15,10 @@
 
 struct zip;
 struct zip_file;
+
+namespace velmora {
+class ZipInflater;
+}
 
 namespace velmora::ods {
 
@@ -51,6 +56,8 @@ private:
 
     zip* zip_ = nullptr;
     zip_file* file_ = nullptr;
+    // Set for a deflated member: `file_` then gives its raw bytes.
+    std::unique_ptr<ZipInflater> inflater_;
     std::string label_;
     std::string member_;
     std::uint64_t declared_ = 0;

@@ -40,7 +40,15 @@ std::vector<std::uint32_t> readSharedStrings(XmlScanner& scanner, StringPool& po
     if (scanner.next() != Token::Start || scanner.name() != "sst") {
         scanner.failContent("it does not hold a shared-string table");
     }
-    while (scanner.nextChild(1)) {
+    for (;;) {
+        std::string_view plain;
+        if (scanner.plainStringItem(plain)) {
+            ids.push_back(pool.add(plain));
+            continue;
+        }
+        if (!scanner.nextChild(1)) {
+            break;
+        }
         if (scanner.name() == "si") {
             text.clear();
             readStringItem(scanner, text);

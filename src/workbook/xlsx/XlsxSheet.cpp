@@ -1,5 +1,6 @@
 #include "workbook/xlsx/XlsxSheet.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string>
 
@@ -23,14 +24,46 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
+// The value of 1 to `most` decimal digits and nothing else; false for any
+// other text.
+template <typename T>
+bool plainDigits(std::string_view s, std::size_t most, T& value) {
+    if (s.empty() || s.size() > most) {
+        return false;
+    }
+    T n = 0;
+    for (const char c : s) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+        n = static_cast<T>(n * 10 + static_cast<T>(c - '0'));
+    }
+    value = n;
+    return true;
+}
+
 template <typename T>
 bool parseUnsigned(std::string_view s, T& value) {
+    // Nine digits fit any type of 32 bits or more: the common case needs
+    // neither the trimming nor from_chars.
+    if constexpr (sizeof(T) >= 4) {
+        if (plainDigits(s, 9, value)) {
+            return true;
+        }
+    }
     s = trim(s);
     const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
     return ec == std::errc() && ptr == s.data() + s.size() && !s.empty();
 }
 
 bool parseNumber(std::string_view s, double& value) {
+    // Whole numbers of up to 15 digits are exact as doubles: the value
+    // from_chars would give.
+    std::uint64_t whole = 0;
+    if (plainDigits(s, 15, whole)) {
+        value = static_cast<double>(whole);
+        return true;
+    }
     s = trim(s);
     if (!s.empty() && s.front() == '+') {
         s.remove_prefix(1);
@@ -103,9 +136,31 @@ bool parseTime(std::string_view s, std::size_t at, double& fraction) {
     return true;
 }
 
+// The common form of a cell address, "AB123": up to three capitals and
+// seven digits, inside the grid. False for any other text, which
+// parseCellRef() then reads.
+inline bool plainCellRef(std::string_view text, CellRef& ref) {
+    std::size_t i = 0;
+    std::uint32_t column = 0;
+    while (i < text.size() && i < 3 && text[i] >= 'A' && text[i] <= 'Z') {
+        column = column * 26 + static_cast<std::uint32_t>(text[i] - 'A' + 1);
+        ++i;
+    }
+    std::uint32_t row = 0;
+    if (i == 0 || !plainDigits(text.substr(i), 7, row) || column > 16384 || row == 0 ||
+        row > kMaxRows) {
+        return false;
+    }
+    ref = CellRef{row - 1, column - 1};
+    return true;
+}
+
 }  // namespace
 
 std::optional<CellRef> parseCellRef(std::string_view text) {
+    if (CellRef ref{}; plainCellRef(text, ref)) {
+        return ref;
+    }
     std::size_t i = 0;
     std::uint32_t column = 0;
     while (i < text.size() && i < 4) {
@@ -201,6 +256,9 @@ public:
                 readRows();
             } else if (s_.name() == "mergeCells") {
                 readMerges();
+            } else if (s_.name() == "dimension") {
+                reserveFor(s_.attribute("ref"));
+                s_.skipElement();
             } else {
                 s_.skipElement();
             }
@@ -212,6 +270,23 @@ public:
     }
 
 private:
+    // The cells' room from the extent the worksheet announces ("A1:AZ65000"),
+    // up to a bound: only a hint, read or not (the cells count, whatever it
+    // says), that spares the copies of a growing array.
+    void reserveFor(std::string_view ref) {
+        constexpr std::uint64_t kMostReserved = 1u << 23;
+        const std::size_t colon = ref.find(':');
+        const auto first = parseCellRef(ref.substr(0, colon));
+        const auto last =
+            colon == std::string_view::npos ? first : parseCellRef(ref.substr(colon + 1));
+        if (!first || !last || last->row < first->row || last->column < first->column) {
+            return;
+        }
+        const std::uint64_t cells =
+            std::uint64_t{last->row - first->row + 1} * (last->column - first->column + 1);
+        sheet_->reserve(static_cast<std::size_t>(std::min(cells, kMostReserved)));
+    }
+
     void readRows() {
         const std::size_t level = s_.depth();
         std::int64_t lastRow = -1;
@@ -243,23 +318,34 @@ private:
     void readRow(std::uint32_t row) {
         const std::size_t level = s_.depth();
         std::int64_t lastColumn = -1;
-        while (s_.nextChild(level)) {
-            if (s_.name() != "c") {
-                s_.skipElement();
-                continue;
+        XmlScanner::PlainCell plain;
+        for (;;) {
+            const bool isPlain = s_.plainCell(plain);
+            if (!isPlain) {
+                if (!s_.nextChild(level)) {
+                    break;
+                }
+                if (s_.name() != "c") {
+                    s_.skipElement();
+                    continue;
+                }
             }
-            bool hasR = false;
-            const std::string_view r = s_.attribute("r", &hasR);
+            bool hasR = plain.hasR;
+            const std::string_view r = isPlain ? plain.r : s_.attribute("r", &hasR);
             std::uint32_t cellRow = row;
             std::uint32_t column = 0;
             if (hasR) {
-                const auto ref = parseCellRef(r);
-                if (!ref) {
-                    s_.failContent("a cell at \"" + std::string(r) +
-                                   "\", which is no cell address");
+                CellRef ref{};
+                if (!plainCellRef(r, ref)) {
+                    const auto other = parseCellRef(r);
+                    if (!other) {
+                        s_.failContent("a cell at \"" + std::string(r) +
+                                       "\", which is no cell address");
+                    }
+                    ref = *other;
                 }
-                cellRow = ref->row;
-                column = ref->column;
+                cellRow = ref.row;
+                column = ref.column;
             } else {
                 if (lastColumn + 1 >= 16384) {
                     s_.failContent("a row with more than 16,384 cells");
@@ -268,41 +354,63 @@ private:
             }
             lastColumn = column;
             if (column >= kColumnsKept) {
-                s_.skipElement();
+                if (!isPlain) {
+                    s_.skipElement();
+                }
                 continue;
             }
-            readCell(cellRow, static_cast<std::uint16_t>(column));
+            if (isPlain) {
+                const auto at = static_cast<std::uint16_t>(column);
+                const char kind = cellKind(cellRow, at, plain.t);
+                const std::uint32_t style = cellStyle(cellRow, at, plain.s);
+                storeCell(cellRow, at, kind, style, true, false, plain.v);
+            } else {
+                readCell(cellRow, static_cast<std::uint16_t>(column));
+            }
         }
     }
 
-    void readCell(std::uint32_t row, std::uint16_t column) {
-        const std::string_view type = s_.attribute("t");
-        char kind = 'n';
+    // The kind of a cell from its raw t attribute: n, s, f (formula text),
+    // i (inline), b, e or d.
+    char cellKind(std::uint32_t row, std::uint16_t column, std::string_view type) const {
         if (type.empty() || type == "n") {
-            kind = 'n';
-        } else if (type == "s") {
-            kind = 's';
-        } else if (type == "str") {
-            kind = 'f';
-        } else if (type == "inlineStr") {
-            kind = 'i';
-        } else if (type == "b") {
-            kind = 'b';
-        } else if (type == "e") {
-            kind = 'e';
-        } else if (type == "d") {
-            kind = 'd';
-        } else {
-            s_.failContent("cell " + address(row, column) + " has the unknown type \"" +
-                           std::string(type) + "\"");
+            return 'n';
         }
+        if (type == "s") {
+            return 's';
+        }
+        if (type == "str") {
+            return 'f';
+        }
+        if (type == "inlineStr") {
+            return 'i';
+        }
+        if (type == "b") {
+            return 'b';
+        }
+        if (type == "e") {
+            return 'e';
+        }
+        if (type == "d") {
+            return 'd';
+        }
+        s_.failContent("cell " + address(row, column) + " has the unknown type \"" +
+                       std::string(type) + "\"");
+    }
+
+    std::uint32_t cellStyle(std::uint32_t row, std::uint16_t column,
+                            std::string_view styleText) const {
         std::uint32_t style = 0;
-        const std::string_view styleText = s_.attribute("s");
         if (!styleText.empty() && !parseUnsigned(styleText, style)) {
             s_.failContent("cell " + address(row, column) + " has the style \"" +
                            std::string(styleText) + "\"");
         }
+        return style;
+    }
 
+    void readCell(std::uint32_t row, std::uint16_t column) {
+        const char kind = cellKind(row, column, s_.attribute("t"));
+        const std::uint32_t style = cellStyle(row, column, s_.attribute("s"));
         bool hasValue = false;
         bool hasInline = false;
         value_.clear();
@@ -319,12 +427,19 @@ private:
                 s_.skipElement();  // formulas, extensions
             }
         }
+        storeCell(row, column, kind, style, hasValue, hasInline, value_);
+    }
+
+    // One cell of a known kind and style from, when it has them, its <v>
+    // text `value` (decoded but for the _xHHHH_ escapes) and its inline text
+    // in inline_.
+    void storeCell(std::uint32_t row, std::uint16_t column, char kind, std::uint32_t style,
+                   bool hasValue, bool hasInline, std::string_view value) {
         if (kind == 'i') {
             if (hasInline) {
                 sheet_->addText(row, column, c_.strings->add(inline_));
             } else if (hasValue) {
-                XmlScanner::decodeEscapes(value_);
-                sheet_->addText(row, column, c_.strings->add(value_));
+                sheet_->addText(row, column, c_.strings->add(unescaped(value)));
             }
             return;
         }
@@ -333,12 +448,12 @@ private:
         }
         switch (kind) {
             case 'n': {
-                if (trim(value_).empty()) {
+                if (trim(value).empty()) {
                     return;
                 }
                 double number = 0;
-                if (!parseNumber(value_, number)) {
-                    bad(row, column, "a number");
+                if (!parseNumber(value, number)) {
+                    bad(row, column, value, "a number");
                 }
                 const auto* kinds = c_.formatKinds;
                 const SheetData::Kind k = kinds != nullptr && style < kinds->size()
@@ -349,8 +464,8 @@ private:
             }
             case 's': {
                 std::uint32_t index = 0;
-                if (!parseUnsigned(value_, index)) {
-                    bad(row, column, "a shared-string index");
+                if (!parseUnsigned(value, index)) {
+                    bad(row, column, value, "a shared-string index");
                 }
                 const std::size_t count =
                     c_.sharedStrings != nullptr ? c_.sharedStrings->size() : 0;
@@ -363,32 +478,31 @@ private:
                 return;
             }
             case 'f':
-                XmlScanner::decodeEscapes(value_);
-                sheet_->addText(row, column, c_.strings->add(value_));
+                sheet_->addText(row, column, c_.strings->add(unescaped(value)));
                 return;
             case 'b': {
-                const std::string_view v = trim(value_);
+                const std::string_view v = trim(value);
                 if (v == "1" || v == "true") {
                     sheet_->addBoolean(row, column, true);
                 } else if (v == "0" || v == "false") {
                     sheet_->addBoolean(row, column, false);
                 } else {
-                    bad(row, column, "a boolean");
+                    bad(row, column, value, "a boolean");
                 }
                 return;
             }
             case 'e': {
                 // An error this reader does not know reads as #VALUE!.
-                sheet_->addError(row, column, errorCode(value_).value_or(0x0F));
+                sheet_->addError(row, column, errorCode(value).value_or(0x0F));
                 return;
             }
             case 'd': {
-                if (trim(value_).empty()) {
+                if (trim(value).empty()) {
                     return;
                 }
-                const auto serial = isoDateSerial(value_, c_.date1904);
+                const auto serial = isoDateSerial(value, c_.date1904);
                 if (!serial) {
-                    bad(row, column, "an ISO 8601 date");
+                    bad(row, column, value, "an ISO 8601 date");
                 }
                 sheet_->addNumber(row, column, SheetData::Kind::Date, *serial);
                 return;
@@ -419,9 +533,19 @@ private:
         }
     }
 
-    [[noreturn]] void bad(std::uint32_t row, std::uint16_t column, const char* expected) {
-        s_.failContent("cell " + address(row, column) + " holds \"" + value_.substr(0, 40) +
-                       "\" where " + expected + " is expected");
+    // The text with its _xHHHH_ escapes replaced.
+    const std::string& unescaped(std::string_view value) {
+        if (value.data() != value_.data()) {
+            value_.assign(value);
+        }
+        XmlScanner::decodeEscapes(value_);
+        return value_;
+    }
+
+    [[noreturn]] void bad(std::uint32_t row, std::uint16_t column, std::string_view value,
+                          const char* expected) {
+        s_.failContent("cell " + address(row, column) + " holds \"" +
+                       std::string(value.substr(0, 40)) + "\" where " + expected + " is expected");
     }
 
     void readMerges() {

@@ -400,6 +400,121 @@ bool XmlScanner::textUpToEnd(std::string_view& text) {
     return true;
 }
 
+bool XmlScanner::plainCell(PlainCell& cell) {
+    if (pendingEnd_ || depth_ == 0) {
+        return false;
+    }
+    const char* p = data_ + pos_;
+    const char* const end = data_ + end_;
+    while (p < end && isSpace(*p)) {
+        ++p;
+    }
+    if (end - p < 3 || p[0] != '<' || p[1] != 'c' || p[2] != ' ') {
+        return false;
+    }
+    p += 2;
+    cell = PlainCell{};
+    bool hasS = false;
+    bool hasT = false;
+    for (;;) {
+        if (p >= end) {
+            return false;
+        }
+        if (*p == '>') {
+            ++p;
+            break;
+        }
+        // ' ' name '=' '"'
+        if (end - p < 4 || p[0] != ' ' || p[2] != '=' || p[3] != '"') {
+            return false;
+        }
+        std::string_view* value = nullptr;
+        bool* seen = nullptr;
+        switch (p[1]) {
+            case 'r':
+                value = &cell.r;
+                seen = &cell.hasR;
+                break;
+            case 's':
+                value = &cell.s;
+                seen = &hasS;
+                break;
+            case 't':
+                value = &cell.t;
+                seen = &hasT;
+                break;
+            default:
+                return false;
+        }
+        if (*seen) {
+            return false;
+        }
+        *seen = true;
+        p += 4;
+        const char* q = p;
+        while (q < end && *q != '"' && *q != '<') {
+            ++q;
+        }
+        if (q >= end || *q != '"') {
+            return false;
+        }
+        *value = std::string_view(p, static_cast<std::size_t>(q - p));
+        p = q + 1;
+    }
+    if (end - p < 3 || p[0] != '<' || p[1] != 'v' || p[2] != '>') {
+        return false;
+    }
+    p += 3;
+    const char* q = p;
+    while (q < end && *q != '<' && *q != '&') {
+        ++q;
+    }
+    constexpr std::string_view kClose = "</v></c>";
+    if (static_cast<std::size_t>(end - q) < kClose.size() ||
+        std::memcmp(q, kClose.data(), kClose.size()) != 0) {
+        return false;
+    }
+    cell.v = std::string_view(p, static_cast<std::size_t>(q - p));
+    pos_ = static_cast<std::size_t>(q + kClose.size() - data_);
+    textSearched_ = 0;
+    return true;
+}
+
+bool XmlScanner::plainStringItem(std::string_view& text) {
+    if (pendingEnd_ || depth_ == 0) {
+        return false;
+    }
+    const char* p = data_ + pos_;
+    const char* const end = data_ + end_;
+    while (p < end && isSpace(*p)) {
+        ++p;
+    }
+    constexpr std::string_view kOpen = "<si><t>";
+    constexpr std::string_view kOpenPreserved = "<si><t xml:space=\"preserve\">";
+    if (static_cast<std::size_t>(end - p) >= kOpen.size() &&
+        std::memcmp(p, kOpen.data(), kOpen.size()) == 0) {
+        p += kOpen.size();
+    } else if (static_cast<std::size_t>(end - p) >= kOpenPreserved.size() &&
+               std::memcmp(p, kOpenPreserved.data(), kOpenPreserved.size()) == 0) {
+        p += kOpenPreserved.size();
+    } else {
+        return false;
+    }
+    const char* q = p;
+    while (q < end && *q != '<' && *q != '&' && *q != '\r' && *q != '_') {
+        ++q;
+    }
+    constexpr std::string_view kClose = "</t></si>";
+    if (static_cast<std::size_t>(end - q) < kClose.size() ||
+        std::memcmp(q, kClose.data(), kClose.size()) != 0) {
+        return false;
+    }
+    text = std::string_view(p, static_cast<std::size_t>(q - p));
+    pos_ = static_cast<std::size_t>(q + kClose.size() - data_);
+    textSearched_ = 0;
+    return true;
+}
+
 void XmlScanner::skipElement() {
     const std::size_t target = depth_ - 1;
     while (depth_ > target) {

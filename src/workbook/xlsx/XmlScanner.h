@@ -46,6 +46,25 @@ public:
     // consumes it and its End tag and gives the raw text (appendText
     // decodes it); false, consuming nothing, otherwise.
     bool textUpToEnd(std::string_view& text);
+    // A worksheet cell in the form nearly every writer gives it, read in one
+    // step by plainCell(): the raw values of its attributes r, s and t (each
+    // absent or given once) and the raw text of its one <v> child.
+    struct PlainCell {
+        std::string_view r, s, t, v;
+        bool hasR = false;
+    };
+    // Inside an element, where the next markup (after white space) is a
+    // whole <c r="A1" s="1" t="s"><v>text</v></c> within the bytes at hand:
+    // those attributes only, unprefixed, each once, double-quoted after one
+    // blank, the text holding no reference: consumes it and gives its parts,
+    // as next() would have read them. False, consuming nothing, for any
+    // other form, which next() then reads and checks as usual.
+    bool plainCell(PlainCell& cell);
+    // The same for a shared string written <si><t>text</t></si> (the <t>
+    // with no attribute or xml:space="preserve" alone), its text holding no
+    // reference, no carriage return and no '_' (no _xHHHH_ escape): gives
+    // the text as it reads decoded.
+    bool plainStringItem(std::string_view& text);
     // After a Start: consumes everything up to and including its End.
     void skipElement();
     // Inside the element whose content is at depth `level` (depth() right
