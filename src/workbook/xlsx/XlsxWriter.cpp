@@ -256,17 +256,19 @@ void AppendNumber(std::string& out, long long n) {
 
 }  // namespace
 
-// One part of the package as libzip reads it: a fixed text, the sheet made
-// as it is read, or the styles, made once the sheet has named every fill.
+// One part of the package as libzip reads it: a fixed text, a sheet, whose
+// XML the writer's thread makes as it is read, or the styles, made once the
+// sheets have named every fill.
 struct XlsxWriter::Part {
     enum class Kind { Fixed, Sheet, Styles };
 
     XlsxWriter& writer;
     Kind kind;
-    const Sheet* sheet = nullptr;  // for Kind::Sheet
-    bool opened = false;           // a sheet's rows are given once
+    std::size_t sheet = 0;  // for Kind::Sheet, its index
+    bool opened = false;    // a sheet's rows are given once
     std::string data;
-    std::size_t offset = 0;
+    std::unique_ptr<PieceQueue::Piece> piece;  // of the sheet, being read
+    std::size_t offset = 0;                    // in data, or in the piece's bytes
     std::time_t mtime = 0;
     zip_error_t error{};
     std::exception_ptr thrown;
@@ -286,20 +288,37 @@ struct XlsxWriter::Part {
                 throw std::logic_error("the sheet is read a second time");
             }
             opened = true;
-            data.clear();
-            writer.beginSheet(*sheet);
+            if (!writer.pieces_) {
+                writer.pieces_ = std::make_unique<PieceQueue>(
+                    [&w = writer](PieceQueue::Piece& p) { return w.moreSheet(p); }, kQueuedPieces);
+            }
         }
     }
 
     zip_int64_t read(char* to, std::size_t length) {
-        constexpr std::size_t kChunk = 1 << 18;
-        if (kind == Kind::Sheet && offset == data.size() && !writer.ended_) {
-            data.clear();
-            offset = 0;
-            writer.moreSheet(data, kChunk);
+        if (kind != Kind::Sheet) {
+            const std::size_t n = std::min(length, data.size() - offset);
+            std::memcpy(to, data.data() + offset, n);
+            offset += n;
+            return static_cast<zip_int64_t>(n);
         }
-        const std::size_t n = std::min(length, data.size() - offset);
-        std::memcpy(to, data.data() + offset, n);
+        while (!piece || offset == piece->bytes.size()) {
+            if (piece && piece->lastOfStream) {
+                return 0;
+            }
+            writer.pieces_->giveBack(std::move(piece));
+            piece = writer.pieces_->take();
+            offset = 0;
+            if (!piece || piece->stream != sheet) {
+                throw std::logic_error("the sheets are read out of order");
+            }
+            const RowProgress& progress = (*writer.sheets_)[sheet].progress;
+            for (int row = piece->firstItem; progress && row < piece->endItem; ++row) {
+                progress(row + 1);
+            }
+        }
+        const std::size_t n = std::min(length, piece->bytes.size() - offset);
+        std::memcpy(to, piece->bytes.data() + offset, n);
         offset += n;
         return static_cast<zip_int64_t>(n);
     }
@@ -369,19 +388,12 @@ XlsxWriter::XlsxWriter(std::filesystem::path target, std::vector<std::string> sh
 }
 
 XlsxWriter::~XlsxWriter() {
+    pieces_.reset();
     discard();
 }
 
 void XlsxWriter::write(int rowCount, const RowSource& source) {
-    write(std::vector<Sheet>{Sheet{rowCount, source}});
-}
-
-void XlsxWriter::beginSheet(const Sheet& sheet) {
-    source_ = &sheet.source;
-    rowCount_ = sheet.rowCount;
-    nextRow_ = 0;
-    begun_ = false;
-    ended_ = false;
+    write(std::vector<Sheet>{Sheet{rowCount, source, {}}});
 }
 
 void XlsxWriter::write(const std::vector<Sheet>& sheets) {
@@ -400,6 +412,10 @@ void XlsxWriter::write(const std::vector<Sheet>& sheets) {
         }
     }
 
+    sheets_ = &sheets;
+    sheet_ = 0;
+    nextRow_ = 0;
+    begun_ = false;
     SortieDescripteur sortie(remplacement_->descripteur());
     zip_error_t error;
     zip_error_init(&error);
@@ -420,7 +436,7 @@ void XlsxWriter::write(const std::vector<Sheet>& sheets) {
     const std::time_t now = std::time(nullptr);
     std::vector<std::unique_ptr<Part>> parts;
     const auto add = [&](const std::string& name, Part::Kind kind, std::string text = {},
-                         const Sheet* sheet = nullptr) {
+                         std::size_t sheet = 0) {
         parts.push_back(std::make_unique<Part>(*this, kind, std::move(text)));
         parts.back()->mtime = now;
         parts.back()->sheet = sheet;
@@ -445,12 +461,15 @@ void XlsxWriter::write(const std::vector<Sheet>& sheets) {
         add("xl/workbook.xml", Part::Kind::Fixed, Workbook(sheetNames_)) &&
         add("xl/_rels/workbook.xml.rels", Part::Kind::Fixed, WorkbookRelationships(sheets.size()));
     for (std::size_t i = 0; added && i < sheets.size(); ++i) {
-        added = add("xl/worksheets/sheet" + std::to_string(i + 1) + ".xml", Part::Kind::Sheet, {},
-                    &sheets[i]);
+        added =
+            add("xl/worksheets/sheet" + std::to_string(i + 1) + ".xml", Part::Kind::Sheet, {}, i);
     }
     added = added && add("xl/styles.xml", Part::Kind::Styles);
     const std::string addWhy = added ? std::string() : zip_strerror(zip);
-    if (!added || zip_close(zip) != 0) {
+    const bool closed = added && zip_close(zip) == 0;
+    // Whatever happened, the writer's thread is done with the sheets.
+    pieces_.reset();
+    if (!closed) {
         const std::string why = added ? zip_strerror(zip) : addWhy;
         zip_discard(zip);
         for (const auto& part : parts) {
@@ -465,8 +484,12 @@ void XlsxWriter::write(const std::vector<Sheet>& sheets) {
     remplacement_.reset();
 }
 
-void XlsxWriter::moreSheet(std::string& out, std::size_t wanted) {
+bool XlsxWriter::moreSheet(PieceQueue::Piece& piece) {
+    const Sheet& sheet = (*sheets_)[sheet_];
+    std::string& out = piece.bytes;
     out_ = &out;
+    piece.stream = sheet_;
+    piece.firstItem = nextRow_;
     if (!begun_) {
         begun_ = true;
         out += kXmlDeclaration;
@@ -477,7 +500,7 @@ void XlsxWriter::moreSheet(std::string& out, std::size_t wanted) {
         out += "\"><sheetData>";
     }
     Row row(*this);
-    while (out.size() < wanted && nextRow_ < rowCount_) {
+    while (out.size() < kPieceBytes && nextRow_ < sheet.rowCount) {
         row.row_ = nextRow_;
         row.lastColumn_ = -1;
         rowNumber_.clear();
@@ -487,7 +510,7 @@ void XlsxWriter::moreSheet(std::string& out, std::size_t wanted) {
         out += rowNumber_;
         out += "\">";
         const std::size_t opened = out.size();
-        (*source_)(nextRow_, row);
+        sheet.source(nextRow_, row);
         if (out.size() == opened) {
             out.resize(start);  // a row without cells is left out
         } else {
@@ -495,11 +518,17 @@ void XlsxWriter::moreSheet(std::string& out, std::size_t wanted) {
         }
         ++nextRow_;
     }
-    if (nextRow_ == rowCount_) {
-        out += "</sheetData></worksheet>";
-        ended_ = true;
-    }
+    piece.endItem = nextRow_;
     out_ = nullptr;
+    if (nextRow_ < sheet.rowCount) {
+        return true;
+    }
+    out += "</sheetData></worksheet>";
+    piece.lastOfStream = true;
+    ++sheet_;
+    nextRow_ = 0;
+    begun_ = false;
+    return sheet_ < sheets_->size();
 }
 
 void XlsxWriter::Row::setCell(int column, std::string_view text,

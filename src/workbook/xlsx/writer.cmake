@@ -4,5 +4,6 @@ if(NOT TARGET PkgConfig::LIBZIP)
 endif()
 target_sources(velmora_workbook_writer PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/XlsxWriter.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PieceQueue.cpp
 )
-target_link_libraries(velmora_workbook_writer PRIVATE PkgConfig::LIBZIP)
+target_link_libraries(velmora_workbook_writer PRIVATE PkgConfig::LIBZIP Threads::Threads)
