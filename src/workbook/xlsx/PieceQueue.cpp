@@ -40,6 +40,7 @@ void PieceQueue::run() {
             piece->stream = 0;
             piece->firstItem = piece->endItem = 0;
             piece->lastOfStream = false;
+            piece->crc = 0;
             const bool more = maker_(*piece);
             {
                 const std::lock_guard lock(mutex_);

@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <exception>
 #include <functional>
@@ -30,6 +31,7 @@ public:
         int firstItem = 0;       // the items (rows) made into it: [firstItem, endItem)
         int endItem = 0;
         bool lastOfStream = false;
+        std::uint32_t crc = 0;  // the maker's checksum of its stream up to the piece's end
     };
     // Fills a piece (handed over cleared, its capacity kept). Returns false
     // once it filled the last piece of all.

@@ -125,6 +125,7 @@ private:
     std::size_t sheet_ = 0;
     int nextRow_ = 0;
     bool begun_ = false;
+    std::uint32_t sheetCrc_ = 0;  // of its XML so far
     std::string* out_ = nullptr;
     std::string rowNumber_;                 // of the row being made, in decimal
     std::vector<std::string> columnNames_;  // "A", "B", ... as far as needed
