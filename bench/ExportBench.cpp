@@ -7,11 +7,17 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <zip.h>
+#include <zlib.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "ClasseurDeBanc.h"
 #include "report/classeur/ExporterTableauFinal.h"
+#include "workbook/xlsx/XlsxWriter.h"
 
 namespace {
 
@@ -38,8 +44,13 @@ void BM_ExporterTableauFinal(benchmark::State& state) {
 }
 BENCHMARK(BM_ExporterTableauFinal)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The same final table written as .xlsx (the sheet's XML made while libzip
-// compresses it) by the command line's -o result.xlsx. Target: under 1.5 s a run.
+// The same final table written as .xlsx by the command line's -o result.xlsx:
+// the sheet's XML (about 190 MB) is made and summed for the CRC on a second
+// thread while the calling thread deflates it. Target: under 0.5 s a run. The
+// run lasts as long as zlib's level-1 deflate of that XML, which must stay
+// zlib's for the file to stay the same byte for byte, and which alone takes
+// about 0.9 to 1.2 s on the reference machine: the target is out of reach
+// while the bytes must stay.
 void BM_EcrireTableauFinalXlsx(benchmark::State& state) {
     const velmora::TableauFinal tableau = velmora::bench::TableauFinalDeBanc(52, 65536, 0.03);
     const auto dossier = std::filesystem::temp_directory_path() /
@@ -55,6 +66,62 @@ void BM_EcrireTableauFinalXlsx(benchmark::State& state) {
     std::filesystem::remove_all(dossier);
 }
 BENCHMARK(BM_EcrireTableauFinalXlsx)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The peer of the .xlsx export: zlib alone deflating the same sheet XML, as
+// the writer sets it (level 1, raw 15-bit window, memory level 9), fed in
+// pieces of XlsxWriter::kPieceBytes. No export of that file can be faster
+// than this while its bytes stay the same.
+void BM_ZlibSeulSurLeXmlDeLaFeuille(benchmark::State& state) {
+    const velmora::TableauFinal tableau = velmora::bench::TableauFinalDeBanc(52, 65536, 0.03);
+    const auto dossier = std::filesystem::temp_directory_path() /
+                         ("velmora-bench-zlib-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dossier);
+    velmora::EcrireTableauFinalXlsx(tableau, dossier / "r.xlsx");
+    std::string xml;
+    {
+        int erreur = 0;
+        zip_t* zip = zip_open((dossier / "r.xlsx").c_str(), ZIP_RDONLY, &erreur);
+        zip_stat_t st;
+        zip_file_t* f = zip != nullptr && zip_stat(zip, "xl/worksheets/sheet1.xml", 0, &st) == 0
+                            ? zip_fopen(zip, "xl/worksheets/sheet1.xml", 0)
+                            : nullptr;
+        if (f != nullptr) {
+            xml.resize(st.size);
+            if (zip_fread(f, xml.data(), st.size) != static_cast<zip_int64_t>(st.size)) {
+                xml.clear();
+            }
+            zip_fclose(f);
+        }
+        if (zip != nullptr) {
+            zip_discard(zip);
+        }
+    }
+    std::filesystem::remove_all(dossier);
+    if (xml.empty()) {
+        state.SkipWithError("cannot read back the sheet's XML");
+        return;
+    }
+    std::vector<unsigned char> sortie(xml.size());
+    std::size_t compresse = 0;
+    for (auto _ : state) {
+        z_stream z{};
+        deflateInit2(&z, 1, Z_DEFLATED, -MAX_WBITS, MAX_MEM_LEVEL, Z_DEFAULT_STRATEGY);
+        z.next_out = sortie.data();
+        z.avail_out = static_cast<uInt>(sortie.size());
+        for (std::size_t debut = 0; debut < xml.size(); debut += velmora::XlsxWriter::kPieceBytes) {
+            z.next_in = reinterpret_cast<Bytef*>(xml.data() + debut);
+            z.avail_in =
+                static_cast<uInt>(std::min(velmora::XlsxWriter::kPieceBytes, xml.size() - debut));
+            deflate(&z, Z_NO_FLUSH);
+        }
+        deflate(&z, Z_FINISH);
+        compresse = z.total_out;
+        deflateEnd(&z);
+    }
+    state.counters["xml_MB"] = static_cast<double>(xml.size()) / (1024.0 * 1024.0);
+    state.counters["file_MB"] = static_cast<double>(compresse) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_ZlibSeulSurLeXmlDeLaFeuille)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Builds (once) the workbook the reader's benchmarks can load.
 void BM_GrandClasseurEnCache(benchmark::State& state) {

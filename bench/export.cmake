@@ -11,4 +11,11 @@ target_compile_definitions(velmora_bench_workbook PUBLIC
 add_executable(velmora_bench_export ${CMAKE_CURRENT_LIST_DIR}/ExportBench.cpp)
 set_target_properties(velmora_bench_export PROPERTIES AUTOMOC OFF)
 velmora_target_defaults(velmora_bench_export)
-target_link_libraries(velmora_bench_export PRIVATE velmora_bench_workbook benchmark::benchmark)
+if(NOT TARGET PkgConfig::LIBZIP)
+    pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
+endif()
+if(NOT TARGET PkgConfig::ZLIB)
+    pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
+endif()
+target_link_libraries(velmora_bench_export PRIVATE velmora_bench_workbook benchmark::benchmark
+    PkgConfig::LIBZIP PkgConfig::ZLIB)

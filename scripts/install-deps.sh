@@ -18,7 +18,7 @@ $SUDO apt-get install -y -qq \
     libgsf-1-dev \
     libsqlcipher-dev \
     libcurl4-openssl-dev libsodium-dev \
-    libzip-dev libexpat1-dev libdeflate-dev libisal-dev \
+    libzip-dev zlib1g-dev libexpat1-dev libdeflate-dev libisal-dev \
     googletest libgtest-dev libgmock-dev libbenchmark-dev \
     clang libclang-rt-14-dev clang-format \
     xvfb xauth x11-utils imagemagick \

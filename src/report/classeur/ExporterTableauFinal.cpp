@@ -125,12 +125,17 @@ XlsxWriter::Sheet FeuilleXlsx(const TableauFinal& tableau, BilanExport& bilan,
     // A table without cells still gets its blank A1.
     const bool vide = lignesEcrites == 0 || colonnesEcrites == 0;
     const int lignesDuFichier = vide ? 1 : lignesEcrites;
+    XlsxWriter::RowProgress avancement;
+    if (progression) {
+        avancement = [lignes, progression](int faites) {
+            if (faites <= lignes) {
+                progression(faites);
+            }
+        };
+    }
     return XlsxWriter::Sheet{
         lignesDuFichier,
-        [&tableau, vide, lignes, colonnesEcrites, progression](int j, XlsxWriter::Row& ligne) {
-            if (progression && j < lignes) {
-                progression(j + 1);
-            }
+        [&tableau, vide, colonnesEcrites](int j, XlsxWriter::Row& ligne) {
             if (vide) {
                 ligne.setCell(0, " ", std::nullopt);
                 return;
@@ -148,7 +153,8 @@ XlsxWriter::Sheet FeuilleXlsx(const TableauFinal& tableau, BilanExport& bilan,
                 }
                 ligne.setCell(i, texte, remplissage);
             }
-        }};
+        },
+        std::move(avancement)};
 }
 
 BilanExport BilanXlsx() {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <array>
@@ -256,25 +257,45 @@ void AppendNumber(std::string& out, long long n) {
 
 }  // namespace
 
-// One part of the package as libzip reads it: a fixed text, the sheet made
-// as it is read, or the styles, made once the sheet has named every fill.
+// The fastest deflate level: it leaves a sheet about a tenth of its XML,
+// little more than the best level would, in a fraction of the time.
+constexpr int kDeflateLevel = 1;
+
+// One part of the package as libzip reads it: a fixed text or the styles
+// (made once the sheets have named every fill), which libzip compresses, or
+// a sheet, whose XML the writer's thread makes (and sums for the CRC) while
+// the part deflates it here. A sheet is handed to libzip compressed, with
+// zlib set as libzip sets it for the other parts, so the bytes are what
+// libzip would write, and libzip neither copies nor sums the XML again.
 struct XlsxWriter::Part {
     enum class Kind { Fixed, Sheet, Styles };
 
     XlsxWriter& writer;
     Kind kind;
-    const Sheet* sheet = nullptr;  // for Kind::Sheet
-    bool opened = false;           // a sheet's rows are given once
+    std::size_t sheet = 0;  // for Kind::Sheet, its index
+    bool opened = false;    // a sheet's rows are given once
     std::string data;
-    std::size_t offset = 0;
+    std::unique_ptr<PieceQueue::Piece> piece;  // of the sheet, being read
+    std::size_t offset = 0;                    // in data, or in the piece's bytes
     std::time_t mtime = 0;
     zip_error_t error{};
     std::exception_ptr thrown;
+    // A sheet's deflate stream; the CRC and size are known at its end.
+    z_stream zlib{};
+    bool deflating = false;
+    bool inputEnded = false;
+    bool streamEnded = false;
+    std::uint32_t crc = 0;
 
     Part(XlsxWriter& w, Kind k, std::string text = {}) : writer(w), kind(k), data(std::move(text)) {
         zip_error_init(&error);
     }
-    ~Part() { zip_error_fini(&error); }
+    ~Part() {
+        if (deflating) {
+            deflateEnd(&zlib);
+        }
+        zip_error_fini(&error);
+    }
 
     void open() {
         offset = 0;
@@ -286,22 +307,116 @@ struct XlsxWriter::Part {
                 throw std::logic_error("the sheet is read a second time");
             }
             opened = true;
-            data.clear();
-            writer.beginSheet(*sheet);
+            // libzip's own settings: a raw stream with the largest window
+            // and memory level.
+            const int status = deflateInit2(&zlib, kDeflateLevel, Z_DEFLATED, -MAX_WBITS,
+                                            MAX_MEM_LEVEL, Z_DEFAULT_STRATEGY);
+            if (status == Z_MEM_ERROR) {
+                throw std::bad_alloc();
+            }
+            if (status != Z_OK) {
+                throw std::runtime_error("cannot start compressing a sheet: zlib error " +
+                                         std::to_string(status));
+            }
+            deflating = true;
+            if (!writer.pieces_) {
+                writer.pieces_ = std::make_unique<PieceQueue>(
+                    [&w = writer](PieceQueue::Piece& p) { return w.moreSheet(p); }, kQueuedPieces);
+            }
         }
     }
 
     zip_int64_t read(char* to, std::size_t length) {
-        constexpr std::size_t kChunk = 1 << 18;
-        if (kind == Kind::Sheet && offset == data.size() && !writer.ended_) {
-            data.clear();
-            offset = 0;
-            writer.moreSheet(data, kChunk);
+        if (kind != Kind::Sheet) {
+            const std::size_t n = std::min(length, data.size() - offset);
+            std::memcpy(to, data.data() + offset, n);
+            offset += n;
+            return static_cast<zip_int64_t>(n);
         }
-        const std::size_t n = std::min(length, data.size() - offset);
-        std::memcpy(to, data.data() + offset, n);
-        offset += n;
-        return static_cast<zip_int64_t>(n);
+        // As libzip drives zlib: every byte of XML without flushing, then
+        // Z_FINISH without input.
+        constexpr std::size_t kMostAtOnce = std::size_t{1} << 30;  // zlib counts in uInt
+        zlib.next_out = reinterpret_cast<Bytef*>(to);
+        zlib.avail_out = static_cast<uInt>(std::min(length, kMostAtOnce));
+        const uInt wanted = zlib.avail_out;
+        while (zlib.avail_out > 0 && !streamEnded) {
+            if (zlib.avail_in == 0 && !inputEnded) {
+                if (piece && offset < piece->bytes.size()) {
+                    const std::size_t n = std::min(piece->bytes.size() - offset, kMostAtOnce);
+                    zlib.next_in = reinterpret_cast<Bytef*>(piece->bytes.data() + offset);
+                    zlib.avail_in = static_cast<uInt>(n);
+                    offset += n;
+                } else if (piece && piece->lastOfStream) {
+                    inputEnded = true;
+                    crc = piece->crc;
+                } else {
+                    takePiece();
+                }
+                continue;
+            }
+            const int status = deflate(&zlib, inputEnded ? Z_FINISH : Z_NO_FLUSH);
+            if (status == Z_STREAM_END) {
+                streamEnded = true;
+            } else if (status != Z_OK) {
+                throw std::runtime_error("cannot compress a sheet: zlib error " +
+                                         std::to_string(status));
+            }
+        }
+        return static_cast<zip_int64_t>(wanted - zlib.avail_out);
+    }
+
+    // The sheet's next piece, its rows' progress reported.
+    void takePiece() {
+        writer.pieces_->giveBack(std::move(piece));
+        piece = writer.pieces_->take();
+        offset = 0;
+        if (!piece || piece->stream != sheet) {
+            throw std::logic_error("the sheets are read out of order");
+        }
+        const RowProgress& progress = (*writer.sheets_)[sheet].progress;
+        for (int row = piece->firstItem; progress && row < piece->endItem; ++row) {
+            progress(row + 1);
+        }
+    }
+
+    zip_int64_t stat(void* into, zip_uint64_t length) {
+        if (length < sizeof(zip_stat_t)) {
+            zip_error_set(&error, ZIP_ER_INVAL, 0);
+            return -1;
+        }
+        auto* st = static_cast<zip_stat_t*>(into);
+        zip_stat_init(st);
+        st->mtime = mtime;
+        st->valid |= ZIP_STAT_MTIME;
+        if (kind == Kind::Sheet) {
+            // Already deflated; the sizes only once complete, as libzip's
+            // own compression gives them.
+            st->comp_method = ZIP_CM_DEFLATE;
+            st->valid |= ZIP_STAT_COMP_METHOD;
+            if (streamEnded) {
+                st->size = zlib.total_in;
+                st->comp_size = zlib.total_out;
+                st->crc = crc;
+                st->valid |= ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC;
+            }
+        }
+        return sizeof(zip_stat_t);
+    }
+
+    // What libzip's deflate says of a stream of the fastest level: the
+    // "fast" option bit among the method's option bits, and version 2.0.
+    zip_int64_t fileAttributes(void* into, zip_uint64_t length) {
+        if (length < sizeof(zip_file_attributes_t)) {
+            zip_error_set(&error, ZIP_ER_INVAL, 0);
+            return -1;
+        }
+        auto* attributes = static_cast<zip_file_attributes_t*>(into);
+        attributes->valid |=
+            ZIP_FILE_ATTRIBUTES_VERSION_NEEDED | ZIP_FILE_ATTRIBUTES_GENERAL_PURPOSE_BIT_FLAGS;
+        attributes->version_needed = 20;
+        attributes->general_purpose_bit_mask = 0x0006;
+        attributes->general_purpose_bit_flags = 0x0004;
+        return sizeof(zip_file_attributes_t);
     }
 
     static zip_int64_t Call(void* state, void* data, zip_uint64_t length,
@@ -317,19 +432,22 @@ struct XlsxWriter::Part {
                 case ZIP_SOURCE_CLOSE:
                 case ZIP_SOURCE_FREE:  // the writer owns its parts
                     return 0;
-                case ZIP_SOURCE_STAT: {
-                    auto* st = static_cast<zip_stat_t*>(data);
-                    zip_stat_init(st);
-                    st->mtime = part.mtime;
-                    st->valid |= ZIP_STAT_MTIME;
-                    return sizeof(zip_stat_t);
-                }
+                case ZIP_SOURCE_STAT:
+                    return part.stat(data, length);
+                case ZIP_SOURCE_GET_FILE_ATTRIBUTES:
+                    return part.fileAttributes(data, length);
                 case ZIP_SOURCE_ERROR:
                     return zip_error_to_data(&part.error, data, length);
                 case ZIP_SOURCE_SUPPORTS:
-                    return zip_source_make_command_bitmap(
-                        ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
-                        ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, ZIP_SOURCE_SUPPORTS, -1);
+                    return part.kind == Kind::Sheet
+                               ? zip_source_make_command_bitmap(
+                                     ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                     ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE,
+                                     ZIP_SOURCE_SUPPORTS, ZIP_SOURCE_GET_FILE_ATTRIBUTES, -1)
+                               : zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ,
+                                                                ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                                                ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE,
+                                                                ZIP_SOURCE_SUPPORTS, -1);
                 default:
                     zip_error_set(&part.error, ZIP_ER_OPNOTSUPP, 0);
                     return -1;
@@ -369,19 +487,12 @@ XlsxWriter::XlsxWriter(std::filesystem::path target, std::vector<std::string> sh
 }
 
 XlsxWriter::~XlsxWriter() {
+    pieces_.reset();
     discard();
 }
 
 void XlsxWriter::write(int rowCount, const RowSource& source) {
-    write(std::vector<Sheet>{Sheet{rowCount, source}});
-}
-
-void XlsxWriter::beginSheet(const Sheet& sheet) {
-    source_ = &sheet.source;
-    rowCount_ = sheet.rowCount;
-    nextRow_ = 0;
-    begun_ = false;
-    ended_ = false;
+    write(std::vector<Sheet>{Sheet{rowCount, source, {}}});
 }
 
 void XlsxWriter::write(const std::vector<Sheet>& sheets) {
@@ -400,6 +511,10 @@ void XlsxWriter::write(const std::vector<Sheet>& sheets) {
         }
     }
 
+    sheets_ = &sheets;
+    sheet_ = 0;
+    nextRow_ = 0;
+    begun_ = false;
     SortieDescripteur sortie(remplacement_->descripteur());
     zip_error_t error;
     zip_error_init(&error);
@@ -420,7 +535,7 @@ void XlsxWriter::write(const std::vector<Sheet>& sheets) {
     const std::time_t now = std::time(nullptr);
     std::vector<std::unique_ptr<Part>> parts;
     const auto add = [&](const std::string& name, Part::Kind kind, std::string text = {},
-                         const Sheet* sheet = nullptr) {
+                         std::size_t sheet = 0) {
         parts.push_back(std::make_unique<Part>(*this, kind, std::move(text)));
         parts.back()->mtime = now;
         parts.back()->sheet = sheet;
@@ -433,10 +548,8 @@ void XlsxWriter::write(const std::vector<Sheet>& sheets) {
             zip_source_free(data);
             return false;
         }
-        // The fastest level: it leaves the sheet about a tenth of its XML,
-        // little more than the best level would, in a fraction of the time.
-        return zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 1) ==
-               0;
+        return zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE,
+                                        kDeflateLevel) == 0;
     };
     // The styles come after the sheets, which name the fills they hold.
     bool added =
@@ -445,12 +558,15 @@ void XlsxWriter::write(const std::vector<Sheet>& sheets) {
         add("xl/workbook.xml", Part::Kind::Fixed, Workbook(sheetNames_)) &&
         add("xl/_rels/workbook.xml.rels", Part::Kind::Fixed, WorkbookRelationships(sheets.size()));
     for (std::size_t i = 0; added && i < sheets.size(); ++i) {
-        added = add("xl/worksheets/sheet" + std::to_string(i + 1) + ".xml", Part::Kind::Sheet, {},
-                    &sheets[i]);
+        added =
+            add("xl/worksheets/sheet" + std::to_string(i + 1) + ".xml", Part::Kind::Sheet, {}, i);
     }
     added = added && add("xl/styles.xml", Part::Kind::Styles);
     const std::string addWhy = added ? std::string() : zip_strerror(zip);
-    if (!added || zip_close(zip) != 0) {
+    const bool closed = added && zip_close(zip) == 0;
+    // Whatever happened, the writer's thread is done with the sheets.
+    pieces_.reset();
+    if (!closed) {
         const std::string why = added ? zip_strerror(zip) : addWhy;
         zip_discard(zip);
         for (const auto& part : parts) {
@@ -465,10 +581,15 @@ void XlsxWriter::write(const std::vector<Sheet>& sheets) {
     remplacement_.reset();
 }
 
-void XlsxWriter::moreSheet(std::string& out, std::size_t wanted) {
+bool XlsxWriter::moreSheet(PieceQueue::Piece& piece) {
+    const Sheet& sheet = (*sheets_)[sheet_];
+    std::string& out = piece.bytes;
     out_ = &out;
+    piece.stream = sheet_;
+    piece.firstItem = nextRow_;
     if (!begun_) {
         begun_ = true;
+        sheetCrc_ = 0;
         out += kXmlDeclaration;
         out += "<worksheet xmlns=\"";
         out += kMainNamespace;
@@ -477,7 +598,7 @@ void XlsxWriter::moreSheet(std::string& out, std::size_t wanted) {
         out += "\"><sheetData>";
     }
     Row row(*this);
-    while (out.size() < wanted && nextRow_ < rowCount_) {
+    while (out.size() < kPieceBytes && nextRow_ < sheet.rowCount) {
         row.row_ = nextRow_;
         row.lastColumn_ = -1;
         rowNumber_.clear();
@@ -487,7 +608,7 @@ void XlsxWriter::moreSheet(std::string& out, std::size_t wanted) {
         out += rowNumber_;
         out += "\">";
         const std::size_t opened = out.size();
-        (*source_)(nextRow_, row);
+        sheet.source(nextRow_, row);
         if (out.size() == opened) {
             out.resize(start);  // a row without cells is left out
         } else {
@@ -495,11 +616,24 @@ void XlsxWriter::moreSheet(std::string& out, std::size_t wanted) {
         }
         ++nextRow_;
     }
-    if (nextRow_ == rowCount_) {
-        out += "</sheetData></worksheet>";
-        ended_ = true;
-    }
+    piece.endItem = nextRow_;
     out_ = nullptr;
+    const bool ended = nextRow_ == sheet.rowCount;
+    if (ended) {
+        out += "</sheetData></worksheet>";
+    }
+    // Summed here, off the thread that compresses.
+    sheetCrc_ = static_cast<std::uint32_t>(
+        crc32_z(sheetCrc_, reinterpret_cast<const Bytef*>(out.data()), out.size()));
+    piece.crc = sheetCrc_;
+    if (!ended) {
+        return true;
+    }
+    piece.lastOfStream = true;
+    ++sheet_;
+    nextRow_ = 0;
+    begun_ = false;
+    return sheet_ < sheets_->size();
 }
 
 void XlsxWriter::Row::setCell(int column, std::string_view text,

@@ -11,14 +11,18 @@
 #include <vector>
 
 #include "workbook/FichierVoisin.h"
+#include "workbook/xlsx/PieceQueue.h"
 
 namespace velmora {
 
 // Writes a workbook of worksheets of text cells with solid background fills
-// as an .xlsx file. The package is a ZIP built by libzip; the sheet's
-// XML is made row by row while libzip compresses it, so memory stays flat
-// whatever the sheet's size and nothing waits in a temporary file: write()
-// asks for each row in turn, from the top.
+// as an .xlsx file. The package is a ZIP built by libzip; the sheets' XML is
+// made row by row on a thread of the writer's own while the calling thread
+// deflates the XML made before it (zlib set as libzip sets it) and libzip
+// packs it. A few pieces of about kPieceBytes wait between the two, so
+// memory stays flat whatever the sheet's size and nothing waits in a
+// temporary file: write() asks for each row in turn, from the top, sheet
+// after sheet.
 //
 // The file is built beside the target and renamed over it once complete:
 // until then the target is untouched, and whatever fails, nothing is left
@@ -56,13 +60,24 @@ public:
         int row_ = 0;
         int lastColumn_ = -1;
     };
-    // Gives row `row`'s cells (none leaves the row out).
+    // Gives row `row`'s cells (none leaves the row out). Called on the
+    // writer's own thread while write() waits, so it must not touch what
+    // belongs to the calling thread only (windows); what it throws comes out
+    // of write() as it was thrown.
     using RowSource = std::function<void(int row, Row& cells)>;
+    // Called on the thread that called write(), with row + 1 for each row of
+    // the sheet in turn, as its XML goes to the compressor.
+    using RowProgress = std::function<void(int rowsDone)>;
     // One worksheet's rows, 0 to rowCount - 1.
     struct Sheet {
         int rowCount = 0;
         RowSource source;
+        RowProgress progress;
     };
+    // About how many bytes of XML the writer's thread makes before it hands
+    // them to the compressor; at most kQueuedPieces of them wait.
+    static constexpr std::size_t kPieceBytes = 1 << 20;
+    static constexpr std::size_t kQueuedPieces = 3;
     static constexpr std::size_t kMaxSheets = 10000;
     // The characters a worksheet's name may not hold.
     static constexpr std::string_view kForbiddenInSheetNames = ":\\/?*[]";
@@ -92,9 +107,11 @@ private:
 
     [[noreturn]] void fail(const std::string& problem) const;
     void discard() noexcept;
-    // Appends the next rows of the sheet's XML to `out`, about `wanted`
-    // bytes of them, and its end after the last row (then ended_ is set).
-    void moreSheet(std::string& out, std::size_t wanted);
+    // Fills `piece` with the next rows of the sheet being made, about
+    // kPieceBytes of them, and the sheet's end after its last row; then goes
+    // on to the next sheet. False once the last sheet is complete. Runs on
+    // the writer's own thread.
+    bool moreSheet(PieceQueue::Piece& piece);
     std::string styles() const;
     int styleOf(std::uint32_t rgb);
     void appendText(std::string_view text);
@@ -104,18 +121,20 @@ private:
     std::vector<std::string> sheetNames_;
     bool written_ = false;
 
-    // The sheet being made.
-    void beginSheet(const Sheet& sheet);
-    std::string* out_ = nullptr;
-    const RowSource* source_ = nullptr;
-    int rowCount_ = 0;
+    // The sheet being made, on the writer's own thread.
+    const std::vector<Sheet>* sheets_ = nullptr;
+    std::size_t sheet_ = 0;
     int nextRow_ = 0;
     bool begun_ = false;
-    bool ended_ = false;
+    std::uint32_t sheetCrc_ = 0;  // of its XML so far
+    std::string* out_ = nullptr;
     std::string rowNumber_;                 // of the row being made, in decimal
     std::vector<std::string> columnNames_;  // "A", "B", ... as far as needed
     std::vector<std::uint32_t> fills_;      // fill RGBs, style i + 1 for fills_[i]
     std::size_t truncatedTexts_ = 0;
+    // Started when libzip reads the first sheet; last, so that it stops
+    // before what it uses goes.
+    std::unique_ptr<PieceQueue> pieces_;
 };
 
 }  // namespace velmora
