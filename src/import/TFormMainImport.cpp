@@ -5,6 +5,10 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <chrono>
+#include <functional>
+#include <future>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -17,7 +21,9 @@
 #include "import/ReglagesRegionauxQt.h"
 #include "import/TFormChoixFeuilleExcel.h"
 #include "import/TFormMain.h"
+#include "workbook/Classeur.h"
 #include "workbook/ErreurClasseur.h"
+#include "workbook/WorkbookReader.h"
 
 namespace velmora {
 
@@ -53,6 +59,21 @@ public:
 private:
     bool actif_ = true;
 };
+
+// Parses the workbook on a worker thread while `traiterEvenements` keeps the
+// window's events running, once at least and then every 10 ms, so that a
+// large file never stops the window answering. The worker's exception, if
+// any, is thrown here. When `traiterEvenements` throws, the worker is waited
+// for before the exception leaves: nothing is left running past the import.
+std::shared_ptr<const WorkbookData> LireClasseur(const std::string& chemin,
+                                                 const std::function<void()>& traiterEvenements) {
+    std::future<std::shared_ptr<const WorkbookData>> lecture =
+        std::async(std::launch::async, [chemin] { return WorkbookReader::readFile(chemin); });
+    do {
+        traiterEvenements();
+    } while (lecture.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready);
+    return lecture.get();
+}
 
 }  // namespace
 
@@ -165,8 +186,10 @@ void TFormMain::ImporterFeuilleExcel(const QString& nomGrille, const QString& no
         };
 
         try {
+            const Classeur classeur(
+                LireClasseur(nomFichier.toStdString(), rappels.traiterEvenements));
             const ResultatImport resultat =
-                velmora::ImporterFeuilleExcel(table, nomFichier.toStdString(), options, rappels);
+                velmora::ImporterFeuilleExcel(table, classeur, options, rappels);
             NumFeuille = resultat.numFeuille;
         } catch (const ImportInterrompu&) {
             // The program ends below; nothing to report.
