@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QtTest>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -448,6 +449,44 @@ private slots:
                      qPrintable(f.erreurs[0]));
             QVERIFY(GrilleVide(f.fenetre().SourceGrille1()));
         }
+    }
+
+    // The MemoErreur lines and the worksheet chooser, which the import hands
+    // from its worker to the window, come in the import's order: the
+    // chooser first, then the lines of the chosen sheet. The workbooks are
+    // the xlwt fixtures, written into the test's folder.
+    void lignesMemoErreur_data() {
+        QTest::addColumn<QString>("nom");
+        QTest::addColumn<int>("feuille");
+        QTest::addColumn<QStringList>("lignes");
+        QTest::newRow("one sheet") << "error_row40.xls" << -1 << QStringList{"B40: #N/A"};
+        QTest::newRow("third sheet chosen") << "width.xls" << 2 << QStringList{"F7: #DIV/0!"};
+    }
+    void lignesMemoErreur() {
+        QFETCH(QString, nom);
+        QFETCH(int, feuille);
+        QFETCH(QStringList, lignes);
+        FenetreDeTest f;
+        const std::string commande = "/usr/bin/python3 '" SOURCE_DIR
+                                     "/tests/data/make_xls_fixtures.py' '" +
+                                     f.dossier.chemin().string() + "' >/dev/null";
+        QCOMPARE(std::system(commande.c_str()), 0);
+        f.fenetre().MemoErreur->clear();
+        QString memoAuChoix = "not shown";
+        RepondreQuestion(f, false);
+        ChoisirFichier(f, f.dossier.chemin() / nom.toStdString());
+        if (feuille >= 0) {
+            f.reponses.push_back([&](QDialog*) {
+                memoAuChoix = f.fenetre().MemoErreur->toPlainText();
+                f.choix.CbChoixFeuille->setCurrentIndex(feuille);
+                f.choix.ImageValiderClick();
+            });
+        }
+        f.fenetre().ImageTableauExcel1Click();
+        QVERIFY(f.erreurs.isEmpty());
+        QCOMPARE(memoAuChoix, feuille >= 0 ? QString() : QString("not shown"));
+        QCOMPARE(f.fenetre().MemoErreur->toPlainText(), lignes.join('\n'));
+        QCOMPARE(f.fenetre().NumFeuille, feuille >= 0 ? feuille + 1 : 1);
     }
 
     // Closing the program mid-import, while the workbook is parsed or while
