@@ -1,21 +1,26 @@
 // The main window over a full worksheet: importing a 65,536-row × 52-column
-// xlwt workbook into grid 1 as the import button does (busy cursor, pending
-// events every 100 rows, the grid shown at the end), then one page of
-// scrolling with its repaint and a jump to the last row. Run headless
-// (offscreen); the workbook is written once into the build's bench cache.
+// xlwt workbook, then a 1,048,576-row × 20-column .xlsx, into grid 1 as the
+// import button does (busy cursor, pending events every 100 rows, the grid
+// shown at the end), then one page of scrolling with its repaint and a jump
+// to the last row. Besides the time, each step reports longest_gap_ms, the
+// longest the window went without turning its event loop (target: at most
+// 100 ms), and peak_rss_mb, the process's peak memory during the step. Run
+// headless (offscreen); the workbooks are written once into the build's
+// bench cache.
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <QApplication>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
 
+#include "VeilleFenetre.h"
 #include "app/Fenetres.h"
 #include "app/Parametres.h"
 #include "import/GrilleSaisie.h"
@@ -45,11 +50,23 @@ const std::string& Classeur() {
     return chemin;
 }
 
-double PicMemoireMo() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+constexpr int kLignesXlsx = bench::kLignesPaireXlsx;
+
+const std::string& ClasseurXlsx() {
+    static const std::string chemin = bench::PaireXlsxDeBanc("master").string();
+    return chemin;
 }
+
+struct Taille {
+    const std::string& (*classeur)();
+    int lignes;
+};
+// Indexed by the benchmarks' argument.
+const Taille kTailles[] = {{Classeur, 65536}, {ClasseurXlsx, kLignesXlsx}};
+
+using bench::PicMemoireMo;
+using bench::RemettrePicMemoire;
+using bench::VeilleBoucle;
 
 // The main window over an empty mode store in a private program folder.
 struct Programme {
@@ -74,50 +91,74 @@ struct Programme {
         DefinirAfficheurErreur({});
         DefinirDossierExecutable({});
     }
-    void importer() {
-        fenetre->ImporterFeuilleExcel("StringGridExcel1", QString::fromStdString(Classeur()));
-        if (fenetre->SourceGrille1().rowCount() != 65536) {
+    void importer(const Taille& taille) {
+        fenetre->ImporterFeuilleExcel("StringGridExcel1",
+                                      QString::fromStdString(taille.classeur()));
+        if (fenetre->SourceGrille1().rowCount() != taille.lignes) {
             throw std::runtime_error("the sheet was not imported whole");
         }
     }
 };
 
 void BM_ImporterDansLaFenetre(benchmark::State& state) {
-    Classeur();
+    const Taille& taille = kTailles[state.range(0)];
+    taille.classeur();
     Programme programme;
+    VeilleBoucle veille;
+    double plusLongueAttente = 0;
+    RemettrePicMemoire();
     for (auto _ : state) {
-        programme.importer();
+        veille.demarrer();
+        programme.importer(taille);
         programme.fenetre->StringGridExcel1->repaint();
+        plusLongueAttente = std::max(plusLongueAttente, veille.arreter());
     }
+    state.counters["rows"] = taille.lignes;
+    state.counters["longest_gap_ms"] = plusLongueAttente;
     state.counters["peak_rss_mb"] = PicMemoireMo();
 }
-BENCHMARK(BM_ImporterDansLaFenetre)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ImporterDansLaFenetre)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ImporterDansLaFenetre)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Each step of a scroll as the user sees it: the scroll bar moved, the grid
+// repainted, then the pending events run.
+template <typename Pas>
+void Defiler(benchmark::State& state, Pas pas) {
+    const Taille& taille = kTailles[state.range(0)];
+    Programme programme;
+    programme.importer(taille);
+    GrilleSaisie* grille = programme.fenetre->StringGridExcel1;
+    VeilleBoucle veille;
+    double plusLongueAttente = 0;
+    RemettrePicMemoire();
+    for (auto _ : state) {
+        veille.demarrer();
+        pas(grille);
+        grille->repaint();
+        QApplication::processEvents();
+        plusLongueAttente = std::max(plusLongueAttente, veille.arreter());
+    }
+    state.counters["longest_gap_ms"] = plusLongueAttente;
+    state.counters["peak_rss_mb"] = PicMemoireMo();
+}
 
 void BM_DefilerUnePage(benchmark::State& state) {
-    Programme programme;
-    programme.importer();
-    GrilleSaisie* grille = programme.fenetre->StringGridExcel1;
-    QScrollBar* barre = grille->verticalScrollBar();
-    for (auto _ : state) {
+    Defiler(state, [](GrilleSaisie* grille) {
+        QScrollBar* barre = grille->verticalScrollBar();
         barre->setValue((barre->value() + 6) % barre->maximum());
-        grille->repaint();
-    }
+    });
 }
-BENCHMARK(BM_DefilerUnePage)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DefilerUnePage)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_SauterALaFin(benchmark::State& state) {
-    Programme programme;
-    programme.importer();
-    GrilleSaisie* grille = programme.fenetre->StringGridExcel1;
     bool fin = false;
-    for (auto _ : state) {
+    Defiler(state, [&fin](GrilleSaisie* grille) {
         grille->verticalScrollBar()->setValue(fin ? 0 : grille->verticalScrollBar()->maximum());
         grille->horizontalScrollBar()->setValue(fin ? 0 : grille->horizontalScrollBar()->maximum());
-        grille->repaint();
         fin = !fin;
-    }
+    });
 }
-BENCHMARK(BM_SauterALaFin)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SauterALaFin)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,7 +1,12 @@
-// The final-table window over a full result: 65,536 rows of 52 columns plus
-// the two row-number columns. Measures the comparison as the window runs it
-// (bar moves and pending events every 31 rows), one page of scrolling with
-// its repaint, and a jump to the last row. Run headless (offscreen).
+// The final-table window over a full result: 65,536 rows of 52 columns
+// compared row by row, then two 1,048,576-row × 20-column .xlsx sheets
+// compared by the key in column A, plus the two row-number columns.
+// Measures the comparison as the window runs it (bar moves and pending
+// events every 31 rows), one page of scrolling with its repaint, and a jump
+// to the last row. Besides the time, each step reports longest_gap_ms, the
+// longest the window went without turning its event loop (target: at most
+// 100 ms), and peak_rss_mb, the process's peak memory during the step. Run
+// headless (offscreen).
 
 #include <benchmark/benchmark.h>
 
@@ -9,10 +14,14 @@
 #include <QElapsedTimer>
 #include <QScrollBar>
 #include <QTableView>
+#include <algorithm>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
+#include "VeilleFenetre.h"
 #include "compare/TFormTableauFinal.h"
+#include "import/ImporterFeuilleExcel.h"
 
 namespace {
 
@@ -36,20 +45,44 @@ struct Donnees {
     }
 };
 
-Donnees& Grilles() {
-    static Donnees donnees;
-    return donnees;
-}
+// Both sides of the keyed pair, read as the main window's grids would be.
+struct DonneesXlsx {
+    Table grille1;
+    Table grille2;
+    DonneesXlsx() {
+        Lire(grille1, "master");
+        Lire(grille2, "amendment");
+    }
+    static void Lire(Table& grille, const std::string& cote) {
+        ImporterFeuilleExcel(grille, bench::PaireXlsxDeBanc(cote).string(), OptionsImport{});
+        if (grille.rowCount() != bench::kLignesPaireXlsx) {
+            throw std::runtime_error("the " + cote + " sheet was not imported whole");
+        }
+    }
+};
 
-ModeComparaison ModeComplet() {
+struct Cas {
+    const TableSource& grille1;
+    const TableSource& grille2;
+    ModeComparaison mode;
+};
+
+// Indexed by the benchmarks' argument; each table is made on first use.
+Cas Grilles(long indice) {
     ModeComparaison mode;
     mode.AncienNumLigne = "Oui";
-    return mode;
+    if (indice == 0) {
+        static Donnees donnees;
+        return {donnees.grille1, donnees.grille2, mode};
+    }
+    static DonneesXlsx donnees;
+    mode.EntreeTableau = "Reference";
+    mode.Ref1 = "0";
+    return {donnees.grille1, donnees.grille2, mode};
 }
 
-std::unique_ptr<TFormTableauFinal> FenetreComparee() {
-    auto fenetre =
-        std::make_unique<TFormTableauFinal>(Grilles().grille1, Grilles().grille2, 0, ModeComplet());
+std::unique_ptr<TFormTableauFinal> FenetreComparee(const Cas& cas) {
+    auto fenetre = std::make_unique<TFormTableauFinal>(cas.grille1, cas.grille2, 0, cas.mode);
     fenetre->DureeNotice = 0;
     fenetre->show();
     while (fenetre->EtatComparaison() != TFormTableauFinal::Etat::Terminee) {
@@ -58,42 +91,66 @@ std::unique_ptr<TFormTableauFinal> FenetreComparee() {
     return fenetre;
 }
 
+using bench::PicMemoireMo;
+using bench::RemettrePicMemoire;
+using bench::VeilleBoucle;
+
 void BM_ComparaisonDansLaFenetre(benchmark::State& state) {
-    Grilles();
+    const Cas cas = Grilles(state.range(0));
+    VeilleBoucle veille;
+    double plusLongueAttente = 0;
+    RemettrePicMemoire();
     for (auto _ : state) {
-        auto fenetre = FenetreComparee();
+        veille.demarrer();
+        auto fenetre = FenetreComparee(cas);
+        plusLongueAttente = std::max(plusLongueAttente, veille.arreter());
         benchmark::DoNotOptimize(fenetre->Tableau().rowCount());
     }
-    state.counters["rows"] = kLignes;
+    state.counters["rows"] = cas.grille1.rowCount();
+    state.counters["longest_gap_ms"] = plusLongueAttente;
+    state.counters["peak_rss_mb"] = PicMemoireMo();
 }
-BENCHMARK(BM_ComparaisonDansLaFenetre)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ComparaisonDansLaFenetre)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ComparaisonDansLaFenetre)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// One page down, then the viewport painted as the screen would show it.
-void BM_DefilementPageEtRepeinte(benchmark::State& state) {
-    auto fenetre = FenetreComparee();
+// Each step as the user sees it: the scroll bar moved, the viewport painted
+// as the screen would show it, then the pending events run.
+template <typename Pas>
+void Defiler(benchmark::State& state, Pas pas) {
+    auto fenetre = FenetreComparee(Grilles(state.range(0)));
     QTableView* grille = fenetre->StringGridExcelFinal;
-    QScrollBar* barre = grille->verticalScrollBar();
+    VeilleBoucle veille;
+    double plusLongueAttente = 0;
+    RemettrePicMemoire();
     for (auto _ : state) {
+        veille.demarrer();
+        pas(grille->verticalScrollBar());
+        benchmark::DoNotOptimize(grille->viewport()->grab());
+        QApplication::processEvents();
+        plusLongueAttente = std::max(plusLongueAttente, veille.arreter());
+    }
+    state.counters["longest_gap_ms"] = plusLongueAttente;
+    state.counters["peak_rss_mb"] = PicMemoireMo();
+}
+
+// One page down.
+void BM_DefilementPageEtRepeinte(benchmark::State& state) {
+    Defiler(state, [](QScrollBar* barre) {
         const int suivante = barre->value() + barre->pageStep();
         barre->setValue(suivante > barre->maximum() ? 0 : suivante);
-        benchmark::DoNotOptimize(grille->viewport()->grab());
-    }
+    });
 }
-BENCHMARK(BM_DefilementPageEtRepeinte)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DefilementPageEtRepeinte)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The thumb dragged from the top to the last row and back.
 void BM_SautEnFinDeTableau(benchmark::State& state) {
-    auto fenetre = FenetreComparee();
-    QTableView* grille = fenetre->StringGridExcelFinal;
-    QScrollBar* barre = grille->verticalScrollBar();
     bool enBas = false;
-    for (auto _ : state) {
+    Defiler(state, [&enBas](QScrollBar* barre) {
         enBas = !enBas;
         barre->setValue(enBas ? barre->maximum() : 0);
-        benchmark::DoNotOptimize(grille->viewport()->grab());
-    }
+    });
 }
-BENCHMARK(BM_SautEnFinDeTableau)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SautEnFinDeTableau)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,4 +1,5 @@
-# Importing a full 65,536 x 52 worksheet into the main window, and scrolling it.
+# Importing a full 65,536 x 52 .xls and a 1,048,576 x 20 .xlsx worksheet into the
+# main window, and scrolling them.
 if(VELMORA_GUI)
     add_executable(velmora_bench_mainwindow ${CMAKE_CURRENT_LIST_DIR}/FenetrePrincipaleBench.cpp)
     velmora_target_defaults(velmora_bench_mainwindow)

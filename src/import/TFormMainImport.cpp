@@ -5,8 +5,15 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <functional>
+#include <future>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "app/Fenetres.h"
 #include "app/MessagesProgrammeQt.h"
@@ -52,6 +59,110 @@ public:
 
 private:
     bool actif_ = true;
+};
+
+// Runs an import on a worker thread while the window's thread keeps its
+// events running, at least once and then every 10 ms, so that neither the
+// parse of a large workbook nor its rows stop the window answering. What
+// needs the window (the worksheet chooser, MemoErreur) the worker hands to
+// the window's thread through `executer`, which waits for it: every window
+// call happens on the window's thread, in the order the import makes it.
+class ImportEnArrierePlan {
+public:
+    // Runs `travail` on the worker and returns when it has ended; its
+    // exception, if any, is thrown here. An exception of
+    // `traiterEvenements` stops the worker at its next check (see
+    // `verifierArret`) or hand-off, and is thrown once the worker has
+    // ended: nothing is left running past the import.
+    void lancer(const std::function<void()>& travail,
+                const std::function<void()>& traiterEvenements) {
+        std::future<void> fin = std::async(std::launch::async, [this, &travail] {
+            const struct Fin {
+                ImportEnArrierePlan& tache;
+                ~Fin() {
+                    const std::lock_guard verrou(tache.mutex_);
+                    tache.fini_ = true;
+                    tache.signal_.notify_all();
+                }
+            } signalerFin{*this};
+            travail();
+        });
+        try {
+            for (;;) {
+                traiterEvenements();
+                std::unique_lock verrou(mutex_);
+                signal_.wait_for(verrou, std::chrono::milliseconds(10),
+                                 [this] { return fini_ || demande_ != nullptr; });
+                if (demande_ != nullptr) {
+                    const std::function<void()>* demande = std::exchange(demande_, nullptr);
+                    verrou.unlock();
+                    std::exception_ptr erreur;
+                    try {
+                        (*demande)();
+                    } catch (...) {
+                        erreur = std::current_exception();
+                    }
+                    verrou.lock();
+                    erreurDemande_ = erreur;
+                    demandeFaite_ = true;
+                    signal_.notify_all();
+                } else if (fini_) {
+                    break;
+                }
+            }
+        } catch (...) {
+            {
+                const std::lock_guard verrou(mutex_);
+                arret_ = true;
+                signal_.notify_all();
+            }
+            // The worker's own end, an ImportInterrompu from the stop, is
+            // the consequence of this exception, which is the one to report.
+            fin.wait();
+            throw;
+        }
+        fin.get();
+    }
+
+    // On the worker: runs `f` on the window's thread and returns once it has
+    // run; its exception is thrown here. Throws ImportInterrompu when the
+    // import is being stopped.
+    void executer(const std::function<void()>& f) {
+        std::unique_lock verrou(mutex_);
+        if (arret_) {
+            throw ImportInterrompu();
+        }
+        demande_ = &f;
+        demandeFaite_ = false;
+        signal_.notify_all();
+        signal_.wait(verrou, [this] { return demandeFaite_ || arret_; });
+        if (!demandeFaite_) {
+            demande_ = nullptr;
+            throw ImportInterrompu();
+        }
+        demandeFaite_ = false;
+        if (erreurDemande_) {
+            std::rethrow_exception(std::exchange(erreurDemande_, nullptr));
+        }
+    }
+
+    // On the worker, between two rows: throws ImportInterrompu when the
+    // import is being stopped.
+    void verifierArret() {
+        const std::lock_guard verrou(mutex_);
+        if (arret_) {
+            throw ImportInterrompu();
+        }
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable signal_;
+    const std::function<void()>* demande_ = nullptr;
+    bool demandeFaite_ = false;
+    std::exception_ptr erreurDemande_;
+    bool fini_ = false;
+    bool arret_ = false;
 };
 
 }  // namespace
@@ -134,8 +245,10 @@ void TFormMain::ImporterFeuilleExcel(const QString& nomGrille, const QString& no
         options.langueCourante = LangueCourante.toStdString();
         options.reglages = reglagesDepuisLocale(QLocale::system());
 
-        RappelsImport rappels;
-        rappels.choisirFeuille =
+        // The import runs on a worker; the chooser and the MemoErreur lines
+        // are handed back to this thread.
+        ImportEnArrierePlan tache;
+        const auto choisirFeuille =
             [this, &curseur](const std::vector<std::string>& elements) -> std::optional<int> {
             TFormChoixFeuilleExcel* choix = FenetresProgramme().FormChoixFeuilleExcel;
             if (choix == nullptr) {
@@ -159,17 +272,33 @@ void TFormMain::ImporterFeuilleExcel(const QString& nomGrille, const QString& no
             }
             return NumFeuille - 1;
         };
-        rappels.traiterEvenements = [this] { TraiterEvenementsImport(); };
-        rappels.memoErreur = [this](const std::string& ligne) {
-            MemoErreur->appendPlainText(QString::fromStdString(ligne));
+        RappelsImport rappels;
+        rappels.choisirFeuille = [&tache,
+                                  &choisirFeuille](const std::vector<std::string>& elements) {
+            std::optional<int> choix;
+            tache.executer([&] { choix = choisirFeuille(elements); });
+            return choix;
+        };
+        rappels.traiterEvenements = [&tache] { tache.verifierArret(); };
+        rappels.memoErreur = [this, &tache](const std::string& ligne) {
+            tache.executer(
+                [this, &ligne] { MemoErreur->appendPlainText(QString::fromStdString(ligne)); });
         };
 
         try {
-            const ResultatImport resultat =
-                velmora::ImporterFeuilleExcel(table, nomFichier.toStdString(), options, rappels);
-            NumFeuille = resultat.numFeuille;
+            const std::string chemin = nomFichier.toStdString();
+            int numFeuille = NumFeuille;
+            tache.lancer(
+                [&] {
+                    numFeuille =
+                        velmora::ImporterFeuilleExcel(table, chemin, options, rappels).numFeuille;
+                },
+                [this] { TraiterEvenementsImport(); });
+            NumFeuille = numFeuille;
         } catch (const ImportInterrompu&) {
-            // The program ends below; nothing to report.
+            // The program ends below; nothing to report, and nothing of the
+            // sheet is shown, even when the worker had read it all.
+            table = Table(1, 1);
         } catch (const ErreurClasseur& e) {
             erreur =
                 TexteMessage(messages::LectureImpossible, LangueCourante)

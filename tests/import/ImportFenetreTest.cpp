@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QtTest>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -393,11 +394,113 @@ private slots:
         QVERIFY(f.fenetre().ImageComparerExcel->isEnabled());
     }
 
-    // Closing the program mid-import stops the import at its next processing
-    // of events, leaves no file behind and ends the program once unwound.
-    void fermetureEnCoursDImport() {
+    // The workbook is parsed on a worker thread while the window's events
+    // run: they run before the first row is read, even for a sheet too short
+    // for the 100-row steps, with the window locked as during the rows and
+    // the grid still empty; the outcome is the same as ever: the cells, or
+    // the unreadable file's one message and an empty grid.
+    void lectureEnArrierePlan_data() {
+        QTest::addColumn<bool>("lisible");
+        QTest::newRow("workbook") << true;
+        QTest::newRow("unreadable file") << false;
+    }
+    void lectureEnArrierePlan() {
+        QFETCH(bool, lisible);
         FenetreDeTest f;
-        const auto fichier = EcrireClasseur(f.dossier.chemin(), "long.xls", {450});
+        std::filesystem::path fichier = f.dossier.chemin() / "faux.xls";
+        if (lisible) {
+            fichier = EcrireClasseur(f.dossier.chemin(), "court.xls", {40}, 4);
+        } else {
+            std::ofstream(fichier, std::ios::binary)
+                << std::string("ceci n'est pas un classeur\0\x01", 28);
+        }
+        int passages = 0;
+        bool verrouillee = true;
+        QTimer sonde;
+        QObject::connect(&sonde, &QTimer::timeout, [&] {
+            if (!f.fenetre().ImportEnCours()) {
+                return;
+            }
+            ++passages;
+            verrouillee = verrouillee && !f.fenetre().ImageTableauExcel1->isEnabled() &&
+                          !f.fenetre().ImageComparerExcel->isEnabled() &&
+                          QApplication::overrideCursor() != nullptr &&
+                          QApplication::overrideCursor()->shape() == Qt::WaitCursor &&
+                          GrilleVide(f.fenetre().SourceGrille1());
+        });
+        sonde.start(0);
+        Importer(f, fichier);
+        sonde.stop();
+        QVERIFY(passages >= 1);
+        QVERIFY(verrouillee);
+        QVERIFY(!f.fenetre().ImportEnCours());
+        QVERIFY(f.fenetre().ImageTableauExcel1->isEnabled());
+        QVERIFY(QApplication::overrideCursor() == nullptr);
+        if (lisible) {
+            QVERIFY(f.erreurs.isEmpty());
+            QCOMPARE(f.fenetre().SourceGrille1().columnCount(), 4);
+            QCOMPARE(f.fenetre().SourceGrille1().rowCount(), 40);
+            QCOMPARE(f.fenetre().SourceGrille1().cell(3, 39), std::string_view("1:D40"));
+        } else {
+            QCOMPARE(f.erreurs.size(), 1);
+            QVERIFY2(f.erreurs[0].startsWith(QString::fromUtf8("Le fichier ")) &&
+                         f.erreurs[0].contains("faux.xls") &&
+                         f.erreurs[0].contains(QString::fromUtf8("n'a pas pu être lu :")),
+                     qPrintable(f.erreurs[0]));
+            QVERIFY(GrilleVide(f.fenetre().SourceGrille1()));
+        }
+    }
+
+    // The MemoErreur lines and the worksheet chooser, which the import hands
+    // from its worker to the window, come in the import's order: the
+    // chooser first, then the lines of the chosen sheet. The workbooks are
+    // the xlwt fixtures, written into the test's folder.
+    void lignesMemoErreur_data() {
+        QTest::addColumn<QString>("nom");
+        QTest::addColumn<int>("feuille");
+        QTest::addColumn<QStringList>("lignes");
+        QTest::newRow("one sheet") << "error_row40.xls" << -1 << QStringList{"B40: #N/A"};
+        QTest::newRow("third sheet chosen") << "width.xls" << 2 << QStringList{"F7: #DIV/0!"};
+    }
+    void lignesMemoErreur() {
+        QFETCH(QString, nom);
+        QFETCH(int, feuille);
+        QFETCH(QStringList, lignes);
+        FenetreDeTest f;
+        const std::string commande = "/usr/bin/python3 '" SOURCE_DIR
+                                     "/tests/data/make_xls_fixtures.py' '" +
+                                     f.dossier.chemin().string() + "' >/dev/null";
+        QCOMPARE(std::system(commande.c_str()), 0);
+        f.fenetre().MemoErreur->clear();
+        QString memoAuChoix = "not shown";
+        RepondreQuestion(f, false);
+        ChoisirFichier(f, f.dossier.chemin() / nom.toStdString());
+        if (feuille >= 0) {
+            f.reponses.push_back([&](QDialog*) {
+                memoAuChoix = f.fenetre().MemoErreur->toPlainText();
+                f.choix.CbChoixFeuille->setCurrentIndex(feuille);
+                f.choix.ImageValiderClick();
+            });
+        }
+        f.fenetre().ImageTableauExcel1Click();
+        QVERIFY(f.erreurs.isEmpty());
+        QCOMPARE(memoAuChoix, feuille >= 0 ? QString() : QString("not shown"));
+        QCOMPARE(f.fenetre().MemoErreur->toPlainText(), lignes.join('\n'));
+        QCOMPARE(f.fenetre().NumFeuille, feuille >= 0 ? feuille + 1 : 1);
+    }
+
+    // Closing the program mid-import, while the workbook is parsed or while
+    // its rows are read, stops the import at its next processing of events,
+    // leaves no file behind and ends the program once unwound.
+    void fermetureEnCoursDImport_data() {
+        QTest::addColumn<int>("lignes");
+        QTest::newRow("while parsing") << 40;
+        QTest::newRow("while reading the rows") << 450;
+    }
+    void fermetureEnCoursDImport() {
+        QFETCH(int, lignes);
+        FenetreDeTest f;
+        const auto fichier = EcrireClasseur(f.dossier.chemin(), "long.xls", {lignes});
         std::set<std::filesystem::path> avant;
         for (const auto& entree : std::filesystem::directory_iterator(f.dossier.chemin())) {
             avant.insert(entree.path());

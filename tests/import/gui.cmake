@@ -10,7 +10,8 @@ foreach(test_name ImportFenetreTest EntetesFenetreTest ModesFenetreTest)
     target_link_libraries(${test_name} PRIVATE velmora_mainwindow velmora_modes_creation
         velmora_workbook_writer Qt6::Test)
     target_compile_definitions(${test_name} PRIVATE
-        VELMORA_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
+        VELMORA_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}"
+        SOURCE_DIR="${PROJECT_SOURCE_DIR}")
     # The tests copy the Comp.qnr made by the build.
     add_dependencies(${test_name} velmora_modes_db)
     add_test(NAME ${test_name} COMMAND ${test_name})

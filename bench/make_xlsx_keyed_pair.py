@@ -1,0 +1,122 @@
+"""Writes one side of a keyed pair of large .xlsx workbooks for the windows'
+benchmarks, as plain XML through zipfile (see make_xlsx_bench.py).
+
+Usage: make_xlsx_keyed_pair.py OUTPUT ROWS COLUMNS master|amendment
+
+One worksheet, "Données": a title row, then ROWS - 1 rows whose column A is
+a unique key ("K0000001", an inline string). The other columns cycle
+through a shared text (1,000 distinct), a number with decimals, an integer
+and a date (format 14). The amendment has as many rows as the master: one
+master row in 97 is gone, a new key takes its place, and about one cell in
+37 of the rows kept holds another value, so a comparison by key finds
+added, erased and modified rows throughout.
+"""
+import os
+import sys
+import zipfile
+
+from make_xlsx_bench import column_name
+
+TEXTS = ["Article %d, lot %d" % (i, i * 7 % 97) for i in range(1000)]
+
+HEAD = {
+    "[Content_Types].xml": (
+        '<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n'
+        '<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
+        '<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>'
+        '<Default Extension="xml" ContentType="application/xml"/>'
+        '<Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/>'
+        '<Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/>'
+        '<Override PartName="/xl/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"/>'
+        '<Override PartName="/xl/sharedStrings.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml"/>'
+        "</Types>"),
+    "_rels/.rels": (
+        '<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n'
+        '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+        '<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/>'
+        "</Relationships>"),
+    "xl/_rels/workbook.xml.rels": (
+        '<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n'
+        '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+        '<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>'
+        '<Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>'
+        '<Relationship Id="rId3" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/>'
+        "</Relationships>"),
+    "xl/workbook.xml": (
+        '<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n'
+        '<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" '
+        'xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">'
+        '<sheets><sheet name="Données" sheetId="1" r:id="rId1"/></sheets></workbook>'),
+    "xl/styles.xml": (
+        '<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n'
+        '<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">'
+        '<fonts count="1"><font><sz val="11"/><name val="Calibri"/></font></fonts>'
+        '<fills count="2"><fill><patternFill patternType="none"/></fill><fill><patternFill patternType="gray125"/></fill></fills>'
+        '<borders count="1"><border><left/><right/><top/><bottom/><diagonal/></border></borders>'
+        '<cellStyleXfs count="1"><xf numFmtId="0" fontId="0" fillId="0" borderId="0"/></cellStyleXfs>'
+        '<cellXfs count="2"><xf numFmtId="0" fontId="0" fillId="0" borderId="0" xfId="0"/>'
+        '<xf numFmtId="14" fontId="0" fillId="0" borderId="0" xfId="0" applyNumberFormat="1"/></cellXfs>'
+        "</styleSheet>"),
+    "xl/sharedStrings.xml": (
+        '<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n'
+        '<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" count="%d" uniqueCount="%d">'
+        % (len(TEXTS), len(TEXTS))
+        + "".join("<si><t>%s</t></si>" % t for t in TEXTS) + "</sst>"),
+}
+
+
+def row_xml(r, key, seed, names, changed):
+    """Row r (1-based) with key number `key`; `seed` drives the values and
+    `changed(c)` says which cells hold another value."""
+    cells = ['<c r="A%d" t="inlineStr"><is><t>K%07d</t></is></c>' % (r, key)]
+    for c in range(1, len(names)):
+        ref = "%s%d" % (names[c], r)
+        shift = 1 if changed(c) else 0
+        kind = c % 4
+        if kind == 0:
+            cells.append('<c r="%s" t="s"><v>%d</v></c>' % (ref, (seed + c + shift) % 1000))
+        elif kind == 1:
+            cells.append('<c r="%s"><v>%d.%02d</v></c>' % (ref, seed * 13 + c + shift, seed % 100))
+        elif kind == 2:
+            cells.append('<c r="%s"><v>%d</v></c>' % (ref, seed * c + shift))
+        else:
+            cells.append('<c r="%s" s="1"><v>%d</v></c>' % (ref, 40000 + (seed + shift) % 5000))
+    return '<row r="%d">%s</row>' % (r, "".join(cells))
+
+
+def main(path, rows, columns, side):
+    if side not in ("master", "amendment"):
+        raise SystemExit("the side is master or amendment, not " + side)
+    names = [column_name(c) for c in range(columns)]
+    amendment = side == "amendment"
+    with zipfile.ZipFile(path + ".part", "w", zipfile.ZIP_DEFLATED) as z:
+        for name, text in HEAD.items():
+            z.writestr(name, text)
+        with z.open("xl/worksheets/sheet1.xml", "w", force_zip64=True) as out:
+            out.write(b'<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n'
+                      b'<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" '
+                      b'xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">'
+                      b'<dimension ref="A1:%s%d"/><sheetData>' % (names[-1].encode(), rows))
+            title = "".join('<c r="%s1" t="inlineStr"><is><t>%s</t></is></c>'
+                            % (n, "Ref" if i == 0 else "Col " + n) for i, n in enumerate(names))
+            chunk = ['<row r="1">%s</row>' % title]
+            unchanged = lambda c: False
+            for r in range(2, rows + 1):
+                i = r - 1
+                if amendment and i % 97 == 5:
+                    # Gone from the master; a new key, past every master key.
+                    chunk.append(row_xml(r, rows + i, i * 3 + 1, names, unchanged))
+                elif amendment:
+                    chunk.append(row_xml(r, i, i, names, lambda c: (i * 31 + c * 7) % 37 == 0))
+                else:
+                    chunk.append(row_xml(r, i, i, names, unchanged))
+                if len(chunk) == 2000:
+                    out.write("".join(chunk).encode())
+                    chunk = []
+            out.write("".join(chunk).encode())
+            out.write(b"</sheetData></worksheet>")
+    os.replace(path + ".part", path)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4])
