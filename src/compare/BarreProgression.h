@@ -12,6 +12,16 @@ struct BarreProgression {
     int Max = 100;
     int Position = 0;
     std::function<void(const BarreProgression&)> rafraichir;
+    // Runs during long steps that do not move the bar (copying large
+    // grids): the window lets pending events run from it. It may throw, as
+    // `rafraichir` may.
+    std::function<void()> patienter;
+
+    void laisserPatienter() const {
+        if (patienter) {
+            patienter();
+        }
+    }
 
     void definirPosition(int position) {
         Position = position;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -128,15 +129,24 @@ private:
 };
 
 // A copy of a scope as a table of its own, the scope's first cell at [0, 0].
+// The rows copied between two calls of `pause`, which lets a window run
+// its pending events during the copy of a large grid.
+constexpr int kLignesParPause = 8192;
+
 std::shared_ptr<const Table> CopierPerimetre(const TableSource& grille, const Perimetre& p,
-                                             int largeur, int hauteur) {
-    const auto* table = dynamic_cast<const Table*>(&grille);
-    if (table != nullptr && p.PremiereLigne == 0 && p.PremiereColonne == 0 &&
-        largeur == table->columnCount() && hauteur == table->rowCount()) {
-        return std::make_shared<Table>(*table);
-    }
+                                             int largeur, int hauteur,
+                                             const std::function<void()>& pause) {
     auto copie = std::make_shared<Table>(largeur, 0);
     copie->reserveRows(hauteur);
+    const auto* table = dynamic_cast<const Table*>(&grille);
+    if (table != nullptr && p.PremiereColonne == 0 && p.PremiereLigne >= 0 &&
+        p.PremiereLigne + hauteur <= table->rowCount()) {
+        for (int i = 0; i < hauteur; i += kLignesParPause) {
+            copie->appendRows(*table, p.PremiereLigne + i, std::min(kLignesParPause, hauteur - i));
+            pause();
+        }
+        return copie;
+    }
     std::vector<std::string_view> ligne(static_cast<std::size_t>(largeur));
     for (int i = 0; i < hauteur; ++i) {
         for (int j = 0; j < largeur; ++j) {
@@ -144,6 +154,9 @@ std::shared_ptr<const Table> CopierPerimetre(const TableSource& grille, const Pe
                 grille.cell(p.PremiereColonne + j, p.PremiereLigne + i);
         }
         copie->appendRow(ligne);
+        if ((i + 1) % kLignesParPause == 0) {
+            pause();
+        }
     }
     return copie;
 }
@@ -218,8 +231,9 @@ void Comparateur::PreparerTableauFinal() {
 
 void Comparateur::LierSources() {
     if (final_.modeTextes() == TableauFinal::Textes::Copies) {
-        auto ancien = CopierPerimetre(grille1_, Perimetre1, Largeur1, Hauteur1);
-        auto nouveau = CopierPerimetre(grille2_, Perimetre2, Largeur2, Hauteur2);
+        const auto pause = [this] { barre_.laisserPatienter(); };
+        auto ancien = CopierPerimetre(grille1_, Perimetre1, Largeur1, Hauteur1, pause);
+        auto nouveau = CopierPerimetre(grille2_, Perimetre2, Largeur2, Hauteur2, pause);
         ancien_ = ancien.get();
         nouveau_ = nouveau.get();
         colonneAncien_ = ligneAncien_ = colonneNouveau_ = ligneNouveau_ = 0;

@@ -86,6 +86,12 @@ void TFormTableauFinal::TimerDepartTimer() {
             throw ComparaisonInterrompue();
         }
     };
+    barre.patienter = [this] {
+        QCoreApplication::processEvents();
+        if (fermetureDemandee_) {
+            throw ComparaisonInterrompue();
+        }
+    };
     try {
         ComparerAvecOptions(*mode_, grille1_, grille2_, typeTri_, AfficheSupprime,
                             SeparateurDecimal(), tableau_, barre, bilan_);

@@ -223,4 +223,33 @@ void Table::appendRow(const std::vector<std::string_view>& texts) {
     }
 }
 
+void Table::appendRows(const Table& source, int firstRow, int count) {
+    materialize();
+    const int first = std::max(firstRow, 0);
+    const int end = std::min(firstRow + std::max(count, 0), source.rows_);
+    if (first >= end) {
+        return;
+    }
+    const auto width = static_cast<std::size_t>(columns_);
+    const auto shared = static_cast<std::size_t>(std::min(columns_, source.columns_));
+    std::size_t at = cells_.size();
+    cells_.resize(at + static_cast<std::size_t>(end - first) * width);
+    rows_ += end - first;
+    for (int r = first; r < end; ++r, at += width) {
+        if (source.viewed_) {
+            for (std::size_t c = 0; c < shared; ++c) {
+                cells_[at + c] = make(source.viewedCell(static_cast<int>(c), r));
+            }
+            continue;
+        }
+        const Cell* row = source.cells_.data() +
+                          static_cast<std::size_t>(r) * static_cast<std::size_t>(source.columns_);
+        for (std::size_t c = 0; c < shared; ++c) {
+            // A short text is the record itself; a long one moves to this
+            // table's arena.
+            cells_[at + c] = row[c].size <= kInline ? row[c] : make(source.view(row[c]));
+        }
+    }
+}
+
 }  // namespace velmora

@@ -99,6 +99,10 @@ public:
     void reserveRows(int rows);
     // Appends one row built from the given texts (missing ones empty).
     void appendRow(const std::vector<std::string_view>& texts);
+    // Appends rows [firstRow, firstRow + count) of `source`, whose columns
+    // past this table's width are left out. Rows outside `source` are not
+    // appended.
+    void appendRows(const Table& source, int firstRow, int count);
 
 private:
     static constexpr std::uint32_t kInline = 12;

@@ -201,5 +201,23 @@ TEST(AvancerProgression, MovesEvery31RowsThenToTheMaximum) {
     }
 }
 
+// Copying large grids for the final table lets the window run its events
+// every few thousand rows without moving the bar, and a window that closes
+// meanwhile stops the comparison there.
+TEST(AvancerProgression, LargeGridsAreCopiedWithPauses) {
+    Essai e(Lignes(20000, {"x", "un texte de plus de douze octets"}), Lignes(20000, {"x", "y"}));
+    int pauses = 0;
+    e.barre.patienter = [&pauses] { ++pauses; };
+    e.comparateur().ComparerTableauxIdentiques("Non");
+    EXPECT_GE(pauses, 4);  // at least two for each grid
+    EXPECT_EQ(e.final.texte(1, 19999), "y");
+    EXPECT_EQ(e.final.texteAncien(1, 19999), "un texte de plus de douze octets");
+
+    struct Fermee {};
+    Essai f(Lignes(20000, {"x"}), Lignes(20000, {"x"}));
+    f.barre.patienter = [] { throw Fermee{}; };
+    EXPECT_THROW(f.comparateur().ComparerTableauxIdentiques("Non"), Fermee);
+}
+
 }  // namespace
 }  // namespace velmora

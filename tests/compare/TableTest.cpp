@@ -44,6 +44,37 @@ TEST(Table, ShortAndLongTextsSurviveOverwriteAndResize) {
     EXPECT_EQ(t.cell(0, 1), "");
 }
 
+// Rows appended from another table read as the source's cells, short and
+// long texts alike, cut or padded to this table's width; rows past the
+// source's end are not appended.
+TEST(Table, AppendedRowsReadAsTheSource) {
+    Table source(3, 5);
+    for (int r = 0; r < 5; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            source.setCell(c, r,
+                           (r + c) % 2 == 0 ? "court" + std::to_string(r * 3 + c)
+                                            : std::string(40 + r, static_cast<char>('a' + c)));
+        }
+    }
+    source.setCell(1, 2, "");
+    for (const int largeur : {2, 3, 4}) {
+        SCOPED_TRACE(largeur);
+        Table copie(largeur, 0);
+        copie.appendRows(source, 1, 2);
+        copie.appendRows(source, 3, 10);  // only rows 3 and 4 exist
+        copie.appendRows(source, 7, 1);
+        ASSERT_EQ(copie.rowCount(), 4);
+        for (int r = 0; r < 4; ++r) {
+            for (int c = 0; c < largeur; ++c) {
+                EXPECT_EQ(copie.cell(c, r), source.cell(c, r + 1)) << r << "," << c;
+            }
+        }
+        source.setCell(0, 1, "changed after the copy");
+        EXPECT_NE(copie.cell(0, 0), source.cell(0, 1));
+        source.setCell(0, 1, std::string(41, 'a'));
+    }
+}
+
 TEST(Table, EmbeddedNulBytesAreKept) {
     Table t(1, 1);
     const std::string withNul("a\0b", 3);
