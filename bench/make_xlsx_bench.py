@@ -19,10 +19,10 @@ def column_name(c):
     return s
 
 
-def main(path, rows, columns):
-    names = [column_name(c) for c in range(columns)]
-    texts = ["Article %d, lot %d" % (i, i * 7 % 97) for i in range(1000)]
-    parts = {
+def package_parts(texts):
+    """The parts of the one-sheet package besides the sheet itself, its
+    shared strings being `texts`."""
+    return {
         "[Content_Types].xml": (
             '<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n'
             '<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
@@ -66,6 +66,12 @@ def main(path, rows, columns):
             % (len(texts), len(texts))
             + "".join("<si><t>%s</t></si>" % t for t in texts) + "</sst>"),
     }
+
+
+def main(path, rows, columns):
+    names = [column_name(c) for c in range(columns)]
+    texts = ["Article %d, lot %d" % (i, i * 7 % 97) for i in range(1000)]
+    parts = package_parts(texts)
     with zipfile.ZipFile(path + ".part", "w", zipfile.ZIP_DEFLATED) as z:
         for name, text in parts.items():
             z.writestr(name, text)
