@@ -10,7 +10,15 @@
 namespace velmora {
 
 std::vector<CleEnDouble> ClesEnDouble(const TableSource& grille, int premiereLigne, int finLigne,
-                                      const std::vector<int>& colonnes) {
+                                      const std::vector<int>& colonnes,
+                                      const std::function<void()>& patienter) {
+    // A window lets its events run every few thousand rows.
+    constexpr int kLignesParPause = 8192;
+    const auto pause = [&patienter](int i) {
+        if (patienter && (i + 1) % kLignesParPause == 0) {
+            patienter();
+        }
+    };
     const int n = std::max(0, finLigne - premiereLigne);
     const auto taille = static_cast<std::size_t>(n);
     // Every row's upper-cased key, one after the other in one buffer.
@@ -22,6 +30,7 @@ std::vector<CleEnDouble> ClesEnDouble(const TableSource& grille, int premiereLig
     for (int i = 0; i < n; ++i) {
         cles.append(cle.Construire(grille, premiereLigne + i));
         debuts[static_cast<std::size_t>(i) + 1] = cles.size();
+        pause(i);
     }
     const auto cleDe = [&](int i) {
         const auto k = static_cast<std::size_t>(i);
@@ -49,6 +58,7 @@ std::vector<CleEnDouble> ClesEnDouble(const TableSource& grille, int premiereLig
         }
         premiere[static_cast<std::size_t>(i)] = table[place];
         ++compte[static_cast<std::size_t>(table[place])];
+        pause(i);
     }
 
     // The keys held more than once, in the order of their first row, as that

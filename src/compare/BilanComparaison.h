@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,8 @@ struct CleEnDouble {
 // in the order of their first row. `colonnes`: the key's grid columns.
 // Costs a few bytes a row besides the keys' texts, whatever the keys.
 std::vector<CleEnDouble> ClesEnDouble(const TableSource& grille, int premiereLigne, int finLigne,
-                                      const std::vector<int>& colonnes);
+                                      const std::vector<int>& colonnes,
+                                      const std::function<void()>& patienter = {});
 
 // How much a comparison changed, counted on its final table before the
 // output filter, leaving out the row-number columns. A row is added when all

@@ -199,8 +199,9 @@ void ComparerAvecOptions(const ModeComparaison& mode, const TableSource& grille1
                                      bilan.appariement.lignesEffaceesCachees *
                                          static_cast<long long>(bilan.colonnesIgnorees.size());
     if (listerDoublons && bilan.parReferences && clesValides) {
-        bilan.doublons1 = ClesEnDouble(grille1, p1.PremiereLigne, p1.FinLigne, cles1);
-        bilan.doublons2 = ClesEnDouble(grille2, p2.PremiereLigne, p2.FinLigne, cles2);
+        const auto patienter = [&barre] { barre.laisserPatienter(); };
+        bilan.doublons1 = ClesEnDouble(grille1, p1.PremiereLigne, p1.FinLigne, cles1, patienter);
+        bilan.doublons2 = ClesEnDouble(grille2, p2.PremiereLigne, p2.FinLigne, cles2, patienter);
     }
 
     AppliquerFiltre(mode.SortieTableau, final, bilan.colonnesIgnorees, decalage);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TablesDeTest.h"
+#include "compare/BilanComparaison.h"
 
 namespace velmora {
 namespace {
@@ -217,6 +218,25 @@ TEST(AvancerProgression, LargeGridsAreCopiedWithPauses) {
     Essai f(Lignes(20000, {"x"}), Lignes(20000, {"x"}));
     f.barre.patienter = [] { throw Fermee{}; };
     EXPECT_THROW(f.comparateur().ComparerTableauxIdentiques("Non"), Fermee);
+}
+
+// The search for repeated keys lets the window run its events too, and finds
+// the same keys with or without the pauses.
+TEST(AvancerProgression, RepeatedKeysAreSearchedWithPauses) {
+    Lignes lignes;
+    for (int i = 0; i < 20000; ++i) {
+        lignes.push_back({"k" + std::to_string(i % 19999)});  // k0 twice
+    }
+    const Table t = test::FaireTable(lignes);
+    int pauses = 0;
+    const auto avec = ClesEnDouble(t, 0, 20000, {0}, [&pauses] { ++pauses; });
+    EXPECT_GE(pauses, 4);
+    const auto sans = ClesEnDouble(t, 0, 20000, {0});
+    ASSERT_EQ(avec.size(), 1u);
+    ASSERT_EQ(sans.size(), 1u);
+    EXPECT_EQ(avec[0].cle, "k0");
+    EXPECT_EQ(avec[0].lignes, sans[0].lignes);
+    EXPECT_EQ(avec[0].lignes, (std::vector<int>{1, 20000}));
 }
 
 }  // namespace
