@@ -94,7 +94,7 @@ private:
             const std::size_t base = pos & ~std::size_t{63};
             if (base != blockBase_) {
                 blockBase_ = base;
-                blockMask_ = stopMask(base);
+                blockMask_ = blockMask<false>(base);
             }
             const std::uint64_t mask = blockMask_ & (~std::uint64_t{0} << (pos - base));
             if (mask != 0) {
@@ -107,20 +107,26 @@ private:
         }
     }
 
-    // Bit i set when byte base + i is a separator or a line break.
-    std::uint64_t stopMask(std::size_t base) const {
+    // Bit i set when byte base + i is a separator or a line break, or with
+    // `Quotes` a double quote as well.
+    template <bool Quotes>
+    std::uint64_t blockMask(std::size_t base) const {
         std::uint64_t mask = 0;
 #if defined(__SSE2__)
         if (base + 64 <= n_) {
             const __m128i sep = _mm_set1_epi8(sep_);
             const __m128i lf = _mm_set1_epi8('\n');
             const __m128i cr = _mm_set1_epi8('\r');
+            const __m128i quote = _mm_set1_epi8('"');
             for (int k = 0; k < 4; ++k) {
                 const __m128i v =
                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(t_ + base + 16 * k));
-                const __m128i hit =
+                __m128i hit =
                     _mm_or_si128(_mm_cmpeq_epi8(v, sep),
                                  _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)));
+                if constexpr (Quotes) {
+                    hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, quote));
+                }
                 mask |=
                     static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(hit)))
                     << (16 * k);
@@ -130,7 +136,7 @@ private:
 #endif
         const std::size_t end = std::min(n_, base + 64);
         for (std::size_t i = base; i < end; ++i) {
-            if (stop_[static_cast<unsigned char>(t_[i])]) {
+            if (stop_[static_cast<unsigned char>(t_[i])] || (Quotes && t_[i] == '"')) {
                 mask |= std::uint64_t{1} << (i - base);
             }
         }
@@ -233,37 +239,6 @@ private:
         uniform_ = false;
     }
 
-    // Bit i set when byte base + i is a separator, a line break or a quote.
-    std::uint64_t plainMask(std::size_t base) const {
-        std::uint64_t mask = 0;
-#if defined(__SSE2__)
-        if (base + 64 <= n_) {
-            const __m128i sep = _mm_set1_epi8(sep_);
-            const __m128i lf = _mm_set1_epi8('\n');
-            const __m128i cr = _mm_set1_epi8('\r');
-            const __m128i quote = _mm_set1_epi8('"');
-            for (int k = 0; k < 4; ++k) {
-                const __m128i v =
-                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(t_ + base + 16 * k));
-                const __m128i hit =
-                    _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, sep), _mm_cmpeq_epi8(v, quote)),
-                                 _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)));
-                mask |=
-                    static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(hit)))
-                    << (16 * k);
-            }
-            return mask;
-        }
-#endif
-        const std::size_t end = std::min(n_, base + 64);
-        for (std::size_t i = base; i < end; ++i) {
-            if (stop_[static_cast<unsigned char>(t_[i])] || t_[i] == '"') {
-                mask |= std::uint64_t{1} << (i - base);
-            }
-        }
-        return mask;
-    }
-
     void truncateEnds(std::size_t count) {
         switch (endBytes_) {
             case 1:
@@ -299,7 +274,7 @@ private:
         std::size_t fieldStart = pos;  // of the field
         std::size_t firstField = fieldsSoFar();
         for (std::size_t base = pos & ~std::size_t{63}; base < n; base += 64) {
-            std::uint64_t mask = plainMask(base);
+            std::uint64_t mask = blockMask<true>(base);
             if (pos > base) {
                 mask &= pos - base >= 64 ? 0 : ~std::uint64_t{0} << (pos - base);
             }
