@@ -6,6 +6,7 @@ Usage: make_xlsx_bench.py OUTPUT ROWS COLUMNS
 One worksheet, "Données". Columns cycle through a shared text (1,000
 distinct), a number with decimals, an integer, and a date (format 14).
 """
+import os
 import sys
 import zipfile
 
@@ -68,40 +69,50 @@ def package_parts(texts):
     }
 
 
-def main(path, rows, columns):
-    names = [column_name(c) for c in range(columns)]
-    texts = ["Article %d, lot %d" % (i, i * 7 % 97) for i in range(1000)]
-    parts = package_parts(texts)
+def write_package(path, texts, last_column, rows, row_elements):
+    """Writes the one-sheet package to `path` (through `path`.part): its
+    shared strings `texts`, then the sheet's `rows` <row> elements as
+    `row_elements` yields them, the last column being `last_column`."""
     with zipfile.ZipFile(path + ".part", "w", zipfile.ZIP_DEFLATED) as z:
-        for name, text in parts.items():
+        for name, text in package_parts(texts).items():
             z.writestr(name, text)
         with z.open("xl/worksheets/sheet1.xml", "w", force_zip64=True) as out:
             out.write(b'<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n'
                       b'<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" '
                       b'xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">'
-                      b'<dimension ref="A1:%s%d"/><sheetData>' % (names[-1].encode(), rows))
+                      b'<dimension ref="A1:%s%d"/><sheetData>' % (last_column.encode(), rows))
             chunk = []
-            for r in range(1, rows + 1):
-                cells = []
-                for c in range(columns):
-                    ref = "%s%d" % (names[c], r)
-                    kind = c % 4
-                    if kind == 0:
-                        cells.append('<c r="%s" t="s"><v>%d</v></c>' % (ref, (r + c) % 1000))
-                    elif kind == 1:
-                        cells.append('<c r="%s"><v>%d.%02d</v></c>' % (ref, r * 13 + c, r % 100))
-                    elif kind == 2:
-                        cells.append('<c r="%s"><v>%d</v></c>' % (ref, r * c))
-                    else:
-                        cells.append('<c r="%s" s="1"><v>%d</v></c>' % (ref, 40000 + r % 5000))
-                chunk.append('<row r="%d">%s</row>' % (r, "".join(cells)))
+            for element in row_elements:
+                chunk.append(element)
                 if len(chunk) == 2000:
                     out.write("".join(chunk).encode())
                     chunk = []
             out.write("".join(chunk).encode())
             out.write(b"</sheetData></worksheet>")
-    import os
     os.replace(path + ".part", path)
+
+
+def main(path, rows, columns):
+    names = [column_name(c) for c in range(columns)]
+    texts = ["Article %d, lot %d" % (i, i * 7 % 97) for i in range(1000)]
+
+    def row_elements():
+        for r in range(1, rows + 1):
+            cells = []
+            for c in range(columns):
+                ref = "%s%d" % (names[c], r)
+                kind = c % 4
+                if kind == 0:
+                    cells.append('<c r="%s" t="s"><v>%d</v></c>' % (ref, (r + c) % 1000))
+                elif kind == 1:
+                    cells.append('<c r="%s"><v>%d.%02d</v></c>' % (ref, r * 13 + c, r % 100))
+                elif kind == 2:
+                    cells.append('<c r="%s"><v>%d</v></c>' % (ref, r * c))
+                else:
+                    cells.append('<c r="%s" s="1"><v>%d</v></c>' % (ref, 40000 + r % 5000))
+            yield '<row r="%d">%s</row>' % (r, "".join(cells))
+
+    write_package(path, texts, names[-1], rows, row_elements())
 
 
 if __name__ == "__main__":

@@ -11,15 +11,12 @@ master row in 97 is gone, a new key takes its place, and about one cell in
 37 of the rows kept holds another value, so a comparison by key finds
 added, erased and modified rows throughout.
 """
-import os
 import sys
-import zipfile
 
-from make_xlsx_bench import column_name, package_parts
+from make_xlsx_bench import column_name, write_package
 
 TEXTS = ["Article %d, lot %d" % (i, i * 7 % 97) for i in range(1000)]
 
-HEAD = package_parts(TEXTS)
 
 
 def row_xml(r, key, seed, names, changed):
@@ -46,33 +43,23 @@ def main(path, rows, columns, side):
         raise SystemExit("the side is master or amendment, not " + side)
     names = [column_name(c) for c in range(columns)]
     amendment = side == "amendment"
-    with zipfile.ZipFile(path + ".part", "w", zipfile.ZIP_DEFLATED) as z:
-        for name, text in HEAD.items():
-            z.writestr(name, text)
-        with z.open("xl/worksheets/sheet1.xml", "w", force_zip64=True) as out:
-            out.write(b'<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n'
-                      b'<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" '
-                      b'xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">'
-                      b'<dimension ref="A1:%s%d"/><sheetData>' % (names[-1].encode(), rows))
-            title = "".join('<c r="%s1" t="inlineStr"><is><t>%s</t></is></c>'
-                            % (n, "Ref" if i == 0 else "Col " + n) for i, n in enumerate(names))
-            chunk = ['<row r="1">%s</row>' % title]
-            unchanged = lambda c: False
-            for r in range(2, rows + 1):
-                i = r - 1
-                if amendment and i % 97 == 5:
-                    # Gone from the master; a new key, past every master key.
-                    chunk.append(row_xml(r, rows + i, i * 3 + 1, names, unchanged))
-                elif amendment:
-                    chunk.append(row_xml(r, i, i, names, lambda c: (i * 31 + c * 7) % 37 == 0))
-                else:
-                    chunk.append(row_xml(r, i, i, names, unchanged))
-                if len(chunk) == 2000:
-                    out.write("".join(chunk).encode())
-                    chunk = []
-            out.write("".join(chunk).encode())
-            out.write(b"</sheetData></worksheet>")
-    os.replace(path + ".part", path)
+
+    def row_elements():
+        title = "".join('<c r="%s1" t="inlineStr"><is><t>%s</t></is></c>'
+                        % (n, "Ref" if i == 0 else "Col " + n) for i, n in enumerate(names))
+        yield '<row r="1">%s</row>' % title
+        unchanged = lambda c: False
+        for r in range(2, rows + 1):
+            i = r - 1
+            if amendment and i % 97 == 5:
+                # Gone from the master; a new key, past every master key.
+                yield row_xml(r, rows + i, i * 3 + 1, names, unchanged)
+            elif amendment:
+                yield row_xml(r, i, i, names, lambda c: (i * 31 + c * 7) % 37 == 0)
+            else:
+                yield row_xml(r, i, i, names, unchanged)
+
+    write_package(path, TEXTS, names[-1], rows, row_elements())
 
 
 if __name__ == "__main__":
