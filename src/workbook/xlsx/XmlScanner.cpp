@@ -400,15 +400,24 @@ bool XmlScanner::textUpToEnd(std::string_view& text) {
     return true;
 }
 
-bool XmlScanner::plainCell(PlainCell& cell) {
+const char* XmlScanner::plainStart() const {
     if (pendingEnd_ || depth_ == 0) {
-        return false;
+        return nullptr;
     }
     const char* p = data_ + pos_;
     const char* const end = data_ + end_;
     while (p < end && isSpace(*p)) {
         ++p;
     }
+    return p;
+}
+
+bool XmlScanner::plainCell(PlainCell& cell) {
+    const char* p = plainStart();
+    if (p == nullptr) {
+        return false;
+    }
+    const char* const end = data_ + end_;
     if (end - p < 3 || p[0] != '<' || p[1] != 'c' || p[2] != ' ') {
         return false;
     }
@@ -481,14 +490,11 @@ bool XmlScanner::plainCell(PlainCell& cell) {
 }
 
 bool XmlScanner::plainStringItem(std::string_view& text) {
-    if (pendingEnd_ || depth_ == 0) {
+    const char* p = plainStart();
+    if (p == nullptr) {
         return false;
     }
-    const char* p = data_ + pos_;
     const char* const end = data_ + end_;
-    while (p < end && isSpace(*p)) {
-        ++p;
-    }
     constexpr std::string_view kOpen = "<si><t>";
     constexpr std::string_view kOpenPreserved = "<si><t xml:space=\"preserve\">";
     if (static_cast<std::size_t>(end - p) >= kOpen.size() &&

@@ -96,6 +96,10 @@ public:
     static void decodeEscapes(std::string& text);
 
 private:
+    // Where a plain element may start: past the blanks at the current
+    // place; null when the scanner is not inside an element, or has an End
+    // still to give.
+    const char* plainStart() const;
     struct Attribute {
         std::size_t nameAt, nameSize;  // the local name
         std::size_t valueAt, valueSize;
