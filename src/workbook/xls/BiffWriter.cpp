@@ -249,13 +249,18 @@ void BiffWriter::write(ByteSink& out) const {
     std::vector<std::size_t> sheetOffsetAt;
     buildGlobals(globals, sheetOffsetAt);
 
+    // Each sheet's layout gives its size, hence where the next one starts,
+    // then guides its writing.
+    std::vector<SheetLayout> layouts;
+    layouts.reserve(sheets_.size());
     std::uint64_t position = globals.size();
     for (std::size_t i = 0; i < sheets_.size(); ++i) {
         if (position > UINT32_MAX) {
             throw std::runtime_error("workbook stream larger than 4 GiB");
         }
         PutU32(globals, sheetOffsetAt[i], static_cast<std::uint32_t>(position));
-        position += sheetSize(sheets_[i], i == 0);
+        layouts.push_back(layout(sheets_[i]));
+        position += sheetSize(layouts.back(), i == 0);
     }
     if (position > UINT32_MAX) {
         throw std::runtime_error("workbook stream larger than 4 GiB");
@@ -265,7 +270,7 @@ void BiffWriter::write(ByteSink& out) const {
     buffered.write(globals.data(), globals.size());
     globals = {};
     for (std::size_t i = 0; i < sheets_.size(); ++i) {
-        writeSheet(buffered, sheets_[i], i == 0);
+        writeSheet(buffered, sheets_[i], layouts[i], i == 0);
     }
     buffered.flush();
 }
@@ -590,16 +595,15 @@ void BiffWriter::writeSheetTail(ByteSink& out, bool first) {
     Record(out, 0x000A, {});  // EOF
 }
 
-std::uint64_t BiffWriter::sheetSize(const WriterSheet& sheet, bool first) {
-    const SheetLayout l = layout(sheet);
+std::uint64_t BiffWriter::sheetSize(const SheetLayout& l, bool first) {
     CountingSink counter;
     writeSheetHead(counter, l);
     writeSheetTail(counter, first);
     return counter.count + l.cellBytes;
 }
 
-void BiffWriter::writeSheet(ByteSink& out, const WriterSheet& sheet, bool first) const {
-    const SheetLayout l = layout(sheet);
+void BiffWriter::writeSheet(ByteSink& out, const WriterSheet& sheet, const SheetLayout& l,
+                            bool first) const {
     writeSheetHead(out, l);
 
     // Cells go out a block of 32 rows at a time (the ROW records of the

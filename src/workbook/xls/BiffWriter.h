@@ -61,10 +61,11 @@ private:
         std::uint64_t cellBytes = 0;
     };
     static SheetLayout layout(const WriterSheet& sheet);
-    static std::uint64_t sheetSize(const WriterSheet& sheet, bool first);
+    static std::uint64_t sheetSize(const SheetLayout& layout, bool first);
     static void writeSheetHead(ByteSink& out, const SheetLayout& layout);
     static void writeSheetTail(ByteSink& out, bool first);
-    void writeSheet(ByteSink& out, const WriterSheet& sheet, bool first) const;
+    void writeSheet(ByteSink& out, const WriterSheet& sheet, const SheetLayout& layout,
+                    bool first) const;
 
     const std::vector<WriterSheet>& sheets_;
     const SharedStringsWriter& strings_;
