@@ -208,15 +208,16 @@ void SstOrder(const SharedStringsWriter& strings, const std::vector<std::uint32_
     std::optional<std::thread> second;
     // The second half is ordered on its own on another core, into places of
     // its own; it touches neither `index` nor the first half's table.
-    FirstUse back(strings, used.size() >= kSplitFrom ? used.size() - half : 0);
+    std::optional<FirstUse> back;
     std::vector<std::uint32_t> backPlaces;
     std::exception_ptr backFailure;
     if (used.size() >= kSplitFrom) {
+        back.emplace(strings, used.size() - half);
         backPlaces.resize(used.size() - half);
         try {
             second.emplace([&] {
                 try {
-                    back.run(
+                    back->run(
                         used.data() + half, used.size() - half, [](std::uint32_t) { return false; },
                         [&](std::size_t i, std::uint32_t place) { backPlaces[i] = place; });
                 } catch (...) {
@@ -245,9 +246,9 @@ void SstOrder(const SharedStringsWriter& strings, const std::vector<std::uint32_
         // The second half's texts in its order of first use: those the first
         // half has keep their place there, the others follow in that order,
         // as one pass over all the cells would have placed them.
-        std::vector<std::uint32_t> moved(back.order.size());
-        for (std::size_t p = 0; p < back.order.size(); ++p) {
-            const std::uint32_t id = back.order[p];
+        std::vector<std::uint32_t> moved(back->order.size());
+        for (std::size_t p = 0; p < back->order.size(); ++p) {
+            const std::uint32_t id = back->order[p];
             const std::string_view text = strings.text(id);
             std::uint32_t place = front.find(id, text, Hash(text), false);
             if (place == kNone) {
