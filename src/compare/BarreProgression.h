@@ -13,9 +13,10 @@ struct BarreProgression {
     int Position = 0;
     std::function<void(const BarreProgression&)> rafraichir;
     // Runs during long steps that do not move the bar (copying large
-    // grids): the window lets pending events run from it. It may throw, as
-    // `rafraichir` may.
+    // grids), once every kLignesParPause rows: the window lets pending
+    // events run from it. It may throw, as `rafraichir` may.
     std::function<void()> patienter;
+    static constexpr int kLignesParPause = 8192;
 
     void laisserPatienter() const {
         if (patienter) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string_view>
 
+#include "compare/BarreProgression.h"
 #include "compare/CleLigne.h"
 
 namespace velmora {
@@ -13,9 +14,8 @@ std::vector<CleEnDouble> ClesEnDouble(const TableSource& grille, int premiereLig
                                       const std::vector<int>& colonnes,
                                       const std::function<void()>& patienter) {
     // A window lets its events run every few thousand rows.
-    constexpr int kLignesParPause = 8192;
     const auto pause = [&patienter](int i) {
-        if (patienter && (i + 1) % kLignesParPause == 0) {
+        if (patienter && (i + 1) % BarreProgression::kLignesParPause == 0) {
             patienter();
         }
     };

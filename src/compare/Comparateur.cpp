@@ -129,10 +129,8 @@ private:
 };
 
 // A copy of a scope as a table of its own, the scope's first cell at [0, 0].
-// The rows copied between two calls of `pause`, which lets a window run
-// its pending events during the copy of a large grid.
-constexpr int kLignesParPause = 8192;
-
+// `pause` runs every BarreProgression::kLignesParPause rows, which lets a
+// window run its pending events during the copy of a large grid.
 std::shared_ptr<const Table> CopierPerimetre(const TableSource& grille, const Perimetre& p,
                                              int largeur, int hauteur,
                                              const std::function<void()>& pause) {
@@ -141,8 +139,9 @@ std::shared_ptr<const Table> CopierPerimetre(const TableSource& grille, const Pe
     const auto* table = dynamic_cast<const Table*>(&grille);
     if (table != nullptr && p.PremiereColonne == 0 && p.PremiereLigne >= 0 &&
         p.PremiereLigne + hauteur <= table->rowCount()) {
-        for (int i = 0; i < hauteur; i += kLignesParPause) {
-            copie->appendRows(*table, p.PremiereLigne + i, std::min(kLignesParPause, hauteur - i));
+        for (int i = 0; i < hauteur; i += BarreProgression::kLignesParPause) {
+            copie->appendRows(*table, p.PremiereLigne + i,
+                              std::min(BarreProgression::kLignesParPause, hauteur - i));
             pause();
         }
         return copie;
@@ -154,7 +153,7 @@ std::shared_ptr<const Table> CopierPerimetre(const TableSource& grille, const Pe
                 grille.cell(p.PremiereColonne + j, p.PremiereLigne + i);
         }
         copie->appendRow(ligne);
-        if ((i + 1) % kLignesParPause == 0) {
+        if ((i + 1) % BarreProgression::kLignesParPause == 0) {
             pause();
         }
     }
