@@ -6,6 +6,7 @@
 #include "workbook/xlsx/XlsxWriter.h"
 
 #include <gtest/gtest.h>
+#include <zip.h>
 
 #include <optional>
 #include <set>
@@ -46,6 +47,32 @@ XlsxWriter::RowSource Lignes(std::size_t sheet) {
     };
 }
 
+// Every member inflated by libzip's own inflater (zlib), which checks the
+// CRC and the size the central directory gives: the sheets are deflated by
+// another library than the one that reads them back in the program.
+void ExpectEveryMemberInflatesWithZlib(const std::string& path) {
+    int error = 0;
+    zip_t* zip = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    ASSERT_NE(zip, nullptr) << "libzip error " << error;
+    std::vector<char> buffer(1 << 16);
+    for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i) {
+        zip_stat_t st;
+        ASSERT_EQ(zip_stat_index(zip, static_cast<zip_uint64_t>(i), 0, &st), 0);
+        SCOPED_TRACE(st.name);
+        zip_file_t* member = zip_fopen_index(zip, static_cast<zip_uint64_t>(i), 0);
+        ASSERT_NE(member, nullptr);
+        zip_uint64_t total = 0;
+        zip_int64_t n = 0;
+        while ((n = zip_fread(member, buffer.data(), buffer.size())) > 0) {
+            total += static_cast<zip_uint64_t>(n);
+        }
+        EXPECT_EQ(n, 0) << zip_error_strerror(zip_file_get_error(member));
+        EXPECT_EQ(total, st.size);
+        zip_fclose(member);
+    }
+    zip_discard(zip);
+}
+
 TEST(XlsxWriterPieces, SheetsOfSeveralPiecesReadBackWhole) {
     const std::vector<int> rowCounts = {12000, 1, 0, 9000};
     static_assert(XlsxWriter::kPieceBytes < 12000 * 300);
@@ -67,6 +94,7 @@ TEST(XlsxWriterPieces, SheetsOfSeveralPiecesReadBackWhole) {
     writer.write(sheets);
 
     EXPECT_TRUE(progressOnCaller);
+    ExpectEveryMemberInflatesWithZlib(path);
     const auto book = WorkbookReader::readFile(path);
     ASSERT_EQ(book->worksheets.size(), rowCounts.size());
     for (std::size_t s = 0; s < rowCounts.size(); ++s) {

@@ -18,8 +18,8 @@ namespace velmora {
 // Writes a workbook of worksheets of text cells with solid background fills
 // as an .xlsx file. The package is a ZIP built by libzip; the sheets' XML is
 // made row by row on a thread of the writer's own while the calling thread
-// deflates the XML made before it (zlib set as libzip sets it) and libzip
-// packs it. A few pieces of about kPieceBytes wait between the two, so
+// deflates the XML made before it (with ISA-L) and libzip packs it. A few
+// pieces of about kPieceBytes wait between the two, so
 // memory stays flat whatever the sheet's size and nothing waits in a
 // temporary file: write() asks for each row in turn, from the top, sheet
 // after sheet.

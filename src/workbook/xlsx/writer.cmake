@@ -6,8 +6,10 @@ target_sources(velmora_workbook_writer PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/XlsxWriter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PieceQueue.cpp
 )
-if(NOT TARGET PkgConfig::ZLIB)
-    pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
+# ISA-L deflates the sheets and sums them for the CRC; libzip deflates the
+# small parts with zlib itself.
+if(NOT TARGET PkgConfig::LIBISAL)
+    pkg_check_modules(LIBISAL REQUIRED IMPORTED_TARGET libisal)
 endif()
-target_link_libraries(velmora_workbook_writer PRIVATE PkgConfig::LIBZIP PkgConfig::ZLIB
+target_link_libraries(velmora_workbook_writer PRIVATE PkgConfig::LIBZIP PkgConfig::LIBISAL
     Threads::Threads)
