@@ -46,6 +46,11 @@ void ContentParser::countRepeated(std::uint64_t copies) {
 
 WorkbookData ContentParser::run() {
     for (;;) {
+        // Blanks between the cells of a row are no one's text.
+        if (rowDepth_ != 0 && cellDepth_ == 0 && skipFrom_ == 0 && styleTextDepth_ == 0 &&
+            plainCell()) {
+            continue;
+        }
         switch (xml_.next()) {
             case XmlScanner::Event::Start:
                 ++depth_;
@@ -343,6 +348,34 @@ void ContentParser::startCell(bool covered) {
     const bool known = facts_.hasNumber || facts_.type == ValueType::Boolean ||
                        (facts_.type == ValueType::String && facts_.hasStringValue);
     wantText_ = !covered_ && (!known || facts_.hasFormula || facts_.calcError);
+}
+
+// A cell in its most frequent form, read in one step: the same steps as
+// for the events next() would have given, <table:table-cell ...>,
+// <text:p>, its text, </text:p> and </table:table-cell>.
+bool ContentParser::plainCell() {
+    if (!plainNamesKnown_) {
+        spellPlainNames();
+    }
+    XmlScanner::PlainElement plain;
+    if (cellName_.empty() || paragraphName_.empty() ||
+        !xml_.plainElement(cellName_, paragraphName_, plain)) {
+        return false;
+    }
+    ++depth_;
+    startCell(false);
+    if (plain.hasChild) {
+        ++depth_;
+        startInCell(QName{Ns::Text, "p"});
+        if (wantText_) {
+            appendToCell(plain.text);
+        }
+        paragraphDepths_.pop_back();
+        --depth_;
+    }
+    endCell();
+    --depth_;
+    return true;
 }
 
 void ContentParser::startInCell(const QName& q) {

@@ -104,6 +104,8 @@ private:
     void startRow();
     void endRow();
     void startCell(bool covered);
+    bool plainCell();
+    void spellPlainNames();
     void endCell();
     void startInCell(const QName& q);
     void appendToCell(std::string_view text);
@@ -153,6 +155,11 @@ private:
     std::string stringValue_;
     std::string text_;
     std::vector<std::size_t> paragraphDepths_;
+    // How this part spells table:table-cell and text:p, for plainCell();
+    // empty when it cannot be told.
+    std::string cellName_;
+    std::string paragraphName_;
+    bool plainNamesKnown_ = false;
 
     std::uint64_t repeatedCells_ = 0;
     std::uint64_t countedBlanks_ = 0;

@@ -31,6 +31,37 @@ constexpr std::array<std::uint8_t, 256> makeNameTable() {
 }
 constexpr std::array<std::uint8_t, 256> kName = makeNameTable();
 
+constexpr std::array<bool, 256> makeStops(std::string_view stops) {
+    std::array<bool, 256> t{};
+    for (const char c : stops) {
+        t[static_cast<unsigned char>(c)] = true;
+    }
+    return t;
+}
+// What ends or spoils a plain attribute value (one next() would decode or
+// refuse), and a plain text.
+constexpr std::array<bool, 256> kValueStop = makeStops("\"<&\n\t\r");
+constexpr std::array<bool, 256> kTextStop = makeStops("<&\r");
+
+bool isName(std::string_view s) {
+    if (s.empty() || (kName[static_cast<unsigned char>(s[0])] & 1) == 0) {
+        return false;
+    }
+    return std::all_of(s.begin() + 1, s.end(),
+                       [](char c) { return (kName[static_cast<unsigned char>(c)] & 2) != 0; });
+}
+
+bool startsWith(const char* p, const char* end, std::string_view what) {
+    return static_cast<std::size_t>(end - p) >= what.size() &&
+           std::memcmp(p, what.data(), what.size()) == 0;
+}
+
+// "</name>" at p.
+bool endTagAt(const char* p, const char* end, std::string_view name) {
+    return static_cast<std::size_t>(end - p) >= name.size() + 3 && p[0] == '<' && p[1] == '/' &&
+           std::memcmp(p + 2, name.data(), name.size()) == 0 && p[2 + name.size()] == '>';
+}
+
 bool isBlank(char c) {
     return c == ' ' || c == '\n' || c == '\t' || c == '\r';
 }
@@ -370,6 +401,110 @@ XmlScanner::Step XmlScanner::scanEndTag() {
     popPending_ = true;
     pos_ = close + 1;
     return Step::Ok;
+}
+
+bool XmlScanner::plainElement(std::string_view name, std::string_view child, PlainElement& out) {
+    if (closeSelf_) {
+        return false;
+    }
+    if (popPending_) {
+        popPending_ = false;
+        openNames_.resize(openStarts_.back());
+        openStarts_.pop_back();
+    }
+    // Outside the root, or where the element and its child would nest too
+    // deep, next() has the checks to make.
+    const std::size_t depthLeft = kMaxXmlDepth - std::min(openStarts_.size(), kMaxXmlDepth);
+    if (openStarts_.empty() || depthLeft == 0 || !isName(name) || !isName(child)) {
+        return false;
+    }
+    const char* const data = buffer_.data();
+    const char* const end = data + end_;
+    const char* p = data + pos_;
+    while (p < end && isBlank(*p)) {
+        ++p;
+    }
+    if (p == end || *p != '<' || !startsWith(p + 1, end, name)) {
+        return false;
+    }
+    const char* const nameAt = p + 1;
+    p = nameAt + name.size();
+    attributes_.clear();
+    bool selfClosing = false;
+    for (;;) {
+        if (p == end) {
+            return false;
+        }
+        if (*p == '>') {
+            ++p;
+            break;
+        }
+        if (*p == '/') {
+            if (end - p < 2 || p[1] != '>') {
+                return false;
+            }
+            selfClosing = true;
+            p += 2;
+            break;
+        }
+        // ' ' name '=' '"' value '"'
+        if (*p != ' ') {
+            return false;
+        }
+        ++p;
+        const char* const attrAt = p;
+        if (p == end || (kName[static_cast<unsigned char>(*p)] & 1) == 0) {
+            return false;
+        }
+        ++p;
+        while (p < end && (kName[static_cast<unsigned char>(*p)] & 2) != 0) {
+            ++p;
+        }
+        const std::string_view attrName(attrAt, static_cast<std::size_t>(p - attrAt));
+        if (end - p < 2 || p[0] != '=' || p[1] != '"' ||
+            (attrName.size() >= 5 && std::memcmp(attrAt, "xmlns", 5) == 0)) {
+            return false;
+        }
+        p += 2;
+        const char* const valueAt = p;
+        while (p < end && !kValueStop[static_cast<unsigned char>(*p)]) {
+            ++p;
+        }
+        if (p == end || *p != '"' || attributes_.size() >= kMaxXmlAttributes) {
+            return false;
+        }
+        attributes_.push_back(
+            Attribute{attrName, std::string_view(valueAt, static_cast<std::size_t>(p - valueAt))});
+        ++p;
+    }
+    out = PlainElement{};
+    if (!selfClosing) {
+        if (p != end && *p == '<' && startsWith(p + 1, end, child) &&
+            static_cast<std::size_t>(end - p) > child.size() + 1 && p[1 + child.size()] == '>') {
+            if (depthLeft < 2) {
+                return false;
+            }
+            p += child.size() + 2;
+            const char* const textAt = p;
+            while (p < end && !kTextStop[static_cast<unsigned char>(*p)]) {
+                ++p;
+            }
+            if (!endTagAt(p, end, child)) {
+                return false;
+            }
+            out.hasChild = true;
+            out.text = std::string_view(textAt, static_cast<std::size_t>(p - textAt));
+            p += child.size() + 3;
+        }
+        if (!endTagAt(p, end, name)) {
+            return false;
+        }
+        p += name.size() + 3;
+    }
+    name_ = std::string_view(nameAt, name.size());
+    decodedUsed_ = 0;
+    pos_ = static_cast<std::size_t>(p - data);
+    return true;
 }
 
 void XmlScanner::decode(std::string& out, const char* begin, const char* end,

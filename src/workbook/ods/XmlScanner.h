@@ -36,6 +36,24 @@ public:
     // Text events only (character data and CDATA sections), decoded.
     std::string_view text() const { return text_; }
 
+    // An element in the form nearly every writer gives a table cell, read
+    // in one step by plainElement(): <name a="v" .../>, or <name a="v" ...>
+    // holding nothing or one <child>text</child>, then </name>.
+    struct PlainElement {
+        bool hasChild = false;
+        std::string_view text;  // the child's text, empty when it has none
+    };
+    // Where the next markup (after blanks) is such an element named `name`,
+    // whole within the bytes at hand: its attributes double-quoted after one
+    // space each, none declaring a namespace, no value holding a reference,
+    // a '<' or a blank other than a space; the child named `child`, without
+    // attributes, its text holding no markup, reference or carriage return:
+    // consumes it and gives what next() would have given, the element's
+    // attributes in attributes() and its name in name(). False, consuming
+    // nothing but those blanks, for any other form, which next() then reads
+    // and checks as usual.
+    bool plainElement(std::string_view name, std::string_view child, PlainElement& out);
+
     [[noreturn]] void fail(const std::string& problem) const;
 
 private:
