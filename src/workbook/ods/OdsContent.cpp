@@ -354,12 +354,11 @@ void ContentParser::startCell(bool covered) {
 // for the events next() would have given, <table:table-cell ...>,
 // <text:p>, its text, </text:p> and </table:table-cell>.
 bool ContentParser::plainCell() {
-    if (!plainNamesKnown_) {
-        spellPlainNames();
+    if (!plainShapeKnown_) {
+        spellPlainShape();
     }
     XmlScanner::PlainElement plain;
-    if (cellName_.empty() || paragraphName_.empty() ||
-        !xml_.plainElement(cellName_, paragraphName_, plain)) {
+    if (!plainShape_ || !xml_.plainElement(*plainShape_, plain)) {
         return false;
     }
     ++depth_;

@@ -52,11 +52,11 @@ void ContentParser::declareNamespaces() {
     // The spreadsheet's own prefixes first: they name almost every element.
     std::stable_partition(prefixes_.begin(), prefixes_.end(),
                           [](const Prefix& p) { return p.ns != Ns::Other; });
-    plainNamesKnown_ = false;
+    plainShapeKnown_ = false;
 }
 
-void ContentParser::spellPlainNames() {
-    plainNamesKnown_ = true;
+void ContentParser::spellPlainShape() {
+    plainShapeKnown_ = true;
     const auto spell = [&](Ns ns, std::string_view local) {
         for (const Prefix& p : prefixes_) {
             if (p.ns != ns) {
@@ -70,8 +70,7 @@ void ContentParser::spellPlainNames() {
         }
         return std::string();
     };
-    cellName_ = spell(Ns::Table, "table-cell");
-    paragraphName_ = spell(Ns::Text, "p");
+    plainShape_ = XmlScanner::PlainShape::of(spell(Ns::Table, "table-cell"), spell(Ns::Text, "p"));
 }
 
 void ContentParser::startStyle(const QName& q) {

@@ -51,15 +51,34 @@ bool isName(std::string_view s) {
                        [](char c) { return (kName[static_cast<unsigned char>(c)] & 2) != 0; });
 }
 
-bool startsWith(const char* p, const char* end, std::string_view what) {
-    return static_cast<std::size_t>(end - p) >= what.size() &&
-           std::memcmp(p, what.data(), what.size()) == 0;
+// The same n bytes at a and b: a word at a time, for the short names and
+// tags of a cell, without a call.
+inline bool sameBytes(const char* a, const char* b, std::size_t n) {
+    if (n < 8) {
+        for (std::size_t i = 0; i < n; ++i) {
+            if (a[i] != b[i]) {
+                return false;
+            }
+        }
+        return true;
+    }
+    std::uint64_t x = 0;
+    std::uint64_t y = 0;
+    for (std::size_t i = 0; i + 8 < n; i += 8) {
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        if (x != y) {
+            return false;
+        }
+    }
+    std::memcpy(&x, a + n - 8, 8);
+    std::memcpy(&y, b + n - 8, 8);
+    return x == y;
 }
 
-// "</name>" at p.
-bool endTagAt(const char* p, const char* end, std::string_view name) {
-    return static_cast<std::size_t>(end - p) >= name.size() + 3 && p[0] == '<' && p[1] == '/' &&
-           std::memcmp(p + 2, name.data(), name.size()) == 0 && p[2 + name.size()] == '>';
+bool startsWith(const char* p, const char* end, std::string_view what) {
+    return static_cast<std::size_t>(end - p) >= what.size() &&
+           sameBytes(p, what.data(), what.size());
 }
 
 bool isBlank(char c) {
@@ -303,6 +322,7 @@ XmlScanner::Step XmlScanner::scanStartTag() {
                 ++at;
             }
             openElement(name);
+            given_ = attributes_;
             // Like the attribute views, the name points into the buffer,
             // which stays put until the next refill.
             name_ = name;
@@ -403,7 +423,20 @@ XmlScanner::Step XmlScanner::scanEndTag() {
     return Step::Ok;
 }
 
-bool XmlScanner::plainElement(std::string_view name, std::string_view child, PlainElement& out) {
+std::optional<XmlScanner::PlainShape> XmlScanner::PlainShape::of(std::string_view name,
+                                                                 std::string_view child) {
+    if (!isName(name) || !isName(child)) {
+        return std::nullopt;
+    }
+    PlainShape shape;
+    shape.open_ = "<" + std::string(name);
+    shape.close_ = "</" + std::string(name) + ">";
+    shape.childOpen_ = "<" + std::string(child) + ">";
+    shape.childClose_ = "</" + std::string(child) + ">";
+    return shape;
+}
+
+bool XmlScanner::plainElement(const PlainShape& shape, PlainElement& out) {
     if (closeSelf_) {
         return false;
     }
@@ -415,7 +448,7 @@ bool XmlScanner::plainElement(std::string_view name, std::string_view child, Pla
     // Outside the root, or where the element and its child would nest too
     // deep, next() has the checks to make.
     const std::size_t depthLeft = kMaxXmlDepth - std::min(openStarts_.size(), kMaxXmlDepth);
-    if (openStarts_.empty() || depthLeft == 0 || !isName(name) || !isName(child)) {
+    if (openStarts_.empty() || depthLeft == 0) {
         return false;
     }
     const char* const data = buffer_.data();
@@ -424,12 +457,12 @@ bool XmlScanner::plainElement(std::string_view name, std::string_view child, Pla
     while (p < end && isBlank(*p)) {
         ++p;
     }
-    if (p == end || *p != '<' || !startsWith(p + 1, end, name)) {
+    if (!startsWith(p, end, shape.open_)) {
         return false;
     }
     const char* const nameAt = p + 1;
-    p = nameAt + name.size();
-    attributes_.clear();
+    p += shape.open_.size();
+    std::size_t count = 0;
     bool selfClosing = false;
     for (;;) {
         if (p == end) {
@@ -448,21 +481,29 @@ bool XmlScanner::plainElement(std::string_view name, std::string_view child, Pla
             break;
         }
         // ' ' name '=' '"' value '"'
-        if (*p != ' ') {
+        if (*p != ' ' || count == kPlainAttributes) {
             return false;
         }
         ++p;
         const char* const attrAt = p;
-        if (p == end || (kName[static_cast<unsigned char>(*p)] & 1) == 0) {
-            return false;
-        }
-        ++p;
-        while (p < end && (kName[static_cast<unsigned char>(*p)] & 2) != 0) {
+        // Cells in a row mostly name the same attributes in the same order.
+        std::string& known = plainNames_[count];
+        if (static_cast<std::size_t>(end - p) > known.size() && !known.empty() &&
+            sameBytes(p, known.data(), known.size()) && p[known.size()] == '=') {
+            p += known.size();
+        } else {
+            if (p == end || (kName[static_cast<unsigned char>(*p)] & 1) == 0) {
+                return false;
+            }
             ++p;
+            while (p < end && (kName[static_cast<unsigned char>(*p)] & 2) != 0) {
+                ++p;
+            }
+            known.assign(attrAt, p);
         }
-        const std::string_view attrName(attrAt, static_cast<std::size_t>(p - attrAt));
+        const auto attrSize = static_cast<std::size_t>(p - attrAt);
         if (end - p < 2 || p[0] != '=' || p[1] != '"' ||
-            (attrName.size() >= 5 && std::memcmp(attrAt, "xmlns", 5) == 0)) {
+            (attrSize >= 5 && std::memcmp(attrAt, "xmlns", 5) == 0)) {
             return false;
         }
         p += 2;
@@ -470,38 +511,39 @@ bool XmlScanner::plainElement(std::string_view name, std::string_view child, Pla
         while (p < end && !kValueStop[static_cast<unsigned char>(*p)]) {
             ++p;
         }
-        if (p == end || *p != '"' || attributes_.size() >= kMaxXmlAttributes) {
+        if (p == end || *p != '"') {
             return false;
         }
-        attributes_.push_back(
-            Attribute{attrName, std::string_view(valueAt, static_cast<std::size_t>(p - valueAt))});
+        plainAttributes_[count++] =
+            Attribute{std::string_view(attrAt, attrSize),
+                      std::string_view(valueAt, static_cast<std::size_t>(p - valueAt))};
         ++p;
     }
     out = PlainElement{};
     if (!selfClosing) {
-        if (p != end && *p == '<' && startsWith(p + 1, end, child) &&
-            static_cast<std::size_t>(end - p) > child.size() + 1 && p[1 + child.size()] == '>') {
+        if (startsWith(p, end, shape.childOpen_)) {
             if (depthLeft < 2) {
                 return false;
             }
-            p += child.size() + 2;
+            p += shape.childOpen_.size();
             const char* const textAt = p;
             while (p < end && !kTextStop[static_cast<unsigned char>(*p)]) {
                 ++p;
             }
-            if (!endTagAt(p, end, child)) {
+            if (!startsWith(p, end, shape.childClose_)) {
                 return false;
             }
             out.hasChild = true;
             out.text = std::string_view(textAt, static_cast<std::size_t>(p - textAt));
-            p += child.size() + 3;
+            p += shape.childClose_.size();
         }
-        if (!endTagAt(p, end, name)) {
+        if (!startsWith(p, end, shape.close_)) {
             return false;
         }
-        p += name.size() + 3;
+        p += shape.close_.size();
     }
-    name_ = std::string_view(nameAt, name.size());
+    name_ = std::string_view(nameAt, shape.open_.size() - 1);
+    given_ = std::span<const Attribute>(plainAttributes_.data(), count);
     decodedUsed_ = 0;
     pos_ = static_cast<std::size_t>(p - data);
     return true;

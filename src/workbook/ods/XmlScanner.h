@@ -1,8 +1,11 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,27 +35,41 @@ public:
     // The qualified name of the element a Start or End event is about.
     std::string_view name() const { return name_; }
     // Start events only.
-    const std::vector<Attribute>& attributes() const { return attributes_; }
+    std::span<const Attribute> attributes() const { return given_; }
     // Text events only (character data and CDATA sections), decoded.
     std::string_view text() const { return text_; }
 
     // An element in the form nearly every writer gives a table cell, read
     // in one step by plainElement(): <name a="v" .../>, or <name a="v" ...>
     // holding nothing or one <child>text</child>, then </name>.
+    class PlainShape {
+    public:
+        // Empty unless both are XML names.
+        static std::optional<PlainShape> of(std::string_view name, std::string_view child);
+
+    private:
+        friend class XmlScanner;
+        PlainShape() = default;
+        std::string open_;        // <name
+        std::string close_;       // </name>
+        std::string childOpen_;   // <child>
+        std::string childClose_;  // </child>
+    };
     struct PlainElement {
         bool hasChild = false;
         std::string_view text;  // the child's text, empty when it has none
     };
-    // Where the next markup (after blanks) is such an element named `name`,
-    // whole within the bytes at hand: its attributes double-quoted after one
-    // space each, none declaring a namespace, no value holding a reference,
-    // a '<' or a blank other than a space; the child named `child`, without
+    // Where the next markup (after blanks) is such an element, whole within
+    // the bytes at hand: at most kPlainAttributes attributes, double-quoted
+    // after one space each, none declaring a namespace, no value holding a
+    // reference, a '<' or a blank other than a space; the child without
     // attributes, its text holding no markup, reference or carriage return:
     // consumes it and gives what next() would have given, the element's
     // attributes in attributes() and its name in name(). False, consuming
-    // nothing but those blanks, for any other form, which next() then reads
-    // and checks as usual.
-    bool plainElement(std::string_view name, std::string_view child, PlainElement& out);
+    // nothing, for any other form, which next() then reads and checks as
+    // usual.
+    bool plainElement(const PlainShape& shape, PlainElement& out);
+    static constexpr std::size_t kPlainAttributes = 16;
 
     [[noreturn]] void fail(const std::string& problem) const;
 
@@ -84,6 +101,10 @@ private:
     std::string_view text_;
     std::string textBuffer_;
     std::vector<Attribute> attributes_;
+    std::array<Attribute, kPlainAttributes> plainAttributes_;
+    std::span<const Attribute> given_;  // attributes_ or plainAttributes_
+    // The attribute names plainElement() last checked, by place.
+    std::array<std::string, kPlainAttributes> plainNames_;
     std::deque<std::string> decodedValues_;
     std::size_t decodedUsed_ = 0;
 
