@@ -143,6 +143,23 @@ std::string truncatedInACell() {
     return xml.substr(0, xml.find("R24C25"));
 }
 
+// More attribute names than the scanner numbers, at places that change
+// from cell to cell.
+std::string manyAttributeNames() {
+    std::string cells;
+    for (int i = 0; i < 150; ++i) {
+        std::string attributes;
+        for (int k = 0; k < i % 5; ++k) {
+            attributes += " x:a" + std::to_string((i * 7 + k) % 90) + "=\"1\"";
+        }
+        const std::string type = " office:value-type=\"float\"";
+        const std::string value = " office:value=\"" + std::to_string(i) + "\"";
+        attributes = i % 2 == 0 ? attributes + type + value : value + attributes + type;
+        cells += "<table:table-cell" + attributes + "/>";
+    }
+    return contenuOds(table(row(cells)));
+}
+
 std::string nested(int depth, const std::string& inner) {
     std::string open;
     std::string close;
@@ -262,6 +279,12 @@ INSTANTIATE_TEST_SUITE_P(
                                    "</table:table-cell><q:table-cell office:value-type=\"string\">"
                                    "<text:p>r</text:p></q:table-cell>"))),
             "1:0 1 0"},
+        PlainCase{"manyAttributeNames", manyAttributeNames(), "0:149 1 0 4639446488005476352"},
+        PlainCase{"officeDeclaredOnTheWay",
+                  document("", table(row(kNumber + kString) +
+                                     "<table:table-row xmlns:office=\"urn:other\">" + kNumber +
+                                     "</table:table-row>")),
+                  "1:0 0 0"},
         PlainCase{"declaredOnTheCell",
                   contenuOds(table(
                       row(R"(<table:table-cell xmlns:office="urn:other" office:value-type="float" )"

@@ -266,6 +266,50 @@ void ContentParser::endRow() {
     row_ = std::min(row_ + rowRepeat_, kMaxRows);
 }
 
+ContentParser::CellAttribute ContentParser::cellAttributeOf(const XmlScanner::Attribute& a) {
+    if (a.nameId < cellAttributes_.size() && cellAttributes_[a.nameId] != CellAttribute::Unknown) {
+        return cellAttributes_[a.nameId];
+    }
+    const QName an = resolve(a.name);
+    CellAttribute what = CellAttribute::Other;
+    if (an.ns == Ns::Table) {
+        if (an.local == "number-columns-repeated") {
+            what = CellAttribute::ColumnsRepeated;
+        } else if (an.local == "number-columns-spanned") {
+            what = CellAttribute::ColumnsSpanned;
+        } else if (an.local == "number-rows-spanned") {
+            what = CellAttribute::RowsSpanned;
+        } else if (an.local == "formula") {
+            what = CellAttribute::Formula;
+        } else if (an.local == "style-name") {
+            what = CellAttribute::StyleName;
+        }
+    } else if (an.ns == Ns::Office) {
+        if (an.local == "value-type") {
+            what = CellAttribute::ValueType;
+        } else if (an.local == "value") {
+            what = CellAttribute::Value;
+        } else if (an.local == "date-value") {
+            what = CellAttribute::DateValue;
+        } else if (an.local == "time-value") {
+            what = CellAttribute::TimeValue;
+        } else if (an.local == "boolean-value") {
+            what = CellAttribute::BooleanValue;
+        } else if (an.local == "string-value") {
+            what = CellAttribute::StringValue;
+        }
+    } else if (an.ns == Ns::Calcext && an.local == "value-type") {
+        what = CellAttribute::CalcValueType;
+    }
+    if (a.nameId != XmlScanner::kNoNameId) {
+        if (cellAttributes_.size() <= a.nameId) {
+            cellAttributes_.resize(a.nameId + 1u, CellAttribute::Unknown);
+        }
+        cellAttributes_[a.nameId] = what;
+    }
+    return what;
+}
+
 void ContentParser::startCell(bool covered) {
     cellDepth_ = depth_;
     covered_ = covered;
@@ -280,38 +324,49 @@ void ContentParser::startCell(bool covered) {
     std::string_view dateValue;
     std::string_view timeValue;
     for (const XmlScanner::Attribute& a : xml_.attributes()) {
-        const QName an = resolve(a.name);
-        if (an.ns == Ns::Table) {
-            if (an.local == "number-columns-repeated") {
+        switch (cellAttributeOf(a)) {
+            case CellAttribute::ColumnsRepeated:
                 cellRepeat_ = countOf(a.value);
-            } else if (an.local == "number-columns-spanned") {
+                break;
+            case CellAttribute::ColumnsSpanned:
                 columnsSpanned_ = countOf(a.value);
-            } else if (an.local == "number-rows-spanned") {
+                break;
+            case CellAttribute::RowsSpanned:
                 rowsSpanned_ = countOf(a.value);
-            } else if (an.local == "formula") {
+                break;
+            case CellAttribute::Formula:
                 facts_.hasFormula = true;
-            } else if (an.local == "style-name") {
+                break;
+            case CellAttribute::StyleName:
                 cellStyle = a.value;
                 styled = true;
-            }
-        } else if (an.ns == Ns::Office) {
-            if (an.local == "value-type") {
+                break;
+            case CellAttribute::ValueType:
                 facts_.type = valueTypeOf(a.value);
-            } else if (an.local == "value") {
+                break;
+            case CellAttribute::Value:
                 value = a.value;
-            } else if (an.local == "date-value") {
+                break;
+            case CellAttribute::DateValue:
                 dateValue = a.value;
-            } else if (an.local == "time-value") {
+                break;
+            case CellAttribute::TimeValue:
                 timeValue = a.value;
-            } else if (an.local == "boolean-value") {
+                break;
+            case CellAttribute::BooleanValue:
                 facts_.boolean = a.value == "true" || a.value == "1" || a.value == "TRUE";
-            } else if (an.local == "string-value") {
+                break;
+            case CellAttribute::StringValue:
                 facts_.hasStringValue = true;
                 stringValue_.assign(a.value);
-            }
-        } else if (an.ns == Ns::Calcext && an.local == "value-type") {
-            facts_.calcError = a.value == "error";
-            facts_.calcBoolean = a.value == "boolean";
+                break;
+            case CellAttribute::CalcValueType:
+                facts_.calcError = a.value == "error";
+                facts_.calcBoolean = a.value == "boolean";
+                break;
+            case CellAttribute::Other:
+            case CellAttribute::Unknown:
+                break;
         }
     }
     std::optional<double> n;

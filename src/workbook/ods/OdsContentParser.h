@@ -135,6 +135,24 @@ private:
     void endTable();
     void startRow();
     void endRow();
+    // What an attribute of a table:table-cell gives.
+    enum class CellAttribute : std::uint8_t {
+        Unknown,  // not worked out yet
+        Other,
+        ColumnsRepeated,
+        ColumnsSpanned,
+        RowsSpanned,
+        Formula,
+        StyleName,
+        ValueType,
+        Value,
+        DateValue,
+        TimeValue,
+        BooleanValue,
+        StringValue,
+        CalcValueType,
+    };
+    CellAttribute cellAttributeOf(const XmlScanner::Attribute& a);
     void startCell(bool covered);
     bool plainCell();
     void spellPlainShape();
@@ -191,6 +209,9 @@ private:
     // plainCell(); empty when it cannot be told.
     std::optional<XmlScanner::PlainShape> plainShape_;
     bool plainShapeKnown_ = false;
+    // By the scanner's name numbers: what each name gives in a cell, while
+    // the prefixes stay as they are.
+    std::vector<CellAttribute> cellAttributes_;
 
     std::uint64_t repeatedCells_ = 0;
     std::uint64_t countedBlanks_ = 0;

@@ -53,6 +53,7 @@ void ContentParser::declareNamespaces() {
     std::stable_partition(prefixes_.begin(), prefixes_.end(),
                           [](const Prefix& p) { return p.ns != Ns::Other; });
     plainShapeKnown_ = false;
+    cellAttributes_.clear();
 }
 
 void ContentParser::spellPlainShape() {

@@ -95,6 +95,9 @@ const char* find(const char* begin, const char* end, std::string_view what) {
 XmlScanner::XmlScanner(ByteSource& source, std::string label, std::string part)
     : source_(source), label_(std::move(label)), part_(std::move(part)) {
     buffer_.resize(kFirstChunk);
+    for (auto& ways : recentNames_) {
+        ways.fill(kNoNameId);
+    }
 }
 
 void XmlScanner::fail(const std::string& problem) const {
@@ -436,6 +439,19 @@ std::optional<XmlScanner::PlainShape> XmlScanner::PlainShape::of(std::string_vie
     return shape;
 }
 
+std::uint16_t XmlScanner::numberName(std::string_view name) {
+    for (std::size_t i = 0; i < plainNames_.size(); ++i) {
+        if (plainNames_[i] == name) {
+            return static_cast<std::uint16_t>(i);
+        }
+    }
+    if (plainNames_.size() == kPlainNames) {
+        return kNoNameId;
+    }
+    plainNames_.emplace_back(name);
+    return static_cast<std::uint16_t>(plainNames_.size() - 1);
+}
+
 bool XmlScanner::plainElement(const PlainShape& shape, PlainElement& out) {
     if (closeSelf_) {
         return false;
@@ -486,12 +502,22 @@ bool XmlScanner::plainElement(const PlainShape& shape, PlainElement& out) {
         }
         ++p;
         const char* const attrAt = p;
-        // Cells in a row mostly name the same attributes in the same order.
-        std::string& known = plainNames_[count];
-        if (static_cast<std::size_t>(end - p) > known.size() && !known.empty() &&
-            sameBytes(p, known.data(), known.size()) && p[known.size()] == '=') {
-            p += known.size();
-        } else {
+        // Cells in a row mostly name the same attributes in the same order:
+        // a name met lately at this place needs only a comparison.
+        std::uint16_t id = kNoNameId;
+        for (const std::uint16_t way : recentNames_[count]) {
+            if (way == kNoNameId) {
+                break;
+            }
+            const std::string& known = plainNames_[way];
+            if (static_cast<std::size_t>(end - p) > known.size() &&
+                sameBytes(p, known.data(), known.size()) && p[known.size()] == '=') {
+                id = way;
+                p += known.size();
+                break;
+            }
+        }
+        if (id == kNoNameId) {
             if (p == end || (kName[static_cast<unsigned char>(*p)] & 1) == 0) {
                 return false;
             }
@@ -499,7 +525,11 @@ bool XmlScanner::plainElement(const PlainShape& shape, PlainElement& out) {
             while (p < end && (kName[static_cast<unsigned char>(*p)] & 2) != 0) {
                 ++p;
             }
-            known.assign(attrAt, p);
+            id = numberName(std::string_view(attrAt, static_cast<std::size_t>(p - attrAt)));
+            if (id != kNoNameId) {
+                recentNames_[count][nextWay_[count]] = id;
+                nextWay_[count] = static_cast<std::uint8_t>((nextWay_[count] + 1) % kWays);
+            }
         }
         const auto attrSize = static_cast<std::size_t>(p - attrAt);
         if (end - p < 2 || p[0] != '=' || p[1] != '"' ||
@@ -516,7 +546,7 @@ bool XmlScanner::plainElement(const PlainShape& shape, PlainElement& out) {
         }
         plainAttributes_[count++] =
             Attribute{std::string_view(attrAt, attrSize),
-                      std::string_view(valueAt, static_cast<std::size_t>(p - valueAt))};
+                      std::string_view(valueAt, static_cast<std::size_t>(p - valueAt)), id};
         ++p;
     }
     out = PlainElement{};

@@ -24,9 +24,15 @@ namespace velmora::ods {
 class XmlScanner {
 public:
     enum class Event { Start, End, Text, Done };
+    // What plainElement() gives for a name it has not numbered.
+    static constexpr std::uint16_t kNoNameId = 0xFFFF;
     struct Attribute {
         std::string_view name;
         std::string_view value;  // decoded
+        // For an attribute plainElement() read: a number that stands for
+        // the same name each time it comes again in the part; kNoNameId
+        // otherwise.
+        std::uint16_t nameId = kNoNameId;
     };
 
     XmlScanner(ByteSource& source, std::string label, std::string part);
@@ -103,8 +109,15 @@ private:
     std::vector<Attribute> attributes_;
     std::array<Attribute, kPlainAttributes> plainAttributes_;
     std::span<const Attribute> given_;  // attributes_ or plainAttributes_
-    // The attribute names plainElement() last checked, by place.
-    std::array<std::string, kPlainAttributes> plainNames_;
+    // The attribute names plainElement() checked (the first kPlainNames),
+    // numbered by their place here, and at each place in a tag the ones
+    // met there lately, the likeliest to come again.
+    static constexpr std::size_t kPlainNames = 64;
+    static constexpr std::size_t kWays = 4;
+    std::vector<std::string> plainNames_;
+    std::array<std::array<std::uint16_t, kWays>, kPlainAttributes> recentNames_{};
+    std::array<std::uint8_t, kPlainAttributes> nextWay_{};
+    std::uint16_t numberName(std::string_view name);
     std::deque<std::string> decodedValues_;
     std::size_t decodedUsed_ = 0;
 
