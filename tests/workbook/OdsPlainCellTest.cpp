@@ -6,7 +6,10 @@
 // or the same error, byte for byte.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <random>
 #include <sstream>
@@ -18,6 +21,7 @@
 #include "workbook/WorkbookData.h"
 #include "workbook/ods/ByteSource.h"
 #include "workbook/ods/OdsContent.h"
+#include "workbook/ods/OdsValues.h"
 
 namespace velmora {
 namespace {
@@ -389,6 +393,76 @@ TEST(OdsPlainCells, RandomRowsReadAsEventByEvent) {
     ASSERT_EQ(reference.find("error"), std::string::npos) << reference.substr(0, 500);
     for (const std::size_t step : {kWhole, std::size_t{3}, std::size_t{4093}, std::size_t{65537}}) {
         EXPECT_EQ(readAs(xml, step), reference) << "read " << step << " bytes at a time";
+    }
+}
+
+// Numbers of the frequent forms are worked out without from_chars: they
+// must come out as the same doubles, bit for bit, and the other forms
+// still go through it.
+TEST(OdsPlainCells, NumbersReadAsFromCharsReadsThem) {
+    const auto fromChars = [](const std::string& s) -> std::optional<double> {
+        double v = 0;
+        const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+        if (ec != std::errc{} || end != s.data() + s.size()) {
+            return std::nullopt;
+        }
+        return v;
+    };
+    const auto same = [&](const std::string& s) {
+        const auto ours = ods::parseNumber(s);
+        const auto theirs = fromChars(s);
+        ASSERT_EQ(ours.has_value(), theirs.has_value()) << s;
+        if (ours) {
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(*ours), std::bit_cast<std::uint64_t>(*theirs))
+                << s;
+        }
+    };
+    for (const char* s : {"0",
+                          "-0",
+                          "0.0",
+                          "-0.0",
+                          "29",
+                          "10.25",
+                          "-12.5",
+                          "007",
+                          "0.1",
+                          "0.3",
+                          "1.005",
+                          "123456789012345",
+                          "1234567890123456",
+                          "12345678901234567890",
+                          "0.000000000000001",
+                          "9007199254740993",
+                          "999999999999999.9",
+                          "1.",
+                          ".5",
+                          "-.5",
+                          "-",
+                          ".",
+                          "1..2",
+                          "1.2.3",
+                          "1e5",
+                          "1E-3",
+                          "0x10",
+                          "inf",
+                          "nan",
+                          "12a",
+                          "--1",
+                          "1-"}) {
+        same(s);
+    }
+    std::mt19937_64 random(20261213);
+    for (int i = 0; i < 200000; ++i) {
+        const int digits = 1 + static_cast<int>(random() % 17);
+        std::string s = random() % 4 == 0 ? "-" : "";
+        const int point = static_cast<int>(random() % (digits + 1));
+        for (int d = 0; d < digits; ++d) {
+            if (d == point && d > 0) {
+                s += '.';
+            }
+            s += static_cast<char>('0' + random() % 10);
+        }
+        same(s);
     }
 }
 

@@ -2,10 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include "workbook/ErreurClasseur.h"
 #include "workbook/XmlEntities.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace velmora::ods {
 namespace {
@@ -30,18 +35,6 @@ constexpr std::array<std::uint8_t, 256> makeNameTable() {
     return t;
 }
 constexpr std::array<std::uint8_t, 256> kName = makeNameTable();
-
-constexpr std::array<bool, 256> makeStops(std::string_view stops) {
-    std::array<bool, 256> t{};
-    for (const char c : stops) {
-        t[static_cast<unsigned char>(c)] = true;
-    }
-    return t;
-}
-// What ends or spoils a plain attribute value (one next() would decode or
-// refuse), and a plain text.
-constexpr std::array<bool, 256> kValueStop = makeStops("\"<&\n\t\r");
-constexpr std::array<bool, 256> kTextStop = makeStops("<&\r");
 
 bool isName(std::string_view s) {
     if (s.empty() || (kName[static_cast<unsigned char>(s[0])] & 1) == 0) {
@@ -74,6 +67,28 @@ inline bool sameBytes(const char* a, const char* b, std::size_t n) {
     std::memcpy(&x, a + n - 8, 8);
     std::memcpy(&y, b + n - 8, 8);
     return x == y;
+}
+
+// The first byte in [p, end) that is one of `stops`, or end: sixteen bytes
+// at a time where the processor can, so that a short value or text costs no
+// branch per byte.
+template <char... stops>
+inline const char* findStop(const char* p, const char* end) {
+#if defined(__SSE2__)
+    while (end - p >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i hits = (_mm_cmpeq_epi8(bytes, _mm_set1_epi8(stops)) | ...);
+        const int mask = _mm_movemask_epi8(hits);
+        if (mask != 0) {
+            return p + std::countr_zero(static_cast<unsigned>(mask));
+        }
+        p += 16;
+    }
+#endif
+    while (p < end && ((*p != stops) && ...)) {
+        ++p;
+    }
+    return p;
 }
 
 bool startsWith(const char* p, const char* end, std::string_view what) {
@@ -538,9 +553,7 @@ bool XmlScanner::plainElement(const PlainShape& shape, PlainElement& out) {
         }
         p += 2;
         const char* const valueAt = p;
-        while (p < end && !kValueStop[static_cast<unsigned char>(*p)]) {
-            ++p;
-        }
+        p = findStop<'"', '<', '&', '\n', '\t', '\r'>(p, end);
         if (p == end || *p != '"') {
             return false;
         }
@@ -557,9 +570,7 @@ bool XmlScanner::plainElement(const PlainShape& shape, PlainElement& out) {
             }
             p += shape.childOpen_.size();
             const char* const textAt = p;
-            while (p < end && !kTextStop[static_cast<unsigned char>(*p)]) {
-                ++p;
-            }
+            p = findStop<'<', '&', '\r'>(p, end);
             if (!startsWith(p, end, shape.childClose_)) {
                 return false;
             }
