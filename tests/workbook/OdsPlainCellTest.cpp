@@ -379,15 +379,22 @@ TEST(OdsPlainCells, RandomRowsReadAsEventByEvent) {
     };
     std::mt19937 random(20261213);
     std::uniform_int_distribution<std::size_t> pick(0, forms.size() - 1);
+    // Two tables, the first dense and short: the room it is given from its
+    // first rows is foretold for the whole part.
+    std::string first;
     std::string rows;
     for (int r = 0; r < 4000; ++r) {
+        if (r == 400) {
+            first = table(rows);
+            rows.clear();
+        }
         std::string cells;
         for (int c = 0; c < 20; ++c) {
             cells += forms[pick(random)];
         }
         rows += row(cells, r % 97 == 0 ? R"( table:number-rows-repeated="2")" : "");
     }
-    const std::string xml = contenuOds(table(rows));
+    const std::string xml = contenuOds(first + table(rows));
     ASSERT_GT(xml.size(), 4u << 20);
     const std::string reference = readAs(xml, 1);
     ASSERT_EQ(reference.find("error"), std::string::npos) << reference.substr(0, 500);

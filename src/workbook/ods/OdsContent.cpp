@@ -198,6 +198,8 @@ void ContentParser::startTable() {
     }
     sheet_ = std::make_shared<SheetData>();
     row_ = 0;
+    tableFrom_ = xml_.offset();
+    cellsReserved_ = false;
     columnStyles_.clear();
     columnStyleNames_.clear();
 }
@@ -264,6 +266,27 @@ void ContentParser::endRow() {
         }
     }
     row_ = std::min(row_ + rowRepeat_, kMaxRows);
+    if (!cellsReserved_ && sheet_->cellCount() >= kCellsBeforeReserving) {
+        reserveCells();
+    }
+}
+
+// Room for the table's cells as its first rows foretell them, should the
+// rest of the part be like them: only a hint, within a bound, that spares
+// the copies of a growing array and the memory they touch.
+void ContentParser::reserveCells() {
+    cellsReserved_ = true;
+    const std::uint64_t at = xml_.offset();
+    if (partSize_ <= at || at <= tableFrom_) {
+        return;
+    }
+    const long double perByte =
+        static_cast<long double>(sheet_->cellCount()) / static_cast<long double>(at - tableFrom_);
+    // A sixteenth more than foretold: the array is trimmed at the end only
+    // past an eighth too many.
+    const long double cells = perByte * static_cast<long double>(partSize_ - tableFrom_) * 17 / 16;
+    sheet_->reserve(
+        static_cast<std::size_t>(std::min(cells, static_cast<long double>(kMostReserved))));
 }
 
 ContentParser::CellAttribute ContentParser::cellAttributeOf(const XmlScanner::Attribute& a) {

@@ -34,6 +34,10 @@ constexpr std::size_t kMaxCellText = std::size_t{256} << 20;
 // Blanks written as counts (text:s text:c="N"), over the whole workbook: a
 // few bytes can stand for millions of them.
 constexpr std::uint64_t kMaxCountedBlanks = std::uint64_t{64} << 20;
+// A table's cells are given room once this many are read, for as many as
+// the rest of the part foretells, at most kMostReserved (128 MB).
+constexpr std::size_t kCellsBeforeReserving = 4096;
+constexpr std::uint64_t kMostReserved = std::uint64_t{1} << 23;
 
 enum class Ns : std::uint8_t { Other, Office, Table, Text, Style, Calcext, Number };
 
@@ -61,7 +65,11 @@ class ContentParser {
 public:
     ContentParser(ByteSource& source, const std::string& label, const std::string& part,
                   OdsStyles& styles, bool stylesOnly)
-        : xml_(source, label, part), part_(part), styles_(styles), stylesOnly_(stylesOnly) {
+        : xml_(source, label, part),
+          part_(part),
+          styles_(styles),
+          stylesOnly_(stylesOnly),
+          partSize_(source.sizeHint()) {
         book_.fileName = label;
         book_.codePage = 65001;
         // The usual prefixes, for parts that use them without declaring them.
@@ -135,6 +143,7 @@ private:
     void endTable();
     void startRow();
     void endRow();
+    void reserveCells();
     // What an attribute of a table:table-cell gives.
     enum class CellAttribute : std::uint8_t {
         Unknown,  // not worked out yet
@@ -185,6 +194,9 @@ private:
     std::string tableStyleName_;
     std::shared_ptr<SheetData> sheet_;
     std::uint64_t row_ = 0;
+    std::uint64_t partSize_;       // 0 when not known
+    std::uint64_t tableFrom_ = 0;  // where the table's rows start in the part
+    bool cellsReserved_ = false;
     // Default cell style of each column: 0 none, else 1 + index in the names.
     std::vector<std::uint32_t> columnStyles_;
     std::vector<std::string> columnStyleNames_;

@@ -77,6 +77,9 @@ public:
     bool plainElement(const PlainShape& shape, PlainElement& out);
     static constexpr std::size_t kPlainAttributes = 16;
 
+    // Bytes of the part read so far, up to the current place.
+    std::uint64_t offset() const { return consumed_ + pos_; }
+
     [[noreturn]] void fail(const std::string& problem) const;
 
 private:
