@@ -2,9 +2,15 @@
 // cells, about 500 MB of content XML), written here on first use. Targets:
 // import into the grid under 3 s and under 600 MB; a keyed velmora-compare of
 // two such workbooks, whole process, under 1 s. content.xml is inflated by
-// ISA-L on a second thread; the time goes into scanning its markup. bench/ods_figures.sh runs
-// one benchmark per process under /usr/bin/time -v for the peak memory and
-// times LibreOffice's import of the same file beside it.
+// ISA-L on a second thread while the first scans it; a cell in the form
+// LibreOffice writes (<table:table-cell a="v" ...><text:p>text</text:p>
+// </table:table-cell>) is read in one step, any other event by event, and a
+// table's cell array is sized once from its first rows. What is left goes
+// into that one-step scan, the cells' values (numbers, dates, the string
+// pool), inflating, and the import's conversion of values to texts.
+// bench/ods_figures.sh runs one benchmark per process under /usr/bin/time -v
+// for the peak memory and times LibreOffice's import of the same file beside
+// it.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <zip.h>

@@ -6,6 +6,7 @@ if(NOT TARGET PkgConfig::LIBZIP)
 endif()
 velmora_gtest(velmora_ods_tests
     ${CMAKE_CURRENT_LIST_DIR}/OdsReaderTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/OdsPlainCellTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OdsCorpusTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OdsTwinTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ZipInflaterTest.cpp

@@ -46,6 +46,11 @@ void ContentParser::countRepeated(std::uint64_t copies) {
 
 WorkbookData ContentParser::run() {
     for (;;) {
+        // Blanks between the cells of a row are no one's text.
+        if (rowDepth_ != 0 && cellDepth_ == 0 && skipFrom_ == 0 && styleTextDepth_ == 0 &&
+            plainCell()) {
+            continue;
+        }
         switch (xml_.next()) {
             case XmlScanner::Event::Start:
                 ++depth_;
@@ -193,6 +198,8 @@ void ContentParser::startTable() {
     }
     sheet_ = std::make_shared<SheetData>();
     row_ = 0;
+    tableFrom_ = xml_.offset();
+    cellsReserved_ = false;
     columnStyles_.clear();
     columnStyleNames_.clear();
 }
@@ -259,6 +266,71 @@ void ContentParser::endRow() {
         }
     }
     row_ = std::min(row_ + rowRepeat_, kMaxRows);
+    if (!cellsReserved_ && sheet_->cellCount() >= kCellsBeforeReserving) {
+        reserveCells();
+    }
+}
+
+// Room for the table's cells as its first rows foretell them, should the
+// rest of the part be like them: only a hint, within a bound, that spares
+// the copies of a growing array and the memory they touch.
+void ContentParser::reserveCells() {
+    cellsReserved_ = true;
+    const std::uint64_t at = xml_.offset();
+    if (partSize_ <= at || at <= tableFrom_) {
+        return;
+    }
+    const long double perByte =
+        static_cast<long double>(sheet_->cellCount()) / static_cast<long double>(at - tableFrom_);
+    // A sixteenth more than foretold: the array is trimmed at the end only
+    // past an eighth too many.
+    const long double cells = perByte * static_cast<long double>(partSize_ - tableFrom_) * 17 / 16;
+    sheet_->reserve(
+        static_cast<std::size_t>(std::min(cells, static_cast<long double>(kMostReserved))));
+}
+
+ContentParser::CellAttribute ContentParser::cellAttributeOf(const XmlScanner::Attribute& a) {
+    if (a.nameId < cellAttributes_.size() && cellAttributes_[a.nameId] != CellAttribute::Unknown) {
+        return cellAttributes_[a.nameId];
+    }
+    const QName an = resolve(a.name);
+    CellAttribute what = CellAttribute::Other;
+    if (an.ns == Ns::Table) {
+        if (an.local == "number-columns-repeated") {
+            what = CellAttribute::ColumnsRepeated;
+        } else if (an.local == "number-columns-spanned") {
+            what = CellAttribute::ColumnsSpanned;
+        } else if (an.local == "number-rows-spanned") {
+            what = CellAttribute::RowsSpanned;
+        } else if (an.local == "formula") {
+            what = CellAttribute::Formula;
+        } else if (an.local == "style-name") {
+            what = CellAttribute::StyleName;
+        }
+    } else if (an.ns == Ns::Office) {
+        if (an.local == "value-type") {
+            what = CellAttribute::ValueType;
+        } else if (an.local == "value") {
+            what = CellAttribute::Value;
+        } else if (an.local == "date-value") {
+            what = CellAttribute::DateValue;
+        } else if (an.local == "time-value") {
+            what = CellAttribute::TimeValue;
+        } else if (an.local == "boolean-value") {
+            what = CellAttribute::BooleanValue;
+        } else if (an.local == "string-value") {
+            what = CellAttribute::StringValue;
+        }
+    } else if (an.ns == Ns::Calcext && an.local == "value-type") {
+        what = CellAttribute::CalcValueType;
+    }
+    if (a.nameId != XmlScanner::kNoNameId) {
+        if (cellAttributes_.size() <= a.nameId) {
+            cellAttributes_.resize(a.nameId + 1u, CellAttribute::Unknown);
+        }
+        cellAttributes_[a.nameId] = what;
+    }
+    return what;
 }
 
 void ContentParser::startCell(bool covered) {
@@ -275,38 +347,49 @@ void ContentParser::startCell(bool covered) {
     std::string_view dateValue;
     std::string_view timeValue;
     for (const XmlScanner::Attribute& a : xml_.attributes()) {
-        const QName an = resolve(a.name);
-        if (an.ns == Ns::Table) {
-            if (an.local == "number-columns-repeated") {
+        switch (cellAttributeOf(a)) {
+            case CellAttribute::ColumnsRepeated:
                 cellRepeat_ = countOf(a.value);
-            } else if (an.local == "number-columns-spanned") {
+                break;
+            case CellAttribute::ColumnsSpanned:
                 columnsSpanned_ = countOf(a.value);
-            } else if (an.local == "number-rows-spanned") {
+                break;
+            case CellAttribute::RowsSpanned:
                 rowsSpanned_ = countOf(a.value);
-            } else if (an.local == "formula") {
+                break;
+            case CellAttribute::Formula:
                 facts_.hasFormula = true;
-            } else if (an.local == "style-name") {
+                break;
+            case CellAttribute::StyleName:
                 cellStyle = a.value;
                 styled = true;
-            }
-        } else if (an.ns == Ns::Office) {
-            if (an.local == "value-type") {
+                break;
+            case CellAttribute::ValueType:
                 facts_.type = valueTypeOf(a.value);
-            } else if (an.local == "value") {
+                break;
+            case CellAttribute::Value:
                 value = a.value;
-            } else if (an.local == "date-value") {
+                break;
+            case CellAttribute::DateValue:
                 dateValue = a.value;
-            } else if (an.local == "time-value") {
+                break;
+            case CellAttribute::TimeValue:
                 timeValue = a.value;
-            } else if (an.local == "boolean-value") {
+                break;
+            case CellAttribute::BooleanValue:
                 facts_.boolean = a.value == "true" || a.value == "1" || a.value == "TRUE";
-            } else if (an.local == "string-value") {
+                break;
+            case CellAttribute::StringValue:
                 facts_.hasStringValue = true;
                 stringValue_.assign(a.value);
-            }
-        } else if (an.ns == Ns::Calcext && an.local == "value-type") {
-            facts_.calcError = a.value == "error";
-            facts_.calcBoolean = a.value == "boolean";
+                break;
+            case CellAttribute::CalcValueType:
+                facts_.calcError = a.value == "error";
+                facts_.calcBoolean = a.value == "boolean";
+                break;
+            case CellAttribute::Other:
+            case CellAttribute::Unknown:
+                break;
         }
     }
     std::optional<double> n;
@@ -343,6 +426,33 @@ void ContentParser::startCell(bool covered) {
     const bool known = facts_.hasNumber || facts_.type == ValueType::Boolean ||
                        (facts_.type == ValueType::String && facts_.hasStringValue);
     wantText_ = !covered_ && (!known || facts_.hasFormula || facts_.calcError);
+}
+
+// A cell in its most frequent form, read in one step: the same steps as
+// for the events next() would have given, <table:table-cell ...>,
+// <text:p>, its text, </text:p> and </table:table-cell>.
+bool ContentParser::plainCell() {
+    if (!plainShapeKnown_) {
+        spellPlainShape();
+    }
+    XmlScanner::PlainElement plain;
+    if (!plainShape_ || !xml_.plainElement(*plainShape_, plain)) {
+        return false;
+    }
+    ++depth_;
+    startCell(false);
+    if (plain.hasChild) {
+        ++depth_;
+        startInCell(QName{Ns::Text, "p"});
+        if (wantText_) {
+            appendToCell(plain.text);
+        }
+        paragraphDepths_.pop_back();
+        --depth_;
+    }
+    endCell();
+    --depth_;
+    return true;
 }
 
 void ContentParser::startInCell(const QName& q) {

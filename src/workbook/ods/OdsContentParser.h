@@ -3,8 +3,10 @@
 // The parser behind readContent, shared by the files that implement it:
 // OdsContent.cpp (tables, rows and cells) and OdsStyleElements.cpp (namespace
 // declarations, styles and columns).
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +34,10 @@ constexpr std::size_t kMaxCellText = std::size_t{256} << 20;
 // Blanks written as counts (text:s text:c="N"), over the whole workbook: a
 // few bytes can stand for millions of them.
 constexpr std::uint64_t kMaxCountedBlanks = std::uint64_t{64} << 20;
+// A table's cells are given room once this many are read, for as many as
+// the rest of the part foretells, at most kMostReserved (128 MB).
+constexpr std::size_t kCellsBeforeReserving = 4096;
+constexpr std::uint64_t kMostReserved = std::uint64_t{1} << 23;
 
 enum class Ns : std::uint8_t { Other, Office, Table, Text, Style, Calcext, Number };
 
@@ -59,7 +65,11 @@ class ContentParser {
 public:
     ContentParser(ByteSource& source, const std::string& label, const std::string& part,
                   OdsStyles& styles, bool stylesOnly)
-        : xml_(source, label, part), part_(part), styles_(styles), stylesOnly_(stylesOnly) {
+        : xml_(source, label, part),
+          part_(part),
+          styles_(styles),
+          stylesOnly_(stylesOnly),
+          partSize_(source.sizeHint()) {
         book_.fileName = label;
         book_.codePage = 65001;
         // The usual prefixes, for parts that use them without declaring them.
@@ -71,23 +81,53 @@ public:
 
 private:
     struct Prefix {
+        Prefix(std::string n, Ns s) : name(std::move(n)), ns(s), key(keyOf(name)) {}
         std::string name;
         Ns ns;
+        std::uint64_t key;  // keyOf(name)
     };
     struct QName {
         Ns ns;
         std::string_view local;
     };
+    // The first eight bytes of a prefix, told apart in one comparison.
+    static std::uint64_t keyOf(std::string_view prefix) {
+        std::uint64_t key = 0;
+        for (std::size_t i = 0; i < prefix.size() && i < 8; ++i) {
+            key |= std::uint64_t{static_cast<unsigned char>(prefix[i])} << (8 * i);
+        }
+        return key;
+    }
 
     QName resolve(std::string_view qname) const {
-        const auto colon = qname.find(':');
-        if (colon == std::string_view::npos) {
+        std::uint64_t key = 0;
+        std::size_t colon = 0;
+        if (std::endian::native == std::endian::little && qname.size() >= 8) {
+            // The first ':' among the first eight bytes, all at once.
+            std::uint64_t word = 0;
+            std::memcpy(&word, qname.data(), 8);
+            const std::uint64_t x = word ^ 0x3a3a3a3a3a3a3a3aull;
+            const std::uint64_t colons = (x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull;
+            if (colons != 0) {
+                colon = static_cast<std::size_t>(std::countr_zero(colons)) / 8;
+                key = colon == 0 ? 0 : word & (~std::uint64_t{0} >> (64 - 8 * colon));
+                return lookUp(qname, colon, key);
+            }
+        }
+        for (; colon < qname.size() && qname[colon] != ':'; ++colon) {
+            if (colon < 8) {
+                key |= std::uint64_t{static_cast<unsigned char>(qname[colon])} << (8 * colon);
+            }
+        }
+        if (colon == qname.size()) {
             return {defaultNs_, qname};
         }
-        const std::string_view prefix = qname.substr(0, colon);
+        return lookUp(qname, colon, key);
+    }
+    QName lookUp(std::string_view qname, std::size_t colon, std::uint64_t key) const {
         for (const Prefix& p : prefixes_) {
-            if (p.name.size() == prefix.size() &&
-                std::memcmp(p.name.data(), prefix.data(), prefix.size()) == 0) {
+            if (p.key == key && p.name.size() == colon &&
+                (colon <= 8 || std::memcmp(p.name.data() + 8, qname.data() + 8, colon - 8) == 0)) {
                 return {p.ns, qname.substr(colon + 1)};
             }
         }
@@ -103,7 +143,28 @@ private:
     void endTable();
     void startRow();
     void endRow();
+    void reserveCells();
+    // What an attribute of a table:table-cell gives.
+    enum class CellAttribute : std::uint8_t {
+        Unknown,  // not worked out yet
+        Other,
+        ColumnsRepeated,
+        ColumnsSpanned,
+        RowsSpanned,
+        Formula,
+        StyleName,
+        ValueType,
+        Value,
+        DateValue,
+        TimeValue,
+        BooleanValue,
+        StringValue,
+        CalcValueType,
+    };
+    CellAttribute cellAttributeOf(const XmlScanner::Attribute& a);
     void startCell(bool covered);
+    bool plainCell();
+    void spellPlainShape();
     void endCell();
     void startInCell(const QName& q);
     void appendToCell(std::string_view text);
@@ -133,6 +194,9 @@ private:
     std::string tableStyleName_;
     std::shared_ptr<SheetData> sheet_;
     std::uint64_t row_ = 0;
+    std::uint64_t partSize_;       // 0 when not known
+    std::uint64_t tableFrom_ = 0;  // where the table's rows start in the part
+    bool cellsReserved_ = false;
     // Default cell style of each column: 0 none, else 1 + index in the names.
     std::vector<std::uint32_t> columnStyles_;
     std::vector<std::string> columnStyleNames_;
@@ -153,6 +217,13 @@ private:
     std::string stringValue_;
     std::string text_;
     std::vector<std::size_t> paragraphDepths_;
+    // table:table-cell holding text:p as this part spells them, for
+    // plainCell(); empty when it cannot be told.
+    std::optional<XmlScanner::PlainShape> plainShape_;
+    bool plainShapeKnown_ = false;
+    // By the scanner's name numbers: what each name gives in a cell, while
+    // the prefixes stay as they are.
+    std::vector<CellAttribute> cellAttributes_;
 
     std::uint64_t repeatedCells_ = 0;
     std::uint64_t countedBlanks_ = 0;

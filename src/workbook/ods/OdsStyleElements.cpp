@@ -52,6 +52,26 @@ void ContentParser::declareNamespaces() {
     // The spreadsheet's own prefixes first: they name almost every element.
     std::stable_partition(prefixes_.begin(), prefixes_.end(),
                           [](const Prefix& p) { return p.ns != Ns::Other; });
+    plainShapeKnown_ = false;
+    cellAttributes_.clear();
+}
+
+void ContentParser::spellPlainShape() {
+    plainShapeKnown_ = true;
+    const auto spell = [&](Ns ns, std::string_view local) {
+        for (const Prefix& p : prefixes_) {
+            if (p.ns != ns) {
+                continue;
+            }
+            std::string qname = p.name + ":" + std::string(local);
+            const QName q = resolve(qname);
+            if (q.ns == ns && q.local == local) {
+                return qname;
+            }
+        }
+        return std::string();
+    };
+    plainShape_ = XmlScanner::PlainShape::of(spell(Ns::Table, "table-cell"), spell(Ns::Text, "p"));
 }
 
 void ContentParser::startStyle(const QName& q) {

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 namespace velmora::ods {
 namespace {
@@ -46,6 +47,41 @@ bool leap(long long y) {
     return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
 }
 
+// The most frequent numbers, 29, -3 or 10.25 (at most 15 digits, digits on
+// both sides of a point), worked out as from_chars would but faster: the
+// digits as an integer below 2^53 divided by a power of ten up to 10^15,
+// both exact, so the one rounding of the division gives the double nearest
+// the decimal, as from_chars does. Empty for any other form.
+std::optional<double> simpleDecimal(std::string_view text) {
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::size_t i = text.front() == '-' ? 1 : 0;
+    std::uint64_t mantissa = 0;
+    std::size_t digits = 0;
+    std::size_t decimals = 0;
+    bool point = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+            ++digits;
+            decimals += point ? 1 : 0;
+        } else if (c == '.' && !point && digits > 0) {
+            point = true;
+        } else {
+            return std::nullopt;
+        }
+        if (digits > 15) {
+            return std::nullopt;
+        }
+    }
+    if (digits == 0 || (point && decimals == 0)) {
+        return std::nullopt;
+    }
+    const double value = static_cast<double>(mantissa) / kPowers[decimals];
+    return text.front() == '-' ? -value : value;
+}
+
 }  // namespace
 
 std::optional<double> parseNumber(std::string_view text) {
@@ -55,6 +91,9 @@ std::optional<double> parseNumber(std::string_view text) {
     }
     if (text.empty()) {
         return std::nullopt;
+    }
+    if (const auto simple = simpleDecimal(text)) {
+        return simple;
     }
     double value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);

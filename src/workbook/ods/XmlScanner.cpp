@@ -2,10 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include "workbook/ErreurClasseur.h"
 #include "workbook/XmlEntities.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace velmora::ods {
 namespace {
@@ -31,6 +36,66 @@ constexpr std::array<std::uint8_t, 256> makeNameTable() {
 }
 constexpr std::array<std::uint8_t, 256> kName = makeNameTable();
 
+bool isName(std::string_view s) {
+    if (s.empty() || (kName[static_cast<unsigned char>(s[0])] & 1) == 0) {
+        return false;
+    }
+    return std::all_of(s.begin() + 1, s.end(),
+                       [](char c) { return (kName[static_cast<unsigned char>(c)] & 2) != 0; });
+}
+
+// The same n bytes at a and b: a word at a time, for the short names and
+// tags of a cell, without a call.
+inline bool sameBytes(const char* a, const char* b, std::size_t n) {
+    if (n < 8) {
+        for (std::size_t i = 0; i < n; ++i) {
+            if (a[i] != b[i]) {
+                return false;
+            }
+        }
+        return true;
+    }
+    std::uint64_t x = 0;
+    std::uint64_t y = 0;
+    for (std::size_t i = 0; i + 8 < n; i += 8) {
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        if (x != y) {
+            return false;
+        }
+    }
+    std::memcpy(&x, a + n - 8, 8);
+    std::memcpy(&y, b + n - 8, 8);
+    return x == y;
+}
+
+// The first byte in [p, end) that is one of `stops`, or end: sixteen bytes
+// at a time where the processor can, so that a short value or text costs no
+// branch per byte.
+template <char... stops>
+inline const char* findStop(const char* p, const char* end) {
+#if defined(__SSE2__)
+    while (end - p >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i hits = (_mm_cmpeq_epi8(bytes, _mm_set1_epi8(stops)) | ...);
+        const int mask = _mm_movemask_epi8(hits);
+        if (mask != 0) {
+            return p + std::countr_zero(static_cast<unsigned>(mask));
+        }
+        p += 16;
+    }
+#endif
+    while (p < end && ((*p != stops) && ...)) {
+        ++p;
+    }
+    return p;
+}
+
+bool startsWith(const char* p, const char* end, std::string_view what) {
+    return static_cast<std::size_t>(end - p) >= what.size() &&
+           sameBytes(p, what.data(), what.size());
+}
+
 bool isBlank(char c) {
     return c == ' ' || c == '\n' || c == '\t' || c == '\r';
 }
@@ -45,6 +110,9 @@ const char* find(const char* begin, const char* end, std::string_view what) {
 XmlScanner::XmlScanner(ByteSource& source, std::string label, std::string part)
     : source_(source), label_(std::move(label)), part_(std::move(part)) {
     buffer_.resize(kFirstChunk);
+    for (auto& ways : recentNames_) {
+        ways.fill(kNoNameId);
+    }
 }
 
 void XmlScanner::fail(const std::string& problem) const {
@@ -272,6 +340,7 @@ XmlScanner::Step XmlScanner::scanStartTag() {
                 ++at;
             }
             openElement(name);
+            given_ = attributes_;
             // Like the attribute views, the name points into the buffer,
             // which stays put until the next refill.
             name_ = name;
@@ -370,6 +439,155 @@ XmlScanner::Step XmlScanner::scanEndTag() {
     popPending_ = true;
     pos_ = close + 1;
     return Step::Ok;
+}
+
+std::optional<XmlScanner::PlainShape> XmlScanner::PlainShape::of(std::string_view name,
+                                                                 std::string_view child) {
+    if (!isName(name) || !isName(child)) {
+        return std::nullopt;
+    }
+    PlainShape shape;
+    shape.open_ = "<" + std::string(name);
+    shape.close_ = "</" + std::string(name) + ">";
+    shape.childOpen_ = "<" + std::string(child) + ">";
+    shape.childClose_ = "</" + std::string(child) + ">";
+    return shape;
+}
+
+std::uint16_t XmlScanner::numberName(std::string_view name) {
+    for (std::size_t i = 0; i < plainNames_.size(); ++i) {
+        if (plainNames_[i] == name) {
+            return static_cast<std::uint16_t>(i);
+        }
+    }
+    if (plainNames_.size() == kPlainNames) {
+        return kNoNameId;
+    }
+    plainNames_.emplace_back(name);
+    return static_cast<std::uint16_t>(plainNames_.size() - 1);
+}
+
+bool XmlScanner::plainElement(const PlainShape& shape, PlainElement& out) {
+    if (closeSelf_) {
+        return false;
+    }
+    if (popPending_) {
+        popPending_ = false;
+        openNames_.resize(openStarts_.back());
+        openStarts_.pop_back();
+    }
+    // Outside the root, or where the element and its child would nest too
+    // deep, next() has the checks to make.
+    const std::size_t depthLeft = kMaxXmlDepth - std::min(openStarts_.size(), kMaxXmlDepth);
+    if (openStarts_.empty() || depthLeft == 0) {
+        return false;
+    }
+    const char* const data = buffer_.data();
+    const char* const end = data + end_;
+    const char* p = data + pos_;
+    while (p < end && isBlank(*p)) {
+        ++p;
+    }
+    if (!startsWith(p, end, shape.open_)) {
+        return false;
+    }
+    const char* const nameAt = p + 1;
+    p += shape.open_.size();
+    std::size_t count = 0;
+    bool selfClosing = false;
+    for (;;) {
+        if (p == end) {
+            return false;
+        }
+        if (*p == '>') {
+            ++p;
+            break;
+        }
+        if (*p == '/') {
+            if (end - p < 2 || p[1] != '>') {
+                return false;
+            }
+            selfClosing = true;
+            p += 2;
+            break;
+        }
+        // ' ' name '=' '"' value '"'
+        if (*p != ' ' || count == kPlainAttributes) {
+            return false;
+        }
+        ++p;
+        const char* const attrAt = p;
+        // Cells in a row mostly name the same attributes in the same order:
+        // a name met lately at this place needs only a comparison.
+        std::uint16_t id = kNoNameId;
+        for (const std::uint16_t way : recentNames_[count]) {
+            if (way == kNoNameId) {
+                break;
+            }
+            const std::string& known = plainNames_[way];
+            if (static_cast<std::size_t>(end - p) > known.size() &&
+                sameBytes(p, known.data(), known.size()) && p[known.size()] == '=') {
+                id = way;
+                p += known.size();
+                break;
+            }
+        }
+        if (id == kNoNameId) {
+            if (p == end || (kName[static_cast<unsigned char>(*p)] & 1) == 0) {
+                return false;
+            }
+            ++p;
+            while (p < end && (kName[static_cast<unsigned char>(*p)] & 2) != 0) {
+                ++p;
+            }
+            id = numberName(std::string_view(attrAt, static_cast<std::size_t>(p - attrAt)));
+            if (id != kNoNameId) {
+                recentNames_[count][nextWay_[count]] = id;
+                nextWay_[count] = static_cast<std::uint8_t>((nextWay_[count] + 1) % kWays);
+            }
+        }
+        const auto attrSize = static_cast<std::size_t>(p - attrAt);
+        if (end - p < 2 || p[0] != '=' || p[1] != '"' ||
+            (attrSize >= 5 && std::memcmp(attrAt, "xmlns", 5) == 0)) {
+            return false;
+        }
+        p += 2;
+        const char* const valueAt = p;
+        p = findStop<'"', '<', '&', '\n', '\t', '\r'>(p, end);
+        if (p == end || *p != '"') {
+            return false;
+        }
+        plainAttributes_[count++] =
+            Attribute{std::string_view(attrAt, attrSize),
+                      std::string_view(valueAt, static_cast<std::size_t>(p - valueAt)), id};
+        ++p;
+    }
+    out = PlainElement{};
+    if (!selfClosing) {
+        if (startsWith(p, end, shape.childOpen_)) {
+            if (depthLeft < 2) {
+                return false;
+            }
+            p += shape.childOpen_.size();
+            const char* const textAt = p;
+            p = findStop<'<', '&', '\r'>(p, end);
+            if (!startsWith(p, end, shape.childClose_)) {
+                return false;
+            }
+            out.hasChild = true;
+            out.text = std::string_view(textAt, static_cast<std::size_t>(p - textAt));
+            p += shape.childClose_.size();
+        }
+        if (!startsWith(p, end, shape.close_)) {
+            return false;
+        }
+        p += shape.close_.size();
+    }
+    name_ = std::string_view(nameAt, shape.open_.size() - 1);
+    given_ = std::span<const Attribute>(plainAttributes_.data(), count);
+    decodedUsed_ = 0;
+    pos_ = static_cast<std::size_t>(p - data);
+    return true;
 }
 
 void XmlScanner::decode(std::string& out, const char* begin, const char* end,

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,9 +24,15 @@ namespace velmora::ods {
 class XmlScanner {
 public:
     enum class Event { Start, End, Text, Done };
+    // What plainElement() gives for a name it has not numbered.
+    static constexpr std::uint16_t kNoNameId = 0xFFFF;
     struct Attribute {
         std::string_view name;
         std::string_view value;  // decoded
+        // For an attribute plainElement() read: a number that stands for
+        // the same name each time it comes again in the part; kNoNameId
+        // otherwise.
+        std::uint16_t nameId = kNoNameId;
     };
 
     XmlScanner(ByteSource& source, std::string label, std::string part);
@@ -32,9 +41,44 @@ public:
     // The qualified name of the element a Start or End event is about.
     std::string_view name() const { return name_; }
     // Start events only.
-    const std::vector<Attribute>& attributes() const { return attributes_; }
+    std::span<const Attribute> attributes() const { return given_; }
     // Text events only (character data and CDATA sections), decoded.
     std::string_view text() const { return text_; }
+
+    // An element in the form nearly every writer gives a table cell, read
+    // in one step by plainElement(): <name a="v" .../>, or <name a="v" ...>
+    // holding nothing or one <child>text</child>, then </name>.
+    class PlainShape {
+    public:
+        // Empty unless both are XML names.
+        static std::optional<PlainShape> of(std::string_view name, std::string_view child);
+
+    private:
+        friend class XmlScanner;
+        PlainShape() = default;
+        std::string open_;        // <name
+        std::string close_;       // </name>
+        std::string childOpen_;   // <child>
+        std::string childClose_;  // </child>
+    };
+    struct PlainElement {
+        bool hasChild = false;
+        std::string_view text;  // the child's text, empty when it has none
+    };
+    // Where the next markup (after blanks) is such an element, whole within
+    // the bytes at hand: at most kPlainAttributes attributes, double-quoted
+    // after one space each, none declaring a namespace, no value holding a
+    // reference, a '<' or a blank other than a space; the child without
+    // attributes, its text holding no markup, reference or carriage return:
+    // consumes it and gives what next() would have given, the element's
+    // attributes in attributes() and its name in name(). False, consuming
+    // nothing, for any other form, which next() then reads and checks as
+    // usual.
+    bool plainElement(const PlainShape& shape, PlainElement& out);
+    static constexpr std::size_t kPlainAttributes = 16;
+
+    // Bytes of the part read so far, up to the current place.
+    std::uint64_t offset() const { return consumed_ + pos_; }
 
     [[noreturn]] void fail(const std::string& problem) const;
 
@@ -66,6 +110,17 @@ private:
     std::string_view text_;
     std::string textBuffer_;
     std::vector<Attribute> attributes_;
+    std::array<Attribute, kPlainAttributes> plainAttributes_;
+    std::span<const Attribute> given_;  // attributes_ or plainAttributes_
+    // The attribute names plainElement() checked (the first kPlainNames),
+    // numbered by their place here, and at each place in a tag the ones
+    // met there lately, the likeliest to come again.
+    static constexpr std::size_t kPlainNames = 64;
+    static constexpr std::size_t kWays = 4;
+    std::vector<std::string> plainNames_;
+    std::array<std::array<std::uint16_t, kWays>, kPlainAttributes> recentNames_{};
+    std::array<std::uint8_t, kPlainAttributes> nextWay_{};
+    std::uint16_t numberName(std::string_view name);
     std::deque<std::string> decodedValues_;
     std::size_t decodedUsed_ = 0;
 

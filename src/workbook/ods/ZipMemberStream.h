@@ -38,6 +38,8 @@ public:
 
     // Copies up to `room` next bytes to `out`; 0 at the end of the member.
     std::size_t read(char* out, std::size_t room) override;
+    // The inflated size the archive declares (checked as it inflates).
+    std::uint64_t sizeHint() const override { return declared_; }
 
     const std::string& label() const { return label_; }
     const std::string& member() const { return member_; }
