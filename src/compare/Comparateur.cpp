@@ -17,6 +17,8 @@ namespace {
 
 constexpr int kPasProgression = 31;  // rows between two moves of the bar
 constexpr int kPasAjout = 100;       // rows added at a time to the final table
+// Rows read between two releases of the inputs' rows behind the walk.
+constexpr int kPasRelache = 16384;
 
 // "NULL" is no column; anything else must be a whole number in decimal.
 std::optional<int> ConvertirReference(const std::string& ref) {
@@ -409,6 +411,10 @@ void Comparateur::ComparerParReferences(const std::string& AncienNumLigne, const
         ClesEnAvance cles(grille1_, Perimetre1.PremiereLigne, Hauteur1, references, egalite_,
                           index);
         for (int i = 0; i < Hauteur1; ++i) {
+            if (i % kPasRelache == 0 && i > 0) {
+                grille1_.releaseRows(Perimetre1.PremiereLigne + i - kPasRelache,
+                                     Perimetre1.PremiereLigne + i);
+            }
             const auto cle = cles.Suivante();
             entreeDeLigne[static_cast<std::size_t>(i)] = index.inserer(cle.texte, cle.empreinte, i);
             AvancerProgression();
@@ -424,12 +430,35 @@ void Comparateur::ComparerParReferences(const std::string& AncienNumLigne, const
     std::vector<std::string_view> textes1(static_cast<std::size_t>(Largeur1));
     std::vector<std::string_view> comparees1, comparees2;
     Appariement.paires.reserve(static_cast<std::size_t>(std::min(Hauteur1, Hauteur2)));
+    // Whole rows of CSV text are compared by their bytes when both scopes
+    // span every column of their tables.
+    const auto* table1 = dynamic_cast<const Table*>(ancien_);
+    const auto* table2 = dynamic_cast<const Table*>(nouveau_);
+    const bool parOctets = table1 != nullptr && table2 != nullptr && colonneAncien_ == 0 &&
+                           colonneNouveau_ == 0 && Largeur1 == Largeur2 &&
+                           Largeur1 == table1->columnCount() && Largeur2 == table2->columnCount();
+    // Table 1's rows are read where the keys lead. When they come in rising
+    // order (tables sorted alike), the rows below the lowest of a stretch are
+    // behind the walk; each row is let go once at most.
+    int relache1 = 0;
+    int plusBasse1 = Hauteur1;
     ClesEnAvance cles2(grille2_, Perimetre2.PremiereLigne, Hauteur2, references, egalite_, index);
     for (int i = 0; i < Hauteur2; ++i) {
+        if (i % kPasRelache == 0 && i > 0) {
+            nouveau_->releaseRows(ligneNouveau_ + i - kPasRelache, ligneNouveau_ + i);
+            if (plusBasse1 > relache1 && plusBasse1 < Hauteur1) {
+                ancien_->releaseRows(ligneAncien_ + relache1, ligneAncien_ + plusBasse1);
+                relache1 = plusBasse1;
+            }
+            plusBasse1 = Hauteur1;
+        }
         const int g = Perimetre2.PremiereLigne + i;
         const auto cle = cles2.Suivante();
         const int entree = index.trouver(cle.texte, cle.empreinte);
         const int k = entree < 0 ? -1 : index.ligne(entree);
+        if (k >= 0) {
+            plusBasse1 = std::min(plusBasse1, k);
+        }
         if (k < 0) {
             Appariement.seulsAmendement.push_back(g);
         } else {
@@ -438,6 +467,13 @@ void Comparateur::ComparerParReferences(const std::string& AncienNumLigne, const
         LierLigne(i, i, k);
         if (Decalage == 2) {
             EcrireNumerosTableau2(i, g);
+        }
+        if (k >= 0 && parOctets &&
+            table1->sameNonEmptyRow(ligneAncien_ + k, *table2, ligneNouveau_ + i)) {
+            final_.montrerPlage(Decalage, Largeur2, i, Source::Nouveau, CouleurCellule::Inchangee);
+            index.marquerVue(entree);
+            AvancerProgression();
+            continue;
         }
         // A row at a time: a source finds a row's cells once for all of them.
         nouveau_->cells(ligneNouveau_ + i, colonneNouveau_, Largeur2, textes2.data());
