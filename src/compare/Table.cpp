@@ -182,10 +182,14 @@ void Table::releaseRows(int firstRow, int endRow) const {
         return;
     }
     std::uint64_t to = views_.textSize;
-    if (end < rows_) {
-        int b = end;
+    constexpr int kRecherche = 1024;  // rows of the arena passed over at most
+    int b = end;
+    while (b < rows_ && b - end < kRecherche && !inText(b)) {
+        ++b;
+    }
+    if (b < rows_) {
         if (!inText(b)) {
-            // Short of the next row in the text: up to the last one inside.
+            // No row in the text close after: up to the last one inside.
             for (b = end - 1; !inText(b); --b) {
             }
             if (b == a) {
