@@ -100,11 +100,15 @@ struct Resultat {
     friend bool operator==(const Resultat&, const Resultat&) = default;
 };
 
+// `suivie`: the bar calls back, which keeps the comparison on one thread.
 Resultat Comparer(const ModeComparaison& mode, const Table& t1, const Table& t2, int typeTri,
-                  bool afficheSupprime) {
+                  bool afficheSupprime, bool suivie = false) {
     Resultat r;
     TableauFinal final(TableauFinal::Textes::Vues);
     BarreProgression barre;
+    if (suivie) {
+        barre.rafraichir = [](const BarreProgression&) {};
+    }
     BilanComparaison bilan;
     try {
         ComparerAvecOptions(mode, t1, t2, typeTri, afficheSupprime, '.', final, barre, bilan);
@@ -196,12 +200,13 @@ TEST(ComparaisonVuesCsv, RandomPairsMatchTablesHoldingTheirTexts) {
     }
 }
 
-// Mapped inputs past several stretches of the walk: table 2 in table 1's
-// order, then shuffled by blocks, then wholly, so that table 1's pages are
-// let go behind the walk, or kept, or let go and read again. The final table,
-// read after the walk, shows the same texts as tables holding their own.
+// Mapped inputs past several stretches of the walk and enough rows for two
+// threads: table 2 in table 1's order, then shuffled by blocks, then wholly,
+// so that table 1's pages are let go behind the walk, or kept, or let go and
+// read again. The final table, read after the walk, and the pairing are
+// those of tables holding their own texts compared on one thread.
 TEST(ComparaisonVuesCsv, MappedInputsLetGoBehindTheWalkReadTheSame) {
-    constexpr int kLignes = 40000;
+    constexpr int kLignes = 70000;
     std::vector<std::string> lignes;
     for (int r = 0; r < kLignes; ++r) {
         lignes.push_back("K" + std::to_string(r) + ",alpha " + std::to_string(r % 977) + "," +
@@ -253,8 +258,9 @@ TEST(ComparaisonVuesCsv, MappedInputsLetGoBehindTheWalkReadTheSame) {
         mode.EntreeTableau = "Reference";
         mode.Ref1 = "0";
         const Resultat attendu = Comparer(mode, Copie(LireCsv(texte1, "m.csv")),
-                                          Copie(LireCsv(texte2, "a.csv")), 0, true);
+                                          Copie(LireCsv(texte2, "a.csv")), 0, true, true);
         EXPECT_EQ(Comparer(mode, m, a, 0, true), attendu);
+        EXPECT_EQ(Comparer(mode, m, a, 0, false), Comparer(mode, m, a, 0, false, true));
         EXPECT_GT(attendu.modifiees, 0);
         EXPECT_GT(attendu.effacees, 0);
     }
