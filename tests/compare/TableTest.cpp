@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -158,6 +160,37 @@ TEST(TableauFinal, ResizeKeepsVerdictsAndKeepRowsFilters) {
 
 // A run of cells shown at once is cell by cell, clipped to the table, over
 // what the cells held (an owned text included).
+// Verdicts counted from a column on, whether the row holds one verdict, a
+// leading run then others, or the run starts past the first column.
+TEST(TableauFinal, VerdictsOfARowAreCountedFromAColumnOn) {
+    using C = CouleurCellule;
+    const std::vector<std::vector<C>> lignes = {
+        {C::Inchangee, C::Inchangee, C::Inchangee, C::Inchangee},
+        {C::Modifiee, C::Modifiee, C::Inchangee, C::Modifiee},
+        {C::Aucune, C::Ajoutee, C::Ajoutee, C::Effacee},
+        {C::Effacee, C::Inchangee, C::Effacee, C::Effacee},
+    };
+    TableauFinal f;
+    f.resize(4, static_cast<int>(lignes.size()));
+    for (std::size_t r = 0; r < lignes.size(); ++r) {
+        for (std::size_t c = 0; c < 4; ++c) {
+            f.setCouleur(static_cast<int>(c), static_cast<int>(r), lignes[r][c]);
+        }
+    }
+    for (int r = 0; r < static_cast<int>(lignes.size()); ++r) {
+        for (const int premiere : {-2, 0, 1, 2, 3, 4, 9}) {
+            std::array<long long, 8> attendu{};
+            for (int c = std::max(premiere, 0); c < 4; ++c) {
+                ++attendu[static_cast<std::size_t>(
+                    lignes[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)])];
+            }
+            EXPECT_EQ(f.compterCouleurs(r, premiere), attendu) << r << " from " << premiere;
+        }
+    }
+    EXPECT_EQ(f.compterCouleurs(-1, 0), (std::array<long long, 8>{}));
+    EXPECT_EQ(f.compterCouleurs(4, 0), (std::array<long long, 8>{}));
+}
+
 TEST(TableauFinal, RunsOfShownCellsAreClippedLikeSingleCells) {
     Table nouveau(4, 2);
     for (int c = 0; c < 4; ++c) {
