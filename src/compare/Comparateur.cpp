@@ -256,6 +256,17 @@ void Comparateur::LierSources() {
                        SansPossession(grille1_), colonneAncien_ - Decalage);
 }
 
+std::pair<const Table*, const Table*> Comparateur::TablesParOctets() const {
+    const auto* table1 = dynamic_cast<const Table*>(ancien_);
+    const auto* table2 = dynamic_cast<const Table*>(nouveau_);
+    if (table1 != nullptr && table2 != nullptr && colonneAncien_ == 0 && colonneNouveau_ == 0 &&
+        Largeur1 == Largeur2 && Largeur1 == table1->columnCount() &&
+        Largeur2 == table2->columnCount()) {
+        return {table1, table2};
+    }
+    return {nullptr, nullptr};
+}
+
 void Comparateur::LierLigne(int ligne, int ligne2, int ligne1) {
     final_.definirLignesSources(ligne, ligne2 < 0 ? -1 : ligneNouveau_ + ligne2,
                                 ligne1 < 0 ? -1 : ligneAncien_ + ligne1);
@@ -356,18 +367,38 @@ void Comparateur::ComparerTableauxIdentiques(const std::string& AncienNumLigne) 
         }
     }
 
+    const auto [table1, table2] = TablesParOctets();
+    std::vector<std::string_view> textes2(static_cast<std::size_t>(Largeur2));
+    std::vector<std::string_view> textes1(static_cast<std::size_t>(std::min(Largeur1, Largeur2)));
     for (int i = 0; i < Hauteur2; ++i) {
+        if (i % kPasRelache == 0 && i > 0) {
+            nouveau_->releaseRows(ligneNouveau_ + i - kPasRelache, ligneNouveau_ + i);
+            ancien_->releaseRows(ligneAncien_ + i - kPasRelache, ligneAncien_ + i);
+        }
         const int g = Perimetre2.PremiereLigne + i;
         LierLigne(i, i, i < Hauteur1 ? i : -1);
         if (Decalage == 2) {
             EcrireNumerosTableau2(i, g);
+        }
+        if (i < Hauteur1 && table1 != nullptr &&
+            table1->sameNonEmptyRow(ligneAncien_ + i, *table2, ligneNouveau_ + i)) {
+            final_.montrerPlage(Decalage, Largeur2, i, Source::Nouveau, CouleurCellule::Inchangee);
+            AvancerProgression();
+            continue;
+        }
+        // A row at a time: a source finds a row's cells once for all of them.
+        if (i < Hauteur1) {
+            nouveau_->cells(ligneNouveau_ + i, colonneNouveau_, Largeur2, textes2.data());
+            ancien_->cells(ligneAncien_ + i, colonneAncien_, static_cast<int>(textes1.size()),
+                           textes1.data());
         }
         for (int j = 0; j < Largeur2; ++j) {
             const int c = j + Decalage;
             if (i >= Hauteur1 || j >= Largeur1) {
                 final_.montrer(c, i, Source::Nouveau, CouleurCellule::Ajoutee);
             } else {
-                Classer(Ancien(j, i), Nouveau(j, i), c, i);
+                Classer(textes1[static_cast<std::size_t>(j)], textes2[static_cast<std::size_t>(j)],
+                        c, i);
             }
         }
         for (int c = Largeur2 + Decalage; c < LargeurMax + Decalage; ++c) {
@@ -432,13 +463,8 @@ void Comparateur::ComparerParReferences(const std::string& AncienNumLigne, const
     // equal those of its partner one by one, added when it has no partner or
     // the partner's cells are all empty.
     Appariement.paires.reserve(static_cast<std::size_t>(std::min(Hauteur1, Hauteur2)));
-    // Whole rows of CSV text are compared by their bytes when both scopes
-    // span every column of their tables.
-    const auto* table1 = dynamic_cast<const Table*>(ancien_);
-    const auto* table2 = dynamic_cast<const Table*>(nouveau_);
-    const bool parOctets = table1 != nullptr && table2 != nullptr && colonneAncien_ == 0 &&
-                           colonneNouveau_ == 0 && Largeur1 == Largeur2 &&
-                           Largeur1 == table1->columnCount() && Largeur2 == table2->columnCount();
+    const auto [table1, table2] = TablesParOctets();
+    const bool parOctets = table1 != nullptr;
     // Rows [debut, fin) of table 2 into their final rows, their pairs and
     // lone rows appended to `paires` and `seuls2`. The entries of the keys
     // met are marked seen, or go to `vues` when given (a stretch compared
@@ -564,9 +590,10 @@ void Comparateur::ComparerParReferences(const std::string& AncienNumLigne, const
     // only what each row owns: both inputs tables (read only), no cell
     // equality with working buffers, no row numbers (owned texts), and a bar
     // that calls no one.
-    const bool deuxFils = Hauteur2 >= kLignesDeuxFils && table1 != nullptr && table2 != nullptr &&
-                          egalite_ == nullptr && Decalage == 0 && !barre_.rafraichir &&
-                          !barre_.patienter;
+    const bool deuxFils = Hauteur2 >= kLignesDeuxFils &&
+                          dynamic_cast<const Table*>(ancien_) != nullptr &&
+                          dynamic_cast<const Table*>(nouveau_) != nullptr && egalite_ == nullptr &&
+                          Decalage == 0 && !barre_.rafraichir && !barre_.patienter;
     if (!deuxFils) {
         comparerLignes(0, Hauteur2, Appariement.paires, Appariement.seulsAmendement, nullptr);
     } else {

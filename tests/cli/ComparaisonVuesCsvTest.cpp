@@ -203,8 +203,9 @@ TEST(ComparaisonVuesCsv, RandomPairsMatchTablesHoldingTheirTexts) {
 // Mapped inputs past several stretches of the walk and enough rows for two
 // threads: table 2 in table 1's order, then shuffled by blocks, then wholly,
 // so that table 1's pages are let go behind the walk, or kept, or let go and
-// read again. The final table, read after the walk, and the pairing are
-// those of tables holding their own texts compared on one thread.
+// read again; paired by key and by position. The final table, read after the
+// walk, and the pairing are those of tables holding their own texts compared
+// on one thread.
 TEST(ComparaisonVuesCsv, MappedInputsLetGoBehindTheWalkReadTheSame) {
     constexpr int kLignes = 70000;
     std::vector<std::string> lignes;
@@ -254,15 +255,18 @@ TEST(ComparaisonVuesCsv, MappedInputsLetGoBehindTheWalkReadTheSame) {
         const Table m = LireFichierCsv((dossier / "m.csv").string());
         const Table a = LireFichierCsv((dossier / "a.csv").string());
         FichierEnMemoire::projeterLesFichiers(false);
-        ModeComparaison mode;
-        mode.EntreeTableau = "Reference";
-        mode.Ref1 = "0";
-        const Resultat attendu = Comparer(mode, Copie(LireCsv(texte1, "m.csv")),
-                                          Copie(LireCsv(texte2, "a.csv")), 0, true, true);
-        EXPECT_EQ(Comparer(mode, m, a, 0, true), attendu);
-        EXPECT_EQ(Comparer(mode, m, a, 0, false), Comparer(mode, m, a, 0, false, true));
-        EXPECT_GT(attendu.modifiees, 0);
-        EXPECT_GT(attendu.effacees, 0);
+        const Table copie1 = Copie(LireCsv(texte1, "m.csv"));
+        const Table copie2 = Copie(LireCsv(texte2, "a.csv"));
+        for (const char* entree : {"Reference", "Identique"}) {
+            SCOPED_TRACE(entree);
+            ModeComparaison mode;
+            mode.EntreeTableau = entree;
+            mode.Ref1 = "0";
+            const Resultat attendu = Comparer(mode, copie1, copie2, 0, true, true);
+            EXPECT_EQ(Comparer(mode, m, a, 0, true), attendu);
+            EXPECT_EQ(Comparer(mode, m, a, 0, false), Comparer(mode, m, a, 0, false, true));
+            EXPECT_GT(attendu.modifiees, 0);
+        }
     }
     std::filesystem::remove_all(dossier);
 }
