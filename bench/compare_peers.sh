@@ -8,6 +8,9 @@
 #
 # Targets: 1,000,000 x 20 in at most 0.6 s and 450 MB peak, 65,536 x 52 in at
 # most 0.09 s (wall, whole process, best of the runs on an idle machine).
+# The inputs are mapped and their pages go back as the read and the walk pass
+# them: the peak is mostly the records' cell ends, the key index and the final
+# table (about 170 MB for 1,000,000 x 20, where diff holds both files).
 #
 # usage: bench/compare_peers.sh [BUILD_DIR]      (default: build)
 # environment: RUNS (velmora runs a size, default 5), PEER_RUNS (daff runs a

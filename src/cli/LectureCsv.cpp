@@ -15,7 +15,10 @@ Table TableDepuisCsv(CsvRecords records, const std::string& nom) {
     TableViews vues;
     vues.storage = std::move(records.storage);
     vues.text = records.text;
+    vues.textSize = records.textSize;
     vues.arena = records.arena;
+    vues.separator = records.separator;
+    vues.release = std::move(records.release);
     vues.columns = static_cast<int>(records.width);
     vues.rowStart = std::move(records.recordStart);
     vues.firstCell = std::move(records.firstField);

@@ -141,8 +141,7 @@ Entree LireEntree(const std::string& chemin, int feuille, const std::string& nom
         throw ErreurClasseur(chemin, "the file is empty");
     }
     if (WorkbookReader::detect(fichier->data(), fichier->size(), chemin) == FormatClasseur::Csv) {
-        CsvRecords records =
-            CsvReader::cut(fichier->data(), fichier->size(), chemin, o.csv, fichier);
+        CsvRecords records = CsvReader::cut(std::move(fichier), chemin, o.csv);
         entree.avertissement = records.warning;
         if (feuille > 1 || !nomFeuille.empty()) {
             throw ErreurExecution(std::string(optionFeuille) + ": " + chemin +

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <exception>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "compare/CleLigne.h"
@@ -17,6 +20,10 @@ namespace {
 
 constexpr int kPasProgression = 31;  // rows between two moves of the bar
 constexpr int kPasAjout = 100;       // rows added at a time to the final table
+// Rows read between two releases of the inputs' rows behind the walk.
+constexpr int kPasRelache = 16384;
+// Rows of table 2 from which a keyed comparison runs on two threads.
+constexpr int kLignesDeuxFils = 65536;
 
 // "NULL" is no column; anything else must be a whole number in decimal.
 std::optional<int> ConvertirReference(const std::string& ref) {
@@ -249,6 +256,17 @@ void Comparateur::LierSources() {
                        SansPossession(grille1_), colonneAncien_ - Decalage);
 }
 
+std::pair<const Table*, const Table*> Comparateur::TablesParOctets() const {
+    const auto* table1 = dynamic_cast<const Table*>(ancien_);
+    const auto* table2 = dynamic_cast<const Table*>(nouveau_);
+    if (table1 != nullptr && table2 != nullptr && colonneAncien_ == 0 && colonneNouveau_ == 0 &&
+        Largeur1 == Largeur2 && Largeur1 == table1->columnCount() &&
+        Largeur2 == table2->columnCount()) {
+        return {table1, table2};
+    }
+    return {nullptr, nullptr};
+}
+
 void Comparateur::LierLigne(int ligne, int ligne2, int ligne1) {
     final_.definirLignesSources(ligne, ligne2 < 0 ? -1 : ligneNouveau_ + ligne2,
                                 ligne1 < 0 ? -1 : ligneAncien_ + ligne1);
@@ -349,18 +367,38 @@ void Comparateur::ComparerTableauxIdentiques(const std::string& AncienNumLigne) 
         }
     }
 
+    const auto [table1, table2] = TablesParOctets();
+    std::vector<std::string_view> textes2(static_cast<std::size_t>(Largeur2));
+    std::vector<std::string_view> textes1(static_cast<std::size_t>(std::min(Largeur1, Largeur2)));
     for (int i = 0; i < Hauteur2; ++i) {
+        if (i % kPasRelache == 0 && i > 0) {
+            nouveau_->releaseRows(ligneNouveau_ + i - kPasRelache, ligneNouveau_ + i);
+            ancien_->releaseRows(ligneAncien_ + i - kPasRelache, ligneAncien_ + i);
+        }
         const int g = Perimetre2.PremiereLigne + i;
         LierLigne(i, i, i < Hauteur1 ? i : -1);
         if (Decalage == 2) {
             EcrireNumerosTableau2(i, g);
+        }
+        if (i < Hauteur1 && table1 != nullptr &&
+            table1->sameNonEmptyRow(ligneAncien_ + i, *table2, ligneNouveau_ + i)) {
+            final_.montrerPlage(Decalage, Largeur2, i, Source::Nouveau, CouleurCellule::Inchangee);
+            AvancerProgression();
+            continue;
+        }
+        // A row at a time: a source finds a row's cells once for all of them.
+        if (i < Hauteur1) {
+            nouveau_->cells(ligneNouveau_ + i, colonneNouveau_, Largeur2, textes2.data());
+            ancien_->cells(ligneAncien_ + i, colonneAncien_, static_cast<int>(textes1.size()),
+                           textes1.data());
         }
         for (int j = 0; j < Largeur2; ++j) {
             const int c = j + Decalage;
             if (i >= Hauteur1 || j >= Largeur1) {
                 final_.montrer(c, i, Source::Nouveau, CouleurCellule::Ajoutee);
             } else {
-                Classer(Ancien(j, i), Nouveau(j, i), c, i);
+                Classer(textes1[static_cast<std::size_t>(j)], textes2[static_cast<std::size_t>(j)],
+                        c, i);
             }
         }
         for (int c = Largeur2 + Decalage; c < LargeurMax + Decalage; ++c) {
@@ -409,6 +447,10 @@ void Comparateur::ComparerParReferences(const std::string& AncienNumLigne, const
         ClesEnAvance cles(grille1_, Perimetre1.PremiereLigne, Hauteur1, references, egalite_,
                           index);
         for (int i = 0; i < Hauteur1; ++i) {
+            if (i % kPasRelache == 0 && i > 0) {
+                grille1_.releaseRows(Perimetre1.PremiereLigne + i - kPasRelache,
+                                     Perimetre1.PremiereLigne + i);
+            }
             const auto cle = cles.Suivante();
             entreeDeLigne[static_cast<std::size_t>(i)] = index.inserer(cle.texte, cle.empreinte, i);
             AvancerProgression();
@@ -420,83 +462,168 @@ void Comparateur::ComparerParReferences(const std::string& AncienNumLigne, const
     // Table 2, in its own order. A row is unchanged when its scope cells
     // equal those of its partner one by one, added when it has no partner or
     // the partner's cells are all empty.
-    std::vector<std::string_view> textes2(static_cast<std::size_t>(Largeur2));
-    std::vector<std::string_view> textes1(static_cast<std::size_t>(Largeur1));
-    std::vector<std::string_view> comparees1, comparees2;
     Appariement.paires.reserve(static_cast<std::size_t>(std::min(Hauteur1, Hauteur2)));
-    ClesEnAvance cles2(grille2_, Perimetre2.PremiereLigne, Hauteur2, references, egalite_, index);
-    for (int i = 0; i < Hauteur2; ++i) {
-        const int g = Perimetre2.PremiereLigne + i;
-        const auto cle = cles2.Suivante();
-        const int entree = index.trouver(cle.texte, cle.empreinte);
-        const int k = entree < 0 ? -1 : index.ligne(entree);
-        if (k < 0) {
-            Appariement.seulsAmendement.push_back(g);
-        } else {
-            Appariement.paires.emplace_back(Perimetre1.PremiereLigne + k, g);
-        }
-        LierLigne(i, i, k);
-        if (Decalage == 2) {
-            EcrireNumerosTableau2(i, g);
-        }
-        // A row at a time: a source finds a row's cells once for all of them.
-        nouveau_->cells(ligneNouveau_ + i, colonneNouveau_, Largeur2, textes2.data());
-        if (k >= 0) {
-            ancien_->cells(ligneAncien_ + k, colonneAncien_, Largeur1, textes1.data());
-        }
-        const bool ajoutee = k < 0 || LongueurJointe(textes1) == 0;
-        bool inchangee = false;
-        if (!ajoutee) {
-            // The ignored columns read as empty on both sides.
-            const std::vector<std::string_view>* a = &textes1;
-            const std::vector<std::string_view>* b = &textes2;
-            if (ignorees_ != nullptr) {
-                comparees1.assign(textes1.begin(), textes1.end());
-                comparees2.assign(textes2.begin(), textes2.end());
-                for (std::size_t j = 0; j < ignorees_->size(); ++j) {
-                    if ((*ignorees_)[j]) {
-                        if (j < comparees1.size()) {
-                            comparees1[j] = {};
-                        }
-                        if (j < comparees2.size()) {
-                            comparees2[j] = {};
+    const auto [table1, table2] = TablesParOctets();
+    const bool parOctets = table1 != nullptr;
+    // Rows [debut, fin) of table 2 into their final rows, their pairs and
+    // lone rows appended to `paires` and `seuls2`. The entries of the keys
+    // met are marked seen, or go to `vues` when given (a stretch compared
+    // beside another, which may be reading the index); the bar moves only
+    // without `vues`.
+    const auto comparerLignes = [&](int debut, int fin, std::vector<std::pair<int, int>>& paires,
+                                    std::vector<int>& seuls2, std::vector<int>* vues) {
+        std::vector<std::string_view> textes2(static_cast<std::size_t>(Largeur2));
+        std::vector<std::string_view> textes1(static_cast<std::size_t>(Largeur1));
+        std::vector<std::string_view> comparees1, comparees2;
+        // Table 1's rows are read where the keys lead. When they come in
+        // rising order (tables sorted alike), the rows below the lowest of a
+        // stretch are behind the walk; each row is let go once at most, from
+        // the first row met on (table 1's first row for the first stretch).
+        int relache1 = debut == 0 ? 0 : -1;
+        int plusBasse1 = Hauteur1;
+        ClesEnAvance cles2(grille2_, Perimetre2.PremiereLigne + debut, fin - debut, references,
+                           egalite_, index);
+        for (int i = debut; i < fin; ++i) {
+            if ((i - debut) % kPasRelache == 0 && i > debut) {
+                nouveau_->releaseRows(ligneNouveau_ + i - kPasRelache, ligneNouveau_ + i);
+                if (relache1 >= 0 && plusBasse1 > relache1 && plusBasse1 < Hauteur1) {
+                    ancien_->releaseRows(ligneAncien_ + relache1, ligneAncien_ + plusBasse1);
+                    relache1 = plusBasse1;
+                }
+                plusBasse1 = Hauteur1;
+            }
+            const int g = Perimetre2.PremiereLigne + i;
+            const auto cle = cles2.Suivante();
+            const int entree = index.trouver(cle.texte, cle.empreinte);
+            const int k = entree < 0 ? -1 : index.ligne(entree);
+            if (k < 0) {
+                seuls2.push_back(g);
+            } else {
+                paires.emplace_back(Perimetre1.PremiereLigne + k, g);
+                plusBasse1 = std::min(plusBasse1, k);
+                relache1 = relache1 < 0 ? k : relache1;
+            }
+            LierLigne(i, i, k);
+            if (Decalage == 2) {
+                EcrireNumerosTableau2(i, g);
+            }
+            const auto marquer = [&] {
+                if (vues != nullptr) {
+                    if (entree >= 0) {
+                        vues->push_back(entree);
+                    }
+                    return;
+                }
+                if (entree >= 0) {
+                    index.marquerVue(entree);
+                }
+                AvancerProgression();
+            };
+            if (k >= 0 && parOctets &&
+                table1->sameNonEmptyRow(ligneAncien_ + k, *table2, ligneNouveau_ + i)) {
+                final_.montrerPlage(Decalage, Largeur2, i, Source::Nouveau,
+                                    CouleurCellule::Inchangee);
+                marquer();
+                continue;
+            }
+            // A row at a time: a source finds a row's cells once for all of
+            // them.
+            nouveau_->cells(ligneNouveau_ + i, colonneNouveau_, Largeur2, textes2.data());
+            if (k >= 0) {
+                ancien_->cells(ligneAncien_ + k, colonneAncien_, Largeur1, textes1.data());
+            }
+            const bool ajoutee = k < 0 || LongueurJointe(textes1) == 0;
+            bool inchangee = false;
+            if (!ajoutee) {
+                // The ignored columns read as empty on both sides.
+                const std::vector<std::string_view>* a = &textes1;
+                const std::vector<std::string_view>* b = &textes2;
+                if (ignorees_ != nullptr) {
+                    comparees1.assign(textes1.begin(), textes1.end());
+                    comparees2.assign(textes2.begin(), textes2.end());
+                    for (std::size_t j = 0; j < ignorees_->size(); ++j) {
+                        if ((*ignorees_)[j]) {
+                            if (j < comparees1.size()) {
+                                comparees1[j] = {};
+                            }
+                            if (j < comparees2.size()) {
+                                comparees2[j] = {};
+                            }
                         }
                     }
+                    a = &comparees1;
+                    b = &comparees2;
                 }
-                a = &comparees1;
-                b = &comparees2;
+                inchangee = CellulesIdentiques(*a, *b) ||
+                            (egalite_ != nullptr && CellulesEgales(*egalite_, *a, *b));
             }
-            inchangee = CellulesIdentiques(*a, *b) ||
-                        (egalite_ != nullptr && CellulesEgales(*egalite_, *a, *b));
-        }
-        if (ajoutee || inchangee) {
-            final_.montrerPlage(Decalage, Largeur2, i, Source::Nouveau,
-                                inchangee ? CouleurCellule::Inchangee : CouleurCellule::Ajoutee);
-        } else {
-            for (int j = 0; j < Largeur2; ++j) {
-                const int c = j + Decalage;
-                if (j >= Largeur1) {
-                    // Cells past table 1's width are added, unless the whole
-                    // row text matched.
-                    final_.montrer(c, i, Source::Nouveau, CouleurCellule::Ajoutee);
-                } else {
-                    Classer(textes1[static_cast<std::size_t>(j)],
-                            textes2[static_cast<std::size_t>(j)], c, i);
-                }
-            }
-        }
-        if (!ajoutee && !inchangee && Largeur1 > Largeur2) {
-            for (int c = Largeur2 + Decalage; c < LargeurMax + Decalage; ++c) {
-                final_.setCouleur(c, i, CouleurCellule::Effacee);
-                if (afficheSupprime_) {
-                    final_.montrer(c, i, Source::Ancien);
+            if (ajoutee || inchangee) {
+                final_.montrerPlage(
+                    Decalage, Largeur2, i, Source::Nouveau,
+                    inchangee ? CouleurCellule::Inchangee : CouleurCellule::Ajoutee);
+            } else {
+                for (int j = 0; j < Largeur2; ++j) {
+                    const int c = j + Decalage;
+                    if (j >= Largeur1) {
+                        // Cells past table 1's width are added, unless the
+                        // whole row text matched.
+                        final_.montrer(c, i, Source::Nouveau, CouleurCellule::Ajoutee);
+                    } else {
+                        Classer(textes1[static_cast<std::size_t>(j)],
+                                textes2[static_cast<std::size_t>(j)], c, i);
+                    }
                 }
             }
+            if (!ajoutee && !inchangee && Largeur1 > Largeur2) {
+                for (int c = Largeur2 + Decalage; c < LargeurMax + Decalage; ++c) {
+                    final_.setCouleur(c, i, CouleurCellule::Effacee);
+                    if (afficheSupprime_) {
+                        final_.montrer(c, i, Source::Ancien);
+                    }
+                }
+            }
+            marquer();
         }
-        if (entree >= 0) {
-            index.marquerVue(entree);
+    };
+
+    // Two halves on two threads when the rows are many and the work touches
+    // only what each row owns: both inputs tables (read only), no cell
+    // equality with working buffers, no row numbers (owned texts), and a bar
+    // that calls no one.
+    const bool deuxFils = Hauteur2 >= kLignesDeuxFils &&
+                          dynamic_cast<const Table*>(ancien_) != nullptr &&
+                          dynamic_cast<const Table*>(nouveau_) != nullptr && egalite_ == nullptr &&
+                          Decalage == 0 && !barre_.rafraichir && !barre_.patienter;
+    if (!deuxFils) {
+        comparerLignes(0, Hauteur2, Appariement.paires, Appariement.seulsAmendement, nullptr);
+    } else {
+        const int milieu = Hauteur2 / 2;
+        std::vector<std::pair<int, int>> paires2;
+        std::vector<int> seuls2;
+        std::vector<int> vues1;
+        std::vector<int> vues2;
+        auto seconde = std::async(
+            std::launch::async, [&] { comparerLignes(milieu, Hauteur2, paires2, seuls2, &vues2); });
+        std::exception_ptr erreur;
+        try {
+            comparerLignes(0, milieu, Appariement.paires, Appariement.seulsAmendement, &vues1);
+        } catch (...) {
+            erreur = std::current_exception();
         }
-        AvancerProgression();
+        seconde.get();  // waits, and raises the second half's failure
+        if (erreur) {
+            std::rethrow_exception(erreur);
+        }
+        Appariement.paires.insert(Appariement.paires.end(), paires2.begin(), paires2.end());
+        Appariement.seulsAmendement.insert(Appariement.seulsAmendement.end(), seuls2.begin(),
+                                           seuls2.end());
+        for (const std::vector<int>* vues : {&vues1, &vues2}) {
+            for (const int entree : *vues) {
+                index.marquerVue(entree);
+            }
+        }
+        barre_.definirPosition(barre_.Position + compteur_ + Hauteur2);
+        compteur_ = 0;
     }
 
     // Rows of table 1 whose key table 2 no longer has, appended in order

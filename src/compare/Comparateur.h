@@ -110,18 +110,15 @@ public:
     int Decalage = 0;
 
 private:
-    // The inputs' cells, by position in their scopes.
-    std::string_view Ancien(int colonne, int ligne) const {
-        return ancien_->cell(colonneAncien_ + colonne, ligneAncien_ + ligne);
-    }
-    std::string_view Nouveau(int colonne, int ligne) const {
-        return nouveau_->cell(colonneNouveau_ + colonne, ligneNouveau_ + ligne);
-    }
     // Throws ErreurTaille when a final table of this many rows would pass
     // kCellulesTableMax.
     void VerifierTaille(long long lignes) const;
     // Binds the final table to the inputs, or to copies of their scopes.
     void LierSources();
+    // The inputs as tables whose rows are compared by their bytes where
+    // they can be (Table::sameNonEmptyRow): both scopes span every column of
+    // their tables. Null otherwise.
+    std::pair<const Table*, const Table*> TablesParOctets() const;
     // Final row `ligne` shows row `ligne2` of table 2's scope and row
     // `ligne1` of table 1's (-1: none).
     void LierLigne(int ligne, int ligne2, int ligne1);

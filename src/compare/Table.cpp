@@ -163,6 +163,96 @@ void Table::cells(int row, int firstColumn, int count, std::string_view* out) co
     }
 }
 
+void Table::releaseRows(int firstRow, int endRow) const {
+    if (!viewed_ || !views_.release) {
+        return;
+    }
+    const int first = std::max(firstRow, 0);
+    const int end = std::min(endRow, rows_);
+    const auto inText = [this](int r) {
+        return (views_.rowStart[static_cast<std::size_t>(r)] & TableViews::kInArena) == 0;
+    };
+    // From the first row in the text to the next row in the text (rows in
+    // the arena have their bytes in between), or to the text's end.
+    int a = first;
+    while (a < end && !inText(a)) {
+        ++a;
+    }
+    if (a >= end) {
+        return;
+    }
+    std::uint64_t to = views_.textSize;
+    constexpr int kRecherche = 1024;  // rows of the arena passed over at most
+    int b = end;
+    while (b < rows_ && b - end < kRecherche && !inText(b)) {
+        ++b;
+    }
+    if (b < rows_) {
+        if (!inText(b)) {
+            // No row in the text close after: up to the last one inside.
+            for (b = end - 1; !inText(b); --b) {
+            }
+            if (b == a) {
+                return;
+            }
+        }
+        to = views_.rowStart[static_cast<std::size_t>(b)];
+    }
+    views_.release(views_.text + views_.rowStart[static_cast<std::size_t>(a)], views_.text + to);
+}
+
+template <typename End>
+std::uint32_t Table::lastEnd(const End* ends, std::size_t row, bool& none) const {
+    std::uint64_t first = static_cast<std::uint64_t>(row) * static_cast<std::uint64_t>(columns_);
+    std::uint64_t count = static_cast<std::uint64_t>(columns_);
+    if (!views_.firstCell.empty()) {
+        first = views_.firstCell[row];
+        count = views_.firstCell[row + 1] - first;
+    }
+    none = count == 0;
+    return none ? 0u : static_cast<std::uint32_t>(ends[first + count - 1]);
+}
+
+const char* Table::rowRun(int row, std::uint32_t& size) const {
+    const auto r = static_cast<std::size_t>(row);
+    const std::uint64_t start = views_.rowStart[r];
+    if ((start & TableViews::kInArena) != 0) {
+        return nullptr;
+    }
+    bool none = true;
+    if (!views_.cellEnd8.empty()) {
+        size = lastEnd(views_.cellEnd8.data(), r, none);
+    } else if (!views_.cellEnd16.empty()) {
+        size = lastEnd(views_.cellEnd16.data(), r, none);
+    } else {
+        size = lastEnd(views_.cellEnd32.data(), r, none);
+    }
+    return none ? nullptr : views_.text + start;
+}
+
+bool Table::sameNonEmptyRow(int row, const Table& other, int otherRow) const {
+    const char sep = views_.separator;
+    if (!viewed_ || !other.viewed_ || sep == 0 || other.views_.separator != sep || row < 0 ||
+        row >= rows_ || otherRow < 0 || otherRow >= other.rows_) {
+        return false;
+    }
+    std::uint32_t n = 0;
+    std::uint32_t m = 0;
+    const char* a = rowRun(row, n);
+    const char* b = other.rowRun(otherRow, m);
+    if (a == nullptr || b == nullptr || n != m || std::memcmp(a, b, n) != 0) {
+        return false;
+    }
+    // Any byte but separators and quotes belongs to a cell's text; a run of
+    // those alone may hold nothing but empty cells.
+    for (std::uint32_t i = 0; i < n; ++i) {
+        if (a[i] != sep && a[i] != '"') {
+            return true;
+        }
+    }
+    return false;
+}
+
 void Table::setCell(int column, int row, std::string_view text) {
     if (column < 0 || row < 0 || column >= columns_ || row >= rows_) {
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,13 @@ public:
             out[k] = cell(firstColumn + k, row);
         }
     }
+    // Rows [firstRow, endRow) will not be read for a while: a source that
+    // shows text held elsewhere may let that memory go, the cells reading the
+    // same afterwards. Nothing by default.
+    virtual void releaseRows(int firstRow, int endRow) const {
+        (void)firstRow;
+        (void)endRow;
+    }
 };
 
 // Rows of text cut by a parser and left where they are, for a Table to show
@@ -52,12 +60,20 @@ public:
 // cell's end (0 for the first); cells past a row's last are empty. A cell
 // whose first byte is a double quote shows the bytes between its first and
 // its last. The ends are in exactly one of cellEnd8, cellEnd16 and cellEnd32.
+//
+// When `separator` is set, the runs in the text (not those in the arena) are
+// CSV records cut at that separator, so that two equal runs hold the same
+// cells. When `release` is set, it lets the memory pages of the text between
+// two rows go (the pages of a mapped file).
 struct TableViews {
     static constexpr std::uint64_t kInArena = std::uint64_t{1} << 63;
 
     std::shared_ptr<const void> storage;  // keeps text and arena alive
     const char* text = nullptr;
+    std::size_t textSize = 0;
     const char* arena = nullptr;
+    char separator = 0;
+    std::function<void(const char* from, const char* to)> release;
     int columns = 1;
     std::vector<std::uint64_t> rowStart;
     std::vector<std::uint64_t> firstCell;  // one more entry than rows, or none
@@ -86,6 +102,14 @@ public:
     Selection selection() const override { return selection_; }
     // Walks a viewed row's cell ends once instead of once a cell.
     void cells(int row, int firstColumn, int count, std::string_view* out) const override;
+    // Lets the views' text under the rows go (see TableViews::release).
+    void releaseRows(int firstRow, int endRow) const override;
+
+    // Whether row `row` and row `otherRow` of `other` are known to hold the
+    // same cells, one at least not empty, from their bytes alone: both rows
+    // shown in place from CSV text cut at the same separator, and equal.
+    // False tells nothing: the cells must then be compared.
+    bool sameNonEmptyRow(int row, const Table& other, int otherRow) const;
 
     // Writing outside the grid does nothing.
     void setCell(int column, int row, std::string_view text);
@@ -121,6 +145,11 @@ private:
                      std::string_view* out) const;
     // Copies the viewed texts into cells_ and drops the views.
     void materialize();
+    // The bytes of a viewed row in the text (its cells' ends included), when
+    // it has cells and is not in the arena; nullptr otherwise.
+    const char* rowRun(int row, std::uint32_t& size) const;
+    template <typename End>
+    std::uint32_t lastEnd(const End* ends, std::size_t row, bool& none) const;
 
     int columns_ = 0;
     int rows_ = 0;

@@ -97,9 +97,20 @@ public:
         if (row < 0 || row >= lignes_) {
             return n;
         }
-        const auto debut = cellules_.begin() + static_cast<std::ptrdiff_t>(index(0, row));
-        for (int c = std::max(first, 0); c < colonnes_; ++c) {
-            ++n[debut[c] & kMasqueCouleur];
+        const std::uint8_t* debut = cellules_.data() + index(0, row);
+        const int c = std::max(first, 0);
+        if (c >= colonnes_) {
+            return n;
+        }
+        // The leading run of one verdict (most often the whole row) at once.
+        const int v = debut[c] & kMasqueCouleur;
+        int k = c + 1;
+        while (k < colonnes_ && (debut[k] & kMasqueCouleur) == v) {
+            ++k;
+        }
+        n[static_cast<std::size_t>(v)] = k - c;
+        for (; k < colonnes_; ++k) {
+            ++n[debut[k] & kMasqueCouleur];
         }
         return n;
     }

@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "workbook/ErreurClasseur.h"
@@ -141,6 +143,23 @@ void FichierEnMemoire::lire(int fd, const std::string& path) {
         lu += static_cast<std::size_t>(n);
     }
     data_ = static_cast<const std::uint8_t*>(p);
+}
+
+void FichierEnMemoire::relacher(const void* debut, const void* fin) const noexcept {
+    if (place_ < 0) {
+        return;
+    }
+    static const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto premier = reinterpret_cast<std::uintptr_t>(data_);
+    const std::uintptr_t a =
+        (std::max(reinterpret_cast<std::uintptr_t>(debut), premier) + page - 1) & ~(page - 1);
+    const std::uintptr_t b =
+        std::min(reinterpret_cast<std::uintptr_t>(fin), premier + size_) & ~(page - 1);
+    if (a < b) {
+        // The mapping is private and never written: its pages are only the
+        // file's, which the next touch maps again.
+        ::madvise(reinterpret_cast<void*>(a), b - a, MADV_DONTNEED);
+    }
 }
 
 FichierEnMemoire::~FichierEnMemoire() {

@@ -26,6 +26,11 @@ public:
     std::size_t size() const { return size_; }
     // True when the file is mapped rather than read.
     bool projete() const { return place_ >= 0; }
+    // A mapped file's pages that lie wholly inside [debut, fin) leave the
+    // process's memory; they read the same when next touched (from the
+    // system's cache of the file, or the file). Nothing happens to a file
+    // read into memory of its own, nor outside the file.
+    void relacher(const void* debut, const void* fin) const noexcept;
 
     // Files opened from now on are mapped (true) or read (false).
     static void projeterLesFichiers(bool oui) noexcept;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -75,6 +79,61 @@ TEST(Table, AppendedRowsReadAsTheSource) {
     }
 }
 
+// A viewed table lets go the text from its first row in the text to the
+// next row in the text, or to the text's end; rows shown from the arena are
+// passed over, and so is a table that holds its own texts.
+TEST(Table, ReleasedRowsSpanTheirBytesInTheText) {
+    const std::string texte = "aaaa\nbbbb\ncccc\ndddd\neeee";
+    const std::string arene = "\"c\"c\"";
+    std::vector<std::pair<std::ptrdiff_t, std::ptrdiff_t>> relaches;
+    const auto vues = [&](bool ligne2DansArene) {
+        TableViews v;
+        v.text = texte.data();
+        v.textSize = texte.size();
+        v.arena = arene.data();
+        v.rowStart = {0, 5, 10, 15, 20};
+        if (ligne2DansArene) {
+            v.rowStart[2] = TableViews::kInArena | 0;
+        }
+        v.cellEnd8 = {4, 4, static_cast<std::uint8_t>(ligne2DansArene ? 5 : 4), 4, 4};
+        v.release = [&](const char* de, const char* a) {
+            relaches.emplace_back(de - texte.data(), a - texte.data());
+        };
+        return v;
+    };
+    using Plage = std::pair<std::ptrdiff_t, std::ptrdiff_t>;
+    struct Cas {
+        bool arene;
+        int premiere;
+        int fin;
+        std::vector<Plage> attendu;
+    };
+    const Cas cas[] = {
+        {false, 0, 2, {{0, 10}}},   {false, 1, 5, {{5, 24}}}, {false, 4, 5, {{20, 24}}},
+        {false, -3, 99, {{0, 24}}}, {false, 3, 1, {}},        {false, 2, 2, {}},
+        {true, 0, 3, {{0, 15}}},  // row 2's bytes in the text go with it
+        {true, 2, 3, {}},         // only a row of the arena
+        {true, 2, 4, {{15, 20}}},   {true, 0, 2, {{0, 15}}},  // to the next row in the text
+        {true, 1, 2, {{5, 15}}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(std::to_string(c.premiere) + ".." + std::to_string(c.fin) +
+                     (c.arene ? " arena" : ""));
+        relaches.clear();
+        const Table t(vues(c.arene));
+        t.releaseRows(c.premiere, c.fin);
+        EXPECT_EQ(relaches, c.attendu);
+        EXPECT_EQ(t.cell(0, 2), c.arene ? "c\"c" : "cccc");
+        EXPECT_EQ(t.cell(0, 4), "eeee");
+    }
+    relaches.clear();
+    Table changee(vues(false));
+    changee.setCell(0, 0, "x");
+    changee.releaseRows(0, 5);
+    EXPECT_TRUE(relaches.empty());
+    EXPECT_EQ(changee.cell(0, 1), "bbbb");
+}
+
 TEST(Table, EmbeddedNulBytesAreKept) {
     Table t(1, 1);
     const std::string withNul("a\0b", 3);
@@ -101,6 +160,37 @@ TEST(TableauFinal, ResizeKeepsVerdictsAndKeepRowsFilters) {
 
 // A run of cells shown at once is cell by cell, clipped to the table, over
 // what the cells held (an owned text included).
+// Verdicts counted from a column on, whether the row holds one verdict, a
+// leading run then others, or the run starts past the first column.
+TEST(TableauFinal, VerdictsOfARowAreCountedFromAColumnOn) {
+    using C = CouleurCellule;
+    const std::vector<std::vector<C>> lignes = {
+        {C::Inchangee, C::Inchangee, C::Inchangee, C::Inchangee},
+        {C::Modifiee, C::Modifiee, C::Inchangee, C::Modifiee},
+        {C::Aucune, C::Ajoutee, C::Ajoutee, C::Effacee},
+        {C::Effacee, C::Inchangee, C::Effacee, C::Effacee},
+    };
+    TableauFinal f;
+    f.resize(4, static_cast<int>(lignes.size()));
+    for (std::size_t r = 0; r < lignes.size(); ++r) {
+        for (std::size_t c = 0; c < 4; ++c) {
+            f.setCouleur(static_cast<int>(c), static_cast<int>(r), lignes[r][c]);
+        }
+    }
+    for (int r = 0; r < static_cast<int>(lignes.size()); ++r) {
+        for (const int premiere : {-2, 0, 1, 2, 3, 4, 9}) {
+            std::array<long long, 8> attendu{};
+            for (int c = std::max(premiere, 0); c < 4; ++c) {
+                ++attendu[static_cast<std::size_t>(
+                    lignes[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)])];
+            }
+            EXPECT_EQ(f.compterCouleurs(r, premiere), attendu) << r << " from " << premiere;
+        }
+    }
+    EXPECT_EQ(f.compterCouleurs(-1, 0), (std::array<long long, 8>{}));
+    EXPECT_EQ(f.compterCouleurs(4, 0), (std::array<long long, 8>{}));
+}
+
 TEST(TableauFinal, RunsOfShownCellsAreClippedLikeSingleCells) {
     Table nouveau(4, 2);
     for (int c = 0; c < 4; ++c) {

@@ -30,19 +30,24 @@ struct Storage {
     std::string arena;
 };
 
+// Bytes cut between two releases of the pages behind the cut.
+constexpr std::size_t kReleaseStep = std::size_t{4} << 20;
+
 // Cuts UTF-8 CSV text into records. Fields are recorded by their end; only
 // records whose quoted fields hold doubled quotes are copied (unescaped) into
-// the arena.
+// the arena. With `release` set, the records already cut let their bytes go
+// as the cut moves on, and the rest go at the end.
 class Cutter {
 public:
     Cutter(std::string_view text, char separator, const std::string& label, CsvRecords& out,
-           std::string& arena)
+           std::string& arena, const ReleasePages& release)
         : t_(text.data()),
           n_(text.size()),
           sep_(separator),
           label_(label),
           out_(out),
-          arena_(arena) {
+          arena_(arena),
+          release_(release) {
         stop_.fill(false);
         stop_[static_cast<unsigned char>(sep_)] = true;
         stop_['\n'] = true;
@@ -60,7 +65,11 @@ public:
             }
             if (pos < n_) {
                 pos = record(pos);
+                passed(pos);
             }
+        }
+        if (release_ && n_ > released_) {
+            release_(t_ + released_, t_ + n_);
         }
     }
 
@@ -81,6 +90,15 @@ private:
             static_cast<std::size_t>(static_cast<double>(fields) * scale * 1.02) + 16);
         out_.recordStart.reserve(
             static_cast<std::size_t>(static_cast<double>(records) * scale * 1.02) + 4);
+    }
+
+    // The bytes before `pos` will not be read again by the cut.
+    void passed(std::size_t pos) {
+        if (pos >= nextRelease_) {
+            release_(t_ + released_, t_ + pos);
+            released_ = pos;
+            nextRelease_ = pos + kReleaseStep;
+        }
     }
 
     [[noreturn]] void fail(std::size_t line, const std::string& problem) const {
@@ -274,6 +292,7 @@ private:
         std::size_t fieldStart = pos;  // of the field
         std::size_t firstField = fieldsSoFar();
         for (std::size_t base = pos & ~std::size_t{63}; base < n; base += 64) {
+            passed(start);
             std::uint64_t mask = blockMask<true>(base);
             if (pos > base) {
                 mask &= pos - base >= 64 ? 0 : ~std::uint64_t{0} << (pos - base);
@@ -428,6 +447,9 @@ private:
     const std::string& label_;
     CsvRecords& out_;
     std::string& arena_;
+    const ReleasePages& release_;
+    std::size_t released_ = 0;  // bytes let go so far
+    std::size_t nextRelease_ = release_ ? kReleaseStep : std::numeric_limits<std::size_t>::max();
     std::array<bool, 256> stop_{};
     int endBytes_ = 1;  // of each end: 1, 2 or 4
     bool uniform_ = true;
@@ -437,20 +459,24 @@ private:
     std::uint64_t blockMask_ = 0;
 };
 
-}  // namespace
-
-CsvRecords CsvReader::cut(const std::uint8_t* data, std::size_t size, const std::string& label,
-                          const OptionsCsv& options, std::shared_ptr<const void> storage) {
+// cut(), letting the pages of `data` go as it passes them when `release`
+// is set; the records then keep `release` when they show `data` in place.
+CsvRecords CutText(const std::uint8_t* data, std::size_t size, const std::string& label,
+                   const OptionsCsv& options, std::shared_ptr<const void> storage,
+                   const ReleasePages& release) {
     auto kept = std::make_shared<Storage>();
     kept->source = std::move(storage);
-    const CsvText text = DecodeCsvText(data, size, label, options.encodage);
+    const CsvText text = DecodeCsvText(data, size, label, options.encodage, release);
     kept->converted = text.copy;
+    const ReleasePages& inPlace = text.copy ? ReleasePages{} : release;
 
     CsvRecords records;
     records.separator = options.separateur != 0 ? options.separateur : GuessCsvSeparator(text.utf8);
-    Cutter(text.utf8, records.separator, label, records, kept->arena).run();
+    Cutter(text.utf8, records.separator, label, records, kept->arena, inPlace).run();
     records.text = text.utf8.data();
+    records.textSize = text.utf8.size();
     records.arena = kept->arena.data();
+    records.release = inPlace;
     if (text.firstNonUtf8Line != 0) {
         records.warning = label + ": line " + std::to_string(text.firstNonUtf8Line) +
                           ": bytes that are not UTF-8 in UTF-8 text, each read as its "
@@ -460,9 +486,26 @@ CsvRecords CsvReader::cut(const std::uint8_t* data, std::size_t size, const std:
     return records;
 }
 
+}  // namespace
+
+CsvRecords CsvReader::cut(const std::uint8_t* data, std::size_t size, const std::string& label,
+                          const OptionsCsv& options, std::shared_ptr<const void> storage) {
+    return CutText(data, size, label, options, std::move(storage), {});
+}
+
+CsvRecords CsvReader::cut(std::shared_ptr<const FichierEnMemoire> file, const std::string& label,
+                          const OptionsCsv& options) {
+    ReleasePages release;
+    if (file->projete()) {
+        release = [file](const char* from, const char* to) { file->relacher(from, to); };
+    }
+    const std::uint8_t* data = file->data();
+    const std::size_t size = file->size();
+    return CutText(data, size, label, options, std::move(file), release);
+}
+
 CsvRecords CsvReader::cutFile(const std::string& path, const OptionsCsv& options) {
-    auto file = std::make_shared<const FichierEnMemoire>(path);
-    return cut(file->data(), file->size(), path, options, file);
+    return cut(std::make_shared<const FichierEnMemoire>(path), path, options);
 }
 
 std::shared_ptr<const WorkbookData> CsvReader::readMemory(const std::uint8_t* data,

@@ -10,6 +10,8 @@
 
 namespace velmora {
 
+class FichierEnMemoire;
+
 // How a CSV file is read; empty / Auto means detected from the content.
 struct OptionsCsv {
     enum class Encodage { Auto, Utf8, Utf16, Windows1252 };
@@ -41,7 +43,15 @@ public:
     static CsvRecords cut(const std::uint8_t* data, std::size_t size, const std::string& label,
                           const OptionsCsv& options, std::shared_ptr<const void> storage = {});
 
-    // The file mapped into memory and cut; the records keep the mapping.
+    // The text of a file held in memory, cut; the records keep the file.
+    // When the file is mapped, the cut lets its pages go as it passes them
+    // (they are mapped again when read), and the records can let them go
+    // again (CsvRecords::release).
+    static CsvRecords cut(std::shared_ptr<const FichierEnMemoire> file, const std::string& label,
+                          const OptionsCsv& options);
+
+    // The file held in memory (mapped where FichierEnMemoire maps files) and
+    // cut as above.
     static CsvRecords cutFile(const std::string& path, const OptionsCsv& options);
 };
 

@@ -2,12 +2,18 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace velmora {
+
+// Lets the memory pages wholly inside [from, to) of a text read in place
+// from a mapped file go back to the system; the bytes read the same when next
+// touched (the system maps the file's pages again).
+using ReleasePages = std::function<void(const char* from, const char* to)>;
 
 // CSV text cut into records and fields without copying the fields: 1 byte a
 // field while every record is shorter than 256 bytes, 2 while shorter than
@@ -29,6 +35,7 @@ struct CsvRecords {
     std::shared_ptr<const void> storage;  // keeps text and arena alive
     const char* text = nullptr;
     const char* arena = nullptr;
+    std::size_t textSize = 0;
     std::size_t width = 1;  // fields of the longest record, at least 1
     char separator = ',';
     // One line for the user when the text was read with a doubt ("FILE: line
@@ -43,6 +50,9 @@ struct CsvRecords {
     std::vector<std::uint8_t> fieldEnd8;
     std::vector<std::uint16_t> fieldEnd16;
     std::vector<std::uint32_t> fieldEnd32;
+    // Set when the text is a mapped file's own bytes: lets the pages of the
+    // text between two records go (the cut itself has let them all go).
+    ReleasePages release;
 
     std::size_t size() const { return recordStart.size(); }
     std::uint64_t firstEnd(std::size_t record) const {

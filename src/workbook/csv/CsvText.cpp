@@ -234,21 +234,35 @@ struct TextScan {
     std::size_t firstInvalidUtf8;
 };
 
-// One pass for both questions asked of every byte of 8-bit text.
-TextScan scanText(const std::uint8_t* data, std::size_t size) {
+// Bytes scanned between two releases of the pages behind the scan.
+constexpr std::size_t kScanStep = std::size_t{8} << 20;
+
+// One pass for both questions asked of every byte of 8-bit text, letting the
+// bytes go behind it when `release` is set.
+TextScan scanText(const std::uint8_t* data, std::size_t size, const ReleasePages& release) {
     std::size_t i = 0;
+    std::size_t released = 0;
+    std::size_t stop = 0;
     while (i < size) {
+        if (i >= stop) {
+            if (release && i > released) {
+                release(reinterpret_cast<const char*>(data + released),
+                        reinterpret_cast<const char*>(data + i));
+                released = i;
+            }
+            stop = std::min(size, i + kScanStep);
+        }
 #if defined(__SSE2__)
         const __m128i zero = _mm_setzero_si128();
-        while (i + 16 <= size) {
+        while (i + 16 <= stop) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
             if (_mm_movemask_epi8(_mm_or_si128(v, _mm_cmpeq_epi8(v, zero))) != 0) {
                 break;
             }
             i += 16;
         }
-        if (i >= size) {
-            break;
+        if (i >= stop) {
+            continue;
         }
 #endif
         const std::uint8_t b = data[i];
@@ -268,6 +282,10 @@ TextScan scanText(const std::uint8_t* data, std::size_t size) {
                     i};
         }
         i += n;
+    }
+    if (release && size > released) {
+        release(reinterpret_cast<const char*>(data + released),
+                reinterpret_cast<const char*>(data + size));
     }
     return {size, size};
 }
@@ -309,7 +327,7 @@ std::size_t FirstInvalidUtf8(const std::uint8_t* data, std::size_t size) {
 }
 
 CsvText DecodeCsvText(const std::uint8_t* data, std::size_t size, const std::string& label,
-                      OptionsCsv::Encodage encodage) {
+                      OptionsCsv::Encodage encodage, const ReleasePages& release) {
     using E = OptionsCsv::Encodage;
     const bool bomLe = startsWith(data, size, "\xFF\xFE");
     const bool bomBe = startsWith(data, size, "\xFE\xFF");
@@ -341,7 +359,7 @@ CsvText DecodeCsvText(const std::uint8_t* data, std::size_t size, const std::str
         data += 3;
         size -= 3;
     }
-    const TextScan scan = scanText(data, size);
+    const TextScan scan = scanText(data, size, release);
     if (scan.firstNul < size) {
         refuseNulByte(data, size, scan.firstNul, label);
     }

@@ -30,8 +30,10 @@ struct CsvText {
 // differ); else Windows-1252.
 // Throws ErreurClasseur naming the file (label) for binary data: NUL bytes
 // outside UTF-16 text, or the signature of a known binary format.
+// `release`, when set, lets the bytes go as the scan of 8-bit text passes
+// them (see ReleasePages).
 CsvText DecodeCsvText(const std::uint8_t* data, std::size_t size, const std::string& label,
-                      OptionsCsv::Encodage encodage);
+                      OptionsCsv::Encodage encodage, const ReleasePages& release = {});
 
 // Comma, semicolon or tab, whichever splits the first lines of the text
 // (quotes respected) into the same number of fields on every line, the most

@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "workbook/ErreurClasseur.h"
+#include "workbook/FichierEnMemoire.h"
 #include "workbook/csv/CsvReader.h"
 
 namespace velmora {
@@ -386,6 +391,108 @@ TEST(CsvReader, FilesAreMappedAndMissingOnesNamed) {
     EXPECT_EQ(Contenu(records), (Lignes{{"a", "b\""}}));
     EXPECT_THROW(CsvReader::cutFile("/nonexistent/x.csv", {}), ErreurClasseur);
     EXPECT_THROW(CsvReader::cutFile(TEST_DATA_DIR, {}), ErreurClasseur);
+}
+
+// Files opened while it lives are mapped, as the command line has them.
+class FichiersProjetes {
+public:
+    FichiersProjetes() { FichierEnMemoire::projeterLesFichiers(true); }
+    ~FichiersProjetes() { FichierEnMemoire::projeterLesFichiers(false); }
+    FichiersProjetes(const FichiersProjetes&) = delete;
+    FichiersProjetes& operator=(const FichiersProjetes&) = delete;
+};
+
+// Kilobytes of the mapping that holds `address` present in the process's
+// memory; -1 when no mapping holds it.
+long PresentsKo(const void* address) {
+    std::ifstream smaps("/proc/self/smaps");
+    const auto a = reinterpret_cast<std::uintptr_t>(address);
+    bool dedans = false;
+    for (std::string ligne; std::getline(smaps, ligne);) {
+        unsigned long debut = 0;
+        unsigned long fin = 0;
+        char tiret = 0;
+        std::istringstream mots(ligne);
+        if (mots >> std::hex >> debut >> tiret >> fin && tiret == '-') {
+            dedans = a >= debut && a < fin;
+        } else if (dedans && ligne.rfind("Rss:", 0) == 0) {
+            return std::stol(ligne.substr(4));
+        }
+    }
+    return -1;
+}
+
+// A mapped file lets its pages go behind the scan and the cut, and reads
+// the same as the same text in memory: a UTF-8 character across the scan's
+// 8 MiB step stays UTF-8, quoted cells that need an unescaped copy keep it
+// across the cut's 4 MiB steps, and the last cell ends at the file's last
+// byte.
+TEST(CsvReader, MappedFileLetsItsPagesGoAndReadsTheSame) {
+    constexpr std::size_t kPas = std::size_t{8} << 20;
+    std::string texte;
+    for (int r = 0; texte.size() < kPas + (std::size_t{2} << 20); ++r) {
+        const std::string debut = std::to_string(r) + ",";
+        if (texte.size() < kPas - 200 && texte.size() + 300 > kPas) {
+            // "é" from the step's last byte on.
+            texte += debut + std::string(kPas - 1 - texte.size() - debut.size(), 'x') + "é\n";
+            continue;
+        }
+        texte += debut + (r % 97 == 0 ? "\"q \"\"x\"\", y\"" : "alpha \"b\" charlie") + ",é,\r\n";
+    }
+    ASSERT_EQ(texte.substr(kPas - 1, 2), "é");
+    texte += "last,tail";
+    const auto chemin = std::filesystem::temp_directory_path() / "velmora-csv-mapped-test.csv";
+    std::ofstream(chemin, std::ios::binary) << texte;
+    const FichiersProjetes projetes;
+    const CsvRecords records = CsvReader::cutFile(chemin.string(), {});
+    std::filesystem::remove(chemin);
+    ASSERT_TRUE(records.release);  // the text is the file's own bytes
+    EXPECT_EQ(records.warning, "");
+    EXPECT_EQ(records.textSize, texte.size());
+    // Nearly all the file's pages are gone once cut.
+    const long presents = PresentsKo(records.text);
+    EXPECT_GE(presents, 0);
+    EXPECT_LT(presents, 1024);
+    const Lignes attendu = Contenu(Couper(texte));
+    EXPECT_EQ(Contenu(records), attendu);
+    EXPECT_EQ(records.field(records.size() - 1, 1), "tail");
+    EXPECT_EQ(records.field(97, 1), "q \"x\", y");
+    EXPECT_EQ(records.field(0, 2), "é");
+    // Read whole, then let go again: the records still read the same.
+    EXPECT_GT(PresentsKo(records.text), 4096);
+    records.release(records.text, records.text + records.textSize);
+    EXPECT_LT(PresentsKo(records.text), 1024);
+    EXPECT_EQ(Contenu(records), attendu);
+}
+
+// Letting pages go never changes a file's bytes: a mapped file's are mapped
+// again, a file read into memory of its own keeps its copy, and a range past
+// either end of the file touches nothing outside.
+TEST(FichierEnMemoire, LettingPagesGoKeepsTheBytes) {
+    std::string texte(std::size_t{3} << 20, 0);
+    for (std::size_t i = 0; i < texte.size(); ++i) {
+        texte[i] = static_cast<char>('a' + i % 23);
+    }
+    const auto chemin = std::filesystem::temp_directory_path() / "velmora-pages-test.bin";
+    std::ofstream(chemin, std::ios::binary) << texte;
+    for (const bool projete : {false, true}) {
+        SCOPED_TRACE(projete);
+        FichierEnMemoire::projeterLesFichiers(projete);
+        const FichierEnMemoire fichier(chemin.string());
+        FichierEnMemoire::projeterLesFichiers(false);
+        ASSERT_EQ(fichier.projete(), projete);
+        const auto* d = reinterpret_cast<const char*>(fichier.data());
+        const std::string voisin(1 << 16, 'v');
+        for (const auto& [debut, fin] :
+             {std::pair{d + 100, d + (1 << 20)}, std::pair{d - 8192, d + 8192},
+              std::pair{d + texte.size() - 5000, d + texte.size() + 100000},
+              std::pair{d, d + texte.size()}, std::pair{voisin.data(), voisin.data() + 65536}}) {
+            fichier.relacher(debut, fin);
+            ASSERT_EQ(std::string_view(d, fichier.size()), texte);
+            ASSERT_EQ(voisin, std::string(1 << 16, 'v'));
+        }
+    }
+    std::filesystem::remove(chemin);
 }
 
 }  // namespace
