@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <new>
 #include <stdexcept>
 #include <string_view>
 
 #include "workbook/Utf8.h"
+#include "workbook/xls/Ole2Writer.h"
 #include "workbook/xls/Utf16Text.h"
 
 namespace velmora {
@@ -128,8 +130,9 @@ public:
         }
     }
 
-private:
     static constexpr std::size_t kCapacity = 1 << 20;
+
+private:
     ByteSink& out_;
     std::vector<std::uint8_t> buffer_;
 };
@@ -185,9 +188,9 @@ void Xf(ByteSink& out, bool style, std::uint8_t usedAttributes, std::uint8_t fil
 
 }  // namespace
 
-BiffWriter::BiffWriter(const std::vector<WriterSheet>& sheets, const SharedStringsWriter& strings,
+BiffWriter::BiffWriter(std::vector<BiffSheet> sheets, const BiffStrings& strings,
                        const std::vector<std::uint32_t>& fillColours)
-    : sheets_(sheets), strings_(strings) {
+    : sheets_(std::move(sheets)), strings_(strings) {
     palette_.assign(kDefaultPalette.begin(), kDefaultPalette.end());
     std::vector<bool> taken(palette_.size(), false);
     fillPaletteIndex_.assign(fillColours.size(), 0);
@@ -217,31 +220,6 @@ BiffWriter::BiffWriter(const std::vector<WriterSheet>& sheets, const SharedStrin
         fillPaletteIndex_[i] = static_cast<std::uint8_t>(8 + next);
         customPalette_ = true;
     }
-
-    // The SST lists the texts in the order the cells use them, each once;
-    // texts no cell uses any more are left out.
-    std::vector<std::uint32_t> used;
-    std::size_t cells = 0;
-    for (const WriterSheet& sheet : sheets_) {
-        for (const auto& row : sheet.rows) {
-            cells += row.size();
-        }
-    }
-    used.reserve(cells);
-    for (const WriterSheet& sheet : sheets_) {
-        for (const auto& row : sheet.rows) {
-            for (const WriterCell& cell : row) {
-                if (cell.text != 0) {
-                    used.push_back(cell.text - 1);
-                }
-            }
-        }
-    }
-    if (used.size() > UINT32_MAX) {
-        throw std::runtime_error("more than 4 billion text cells");
-    }
-    sstReferences_ = static_cast<std::uint32_t>(used.size());
-    SstOrder(strings_, used, sstOrder_, sstIndex_);
 }
 
 void BiffWriter::write(ByteSink& out) const {
@@ -357,7 +335,7 @@ void BiffWriter::buildGlobals(std::vector<std::uint8_t>& globals,
         Record(out, 0x0092, b.data());
     }
     Record16(out, 0x0160, 1);  // USESELFS
-    for (const WriterSheet& sheet : sheets_) {
+    for (const BiffSheet& sheet : sheets_) {
         const std::u16string name = Utf8ToUtf16(sheet.name);
         Bytes b;  // BOUNDSHEET: stream position patched once sizes are known
         b.u32(0);
@@ -380,7 +358,8 @@ void BiffWriter::buildGlobals(std::vector<std::uint8_t>& globals,
         std::uint16_t recordOffset;
     };
     std::vector<Bucket> buckets;
-    const std::size_t perBucket = std::max<std::size_t>(8, (sstOrder_.size() + 127) / 128);
+    const std::size_t sstSize = strings_.size();
+    const std::size_t perBucket = std::max<std::size_t>(8, (sstSize + 127) / 128);
     std::size_t recordStart = globals.size();
     const auto begin = [&](std::uint16_t type) {
         recordStart = globals.size();
@@ -395,8 +374,8 @@ void BiffWriter::buildGlobals(std::vector<std::uint8_t>& globals,
     begin(0x00FC);
     {
         Bytes b;
-        b.u32(sstReferences_);
-        b.u32(static_cast<std::uint32_t>(sstOrder_.size()));
+        b.u32(strings_.references);
+        b.u32(static_cast<std::uint32_t>(sstSize));
         globals.insert(globals.end(), b.data().begin(), b.data().end());
     }
     {
@@ -404,14 +383,14 @@ void BiffWriter::buildGlobals(std::vector<std::uint8_t>& globals,
         // comes from two or more), plus a 3-byte header a string and a
         // CONTINUE header and flag every 8,224 bytes.
         std::size_t bytes = 0;
-        for (const std::uint32_t id : sstOrder_) {
-            bytes += strings_.text(id).size() + 3;
+        for (std::size_t n = 0; n < sstSize; ++n) {
+            bytes += strings_.text(n).size() + 3;
         }
         globals.reserve(globals.size() + bytes + (bytes / kMaxRecordData + 1) * 5 + 4096);
     }
     std::u16string units;
-    for (std::size_t n = 0; n < sstOrder_.size(); ++n) {
-        const std::string_view text = strings_.text(sstOrder_[n]);
+    for (std::size_t n = 0; n < sstSize; ++n) {
+        const std::string_view text = strings_.text(n);
         // Plain ASCII, most cell texts, is its own compressed form.
         const bool ascii = isAscii(text.data(), text.size());
         if (!ascii) {
@@ -494,7 +473,7 @@ struct Span {
     std::uint16_t last = 0;
 };
 
-Span RowSpan(const std::vector<WriterCell>& row) {
+Span RowSpan(std::span<const WriterCell> row) {
     std::size_t a = 0;
     while (a < row.size() && !row[a].used()) {
         ++a;
@@ -512,11 +491,11 @@ constexpr std::size_t kBlankCellBytes = 10;  // BLANK
 
 }  // namespace
 
-BiffWriter::SheetLayout BiffWriter::layout(const WriterSheet& sheet) {
+BiffWriter::SheetLayout BiffWriter::layout(const BiffSheet& sheet) {
     SheetLayout l;
     bool any = false;
-    for (std::size_t r = 0; r < sheet.rows.size(); ++r) {
-        const std::vector<WriterCell>& row = sheet.rows[r];
+    for (std::size_t r = 0; r < sheet.rowCount(); ++r) {
+        const std::span<const WriterCell> row = sheet.row(r);
         const Span s = RowSpan(row);
         if (s.first == s.last) {
             continue;
@@ -602,25 +581,29 @@ std::uint64_t BiffWriter::sheetSize(const SheetLayout& l, bool first) {
     return counter.count + l.cellBytes;
 }
 
-void BiffWriter::writeSheet(ByteSink& out, const WriterSheet& sheet, const SheetLayout& l,
+void BiffWriter::writeSheet(ByteSink& out, const BiffSheet& sheet, const SheetLayout& l,
                             bool first) const {
     writeSheetHead(out, l);
 
-    // Cells go out a block of 32 rows at a time (the ROW records of the
-    // block, then its cells), assembled in one buffer: a 65,536-row sheet
-    // has millions of records, too many for a call each.
+    // Cells go in blocks of 32 rows (the ROW records of the block, then its
+    // cells), assembled in one buffer that goes out when it holds a sink's
+    // worth: a 65,536-row sheet has millions of records, too many for a
+    // call each, and a piece that large passes the sink's own buffer by.
     std::vector<std::uint8_t> block;
+    std::size_t filled = 0;
     std::uint64_t written = 0;
     for (std::uint32_t blockStart = l.firstRow; blockStart < l.lastRow; blockStart += 32) {
         const std::uint32_t blockEnd = std::min(blockStart + 32, l.lastRow);
         std::size_t bytes = 0;
         for (std::uint32_t r = blockStart; r < blockEnd; ++r) {
-            bytes += kRowRecordBytes + sheet.rows[r].size() * kTextCellBytes;
+            bytes += kRowRecordBytes + sheet.row(r).size() * kTextCellBytes;
         }
-        block.resize(bytes);
-        std::uint8_t* at = block.data();
+        if (block.size() < filled + bytes) {
+            block.resize(std::max(filled + bytes, BufferedSink::kCapacity + bytes));
+        }
+        std::uint8_t* at = block.data() + filled;
         for (std::uint32_t r = blockStart; r < blockEnd; ++r) {
-            const Span s = RowSpan(sheet.rows[r]);
+            const Span s = RowSpan(sheet.row(r));
             if (s.first == s.last) {
                 continue;
             }
@@ -635,7 +618,7 @@ void BiffWriter::writeSheet(ByteSink& out, const WriterSheet& sheet, const Sheet
             at += sizeof row;
         }
         for (std::uint32_t r = blockStart; r < blockEnd; ++r) {
-            const auto& cells = sheet.rows[r];
+            const std::span<const WriterCell> cells = sheet.row(r);
             const auto row16 = static_cast<std::uint16_t>(r);
             for (std::size_t c = 0; c < cells.size(); ++c) {
                 const WriterCell& cell = cells[c];
@@ -650,7 +633,7 @@ void BiffWriter::writeSheet(ByteSink& out, const WriterSheet& sheet, const Sheet
                     PutU16Raw(rec + 4, row16);
                     PutU16Raw(rec + 6, static_cast<std::uint16_t>(c));
                     PutU16Raw(rec + 8, xf);
-                    const std::uint32_t index = sstIndex_[cell.text - 1];
+                    const std::uint32_t index = sstPlace(cell.text);
                     PutU16Raw(rec + 10, static_cast<std::uint16_t>(index));
                     PutU16Raw(rec + 12, static_cast<std::uint16_t>(index >> 16));
                     std::memcpy(at, rec, sizeof rec);
@@ -665,9 +648,12 @@ void BiffWriter::writeSheet(ByteSink& out, const WriterSheet& sheet, const Sheet
                 }
             }
         }
-        const auto size = static_cast<std::size_t>(at - block.data());
-        out.write(block.data(), size);
-        written += size;
+        filled = static_cast<std::size_t>(at - block.data());
+        if (filled >= BufferedSink::kCapacity || blockEnd == l.lastRow) {
+            out.write(block.data(), filled);
+            written += filled;
+            filled = 0;
+        }
     }
     if (written != l.cellBytes) {
         // The offsets in the globals were worked out from the layout.
@@ -675,6 +661,26 @@ void BiffWriter::writeSheet(ByteSink& out, const WriterSheet& sheet, const Sheet
                                std::to_string(l.cellBytes) + " planned");
     }
     writeSheetTail(out, first);
+}
+
+void SaveBiffWorkbook(const std::filesystem::path& target, std::vector<BiffSheet> sheets,
+                      const BiffStrings& strings, const std::vector<std::uint32_t>& fillColours) {
+    if (sheets.empty()) {
+        throw std::runtime_error(target.string() + ": a workbook needs at least one sheet");
+    }
+    Ole2Writer file(target, "Workbook");
+    try {
+        BiffWriter(std::move(sheets), strings, fillColours).write(file.stream());
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::runtime_error& e) {
+        const std::string what = e.what();
+        if (what.rfind(target.string(), 0) == 0) {
+            throw;
+        }
+        throw std::runtime_error(target.string() + ": " + what);
+    }
+    file.commit();
 }
 
 }  // namespace velmora
