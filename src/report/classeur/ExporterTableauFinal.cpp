@@ -77,9 +77,9 @@ BilanExport EcrireTableauFinal(const TableauFinal& tableau, const std::filesyste
         if (j >= lignesEcrites || vide) {
             continue;
         }
+        tableau.textesLigne(j, 0, colonnesEcrites, textes.data());
         for (int i = 0; i < colonnesEcrites; ++i) {
             const auto k = static_cast<std::size_t>(i);
-            textes[k] = tableau.texte(i, j);
             const CouleurCellule couleur = tableau.couleur(i, j);
             remplissages[k] =
                 couleur != CouleurCellule::Aucune && couleur != CouleurCellule::Inchangee
