@@ -31,10 +31,12 @@ struct Cas {
     std::function<Cellule(int ligne, int colonne)> cellule;
 };
 
-// The same cells written row by row through FeuilleEcriture and cell by cell
-// through ClasseurEcriture give the same file, byte for byte: the string
-// table's order of first use across rows, its growth past its first slots
-// (tens of thousands of distinct texts), texts repeated far apart, empty
+// The same cells written row by row through FeuilleEcriture (one row at a
+// time, or all rows at once, split over two threads from kSplitFrom cells)
+// and cell by cell through ClasseurEcriture give the same file, byte for
+// byte: the string table's order of first use across rows, its growth past
+// its first slots (tens of thousands of distinct texts), texts repeated far
+// apart, texts and colours first met in the second half of the rows, empty
 // texts with and without a fill, truncated texts, texts that are not ASCII,
 // and colours numbered in order of first use.
 TEST(FeuilleEcriture, SavesTheBytesOfTheSameCellsSetOneByOne) {
@@ -68,6 +70,25 @@ TEST(FeuilleEcriture, SavesTheBytesOfTheSameCellsSetOneByOne) {
                                    : "R" + std::to_string(l) + "C" + std::to_string(c),
                             std::nullopt};
          }},
+        {"deux_moities", 7000, 40,
+         [](int l, int c) {
+             Cellule cellule;
+             const int k = (l * 40 + c) % 23;
+             if (k == 0) {
+                 cellule.texte = "";
+             } else if (k < 8) {
+                 cellule.texte = "mot" + std::to_string((l + c) % 300);
+             } else if (k < 12) {
+                 // Seen first in the second half only.
+                 cellule.texte = "tard" + std::to_string((l * 3 + c) % (l < 3500 ? 1 : 700));
+             } else {
+                 cellule.texte = "R" + std::to_string(l) + "C" + std::to_string(c) + "é";
+             }
+             if (k % 5 == 1) {
+                 cellule.remplissage = l < 3500 ? 0x808000 : (l % 2 == 0 ? 0x000080 : 0x654321);
+             }
+             return cellule;
+         }},
         {"textes_tronques", 4, 3,
          [&tropLong](int l, int c) {
              return Cellule{(l + c) % 2 == 0 ? tropLong : "court", std::nullopt};
@@ -91,7 +112,10 @@ TEST(FeuilleEcriture, SavesTheBytesOfTheSameCellsSetOneByOne) {
         }
         classeur.save(dossier / "attendu.xls");
 
-        FeuilleEcriture feuille("Feuille", c.lignes, c.colonnes);
+        const std::string attendu = LireFichier(dossier / "attendu.xls");
+        ASSERT_FALSE(attendu.empty());
+
+        FeuilleEcriture parLigne("Feuille", c.lignes, c.colonnes);
         for (const auto& ligne : cellules) {
             std::vector<std::string_view> textes;
             std::vector<std::optional<std::uint32_t>> remplissages;
@@ -99,14 +123,31 @@ TEST(FeuilleEcriture, SavesTheBytesOfTheSameCellsSetOneByOne) {
                 textes.push_back(cellule.texte);
                 remplissages.push_back(cellule.remplissage);
             }
-            feuille.addRow(textes.data(), remplissages.data());
+            parLigne.addRow(textes.data(), remplissages.data());
         }
-        feuille.save(dossier / "obtenu.xls");
+        parLigne.save(dossier / "par_ligne.xls");
+        EXPECT_EQ(parLigne.truncatedTexts(), classeur.truncatedTexts());
+        EXPECT_TRUE(LireFichier(dossier / "par_ligne.xls") == attendu);
 
-        EXPECT_EQ(feuille.truncatedTexts(), classeur.truncatedTexts());
-        const std::string attendu = LireFichier(dossier / "attendu.xls");
-        ASSERT_FALSE(attendu.empty());
-        EXPECT_TRUE(LireFichier(dossier / "obtenu.xls") == attendu);
+        FeuilleEcriture enBloc("Feuille", c.lignes, c.colonnes);
+        std::vector<int> ajoutees;
+        enBloc.addRows(
+            c.lignes,
+            [&cellules](int l, std::string_view* textes, std::optional<std::uint32_t>* rempl) {
+                const auto& ligne = cellules[static_cast<std::size_t>(l)];
+                for (std::size_t k = 0; k < ligne.size(); ++k) {
+                    textes[k] = ligne[k].texte;
+                    rempl[k] = ligne[k].remplissage;
+                }
+            },
+            [&ajoutees](int l) { ajoutees.push_back(l); });
+        enBloc.save(dossier / "en_bloc.xls");
+        EXPECT_EQ(enBloc.truncatedTexts(), classeur.truncatedTexts());
+        EXPECT_TRUE(LireFichier(dossier / "en_bloc.xls") == attendu);
+        ASSERT_EQ(ajoutees.size(), static_cast<std::size_t>(c.lignes));
+        for (int l = 0; l < c.lignes; ++l) {
+            ASSERT_EQ(ajoutees[static_cast<std::size_t>(l)], l);
+        }
     }
 }
 
@@ -128,6 +169,39 @@ TEST(FeuilleEcriture, RefusesWhatASheetCannotHold) {
         distinctes.push_back(0x010101 * i);
     }
     EXPECT_THROW(couleurs.addRow(vides.data(), distinctes.data()), std::length_error);
+}
+
+// A row that cannot be read, on either thread, fails the whole fill, and the
+// incomplete sheet is never saved.
+TEST(FeuilleEcriture, ARowThatFailsOnEitherThreadFailsTheFill) {
+    const int lignes = 8000;
+    const int colonnes = 40;
+    ASSERT_GE(static_cast<std::size_t>(lignes) * colonnes, FeuilleEcriture::kSplitFrom);
+    for (const int enEchec : {10, lignes - 10}) {
+        SCOPED_TRACE(enEchec);
+        DossierTemporaire dossier;
+        FeuilleEcriture feuille("S", lignes, colonnes);
+        bool rapporte = false;
+        try {
+            feuille.addRows(
+                lignes,
+                [enEchec](int l, std::string_view* textes, std::optional<std::uint32_t>*) {
+                    if (l == enEchec) {
+                        throw std::runtime_error("ligne " + std::to_string(l) + " illisible");
+                    }
+                    for (int k = 0; k < colonnes; ++k) {
+                        textes[k] = "t";
+                    }
+                },
+                [&rapporte](int) { rapporte = true; });
+            ADD_FAILURE() << "no error";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), "ligne " + std::to_string(enEchec) + " illisible");
+        }
+        EXPECT_FALSE(rapporte);
+        EXPECT_THROW(feuille.save(dossier / "f.xls"), std::logic_error);
+        EXPECT_TRUE(dossier.contenu().empty());
+    }
 }
 
 }  // namespace

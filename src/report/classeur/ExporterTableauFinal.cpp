@@ -68,33 +68,44 @@ BilanExport EcrireTableauFinal(const TableauFinal& tableau, const std::filesyste
     // Every cell is stored as text, so a date is written as the user sees
     // it: rewriting it month first (what a writer that parses dates would
     // need) would show 25/12/2007 as 12/25/2007.
-    std::vector<std::string_view> textes(static_cast<std::size_t>(vide ? 1 : colonnesEcrites));
-    std::vector<std::optional<std::uint32_t>> remplissages(textes.size());
-    for (int j = 0; j < lignes; ++j) {
-        if (progression) {
-            progression(j + 1);
-        }
-        if (j >= lignesEcrites || vide) {
-            continue;
-        }
-        tableau.textesLigne(j, 0, colonnesEcrites, textes.data());
-        for (int i = 0; i < colonnesEcrites; ++i) {
-            const auto k = static_cast<std::size_t>(i);
-            const CouleurCellule couleur = tableau.couleur(i, j);
-            remplissages[k] =
-                couleur != CouleurCellule::Aucune && couleur != CouleurCellule::Inchangee
-                    ? ValeurCouleur(couleur)
-                    : std::nullopt;
-        }
-        if (j == 0 && textes[0].empty()) {
-            textes[0] = " ";  // A1 is never left empty
-        }
-        feuille.addRow(textes.data(), remplissages.data());
-    }
     if (vide) {
-        textes[0] = " ";
-        remplissages[0] = std::nullopt;
-        feuille.addRow(textes.data(), remplissages.data());
+        for (int j = 0; j < lignes; ++j) {
+            if (progression) {
+                progression(j + 1);
+            }
+        }
+        const std::string_view blanc = " ";
+        const std::optional<std::uint32_t> aucun;
+        feuille.addRow(&blanc, &aucun);
+    } else {
+        // Rows may be read from two threads: nothing modifies the final
+        // table meanwhile (progress is reported once they are all read).
+        feuille.addRows(
+            lignesEcrites,
+            [&tableau, colonnesEcrites](int j, std::string_view* textes,
+                                        std::optional<std::uint32_t>* remplissages) {
+                tableau.textesLigne(j, 0, colonnesEcrites, textes);
+                for (int i = 0; i < colonnesEcrites; ++i) {
+                    const CouleurCellule couleur = tableau.couleur(i, j);
+                    remplissages[i] =
+                        couleur != CouleurCellule::Aucune && couleur != CouleurCellule::Inchangee
+                            ? ValeurCouleur(couleur)
+                            : std::nullopt;
+                }
+                if (j == 0 && textes[0].empty()) {
+                    textes[0] = " ";  // A1 is never left empty
+                }
+            },
+            [&progression](int j) {
+                if (progression) {
+                    progression(j + 1);
+                }
+            });
+        for (int j = lignesEcrites; j < lignes; ++j) {
+            if (progression) {
+                progression(j + 1);
+            }
+        }
     }
     if (progression) {
         progression(0);

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,24 +30,52 @@ public:
     // the 57th distinct colour.
     void addRow(const std::string_view* texts, const std::optional<std::uint32_t>* fills);
 
-    int rowsAdded() const { return added_; }
-    std::size_t truncatedTexts() const { return truncatedTexts_; }
+    // Gives row r's texts and fills, as addRow takes them, in arrays of the
+    // sheet's width.
+    using RowSource =
+        std::function<void(int row, std::string_view* texts, std::optional<std::uint32_t>* fills)>;
+    // The next `count` rows, numbered from rowsAdded(), as addRow would add
+    // them. From kSplitFrom cells on, the second half of the rows is read
+    // and placed on another thread, so `source` must allow calls from two
+    // threads at once. `added(r)` (may be empty) is then called on the
+    // calling thread for each row in order, once every row is in: nothing it
+    // does can meet a read of the rows. Whatever `source` throws, on either
+    // thread, comes out here.
+    void addRows(int count, const RowSource& source, const std::function<void(int)>& added);
+    static constexpr std::size_t kSplitFrom = std::size_t{1} << 18;
 
-    // As ClasseurEcriture::save; rows never added are empty.
+    int rowsAdded() const { return added_; }
+    std::size_t truncatedTexts() const { return front_.truncatedTexts; }
+
+    // As ClasseurEcriture::save; rows never added are empty. Once addRow or
+    // addRows has thrown, the sheet is incomplete: this throws
+    // std::logic_error.
     void save(const std::filesystem::path& target) const;
 
 private:
-    std::uint16_t fillNumber(std::uint32_t bgr);
+    // What the rows placed on one thread have gathered.
+    struct Part {
+        explicit Part(std::size_t expected) : places(expected) {}
+        TextPlaces places;
+        std::uint32_t references = 0;
+        std::vector<std::uint32_t> fillColours;
+        std::size_t truncatedTexts = 0;
+
+        std::uint16_t fillNumber(std::uint32_t bgr);
+        void placeRow(WriterCell* row, std::size_t columns, const std::string_view* texts,
+                      const std::optional<std::uint32_t>* fills);
+    };
+    void checkRoom(int count) const;
+    // Takes in the cells of `back`, placed after every row of front_.
+    void merge(Part& back, WriterCell* cells, std::size_t count);
 
     std::string name_;
     int rows_;
     int columns_;
     int added_ = 0;
     std::vector<WriterCell> cells_;  // the rows added, end to end
-    TextPlaces places_;
-    std::uint32_t references_ = 0;
-    std::vector<std::uint32_t> fillColours_;
-    std::size_t truncatedTexts_ = 0;
+    Part front_;
+    bool broken_ = false;
 };
 
 }  // namespace velmora
