@@ -173,9 +173,22 @@ void FeuilleEcriture::merge(Part& back, WriterCell* cells, std::size_t count) {
     // one pass over all the rows would have placed them. Colours alike.
     const SharedStringsWriter& texts = back.places.texts();
     std::vector<std::uint32_t> movedTexts(texts.size());
-    for (std::uint32_t p = 0; p < texts.size(); ++p) {
-        const std::string_view text = texts.text(p);
-        movedTexts[p] = front_.places.place(text, TextPlaces::Hash(text));
+    // The slots of the texts a few places ahead are fetched meanwhile.
+    constexpr std::size_t kAhead = 16;
+    std::uint32_t hashes[kAhead];
+    const auto ahead = [&](std::size_t p) {
+        hashes[p % kAhead] = TextPlaces::Hash(texts.text(static_cast<std::uint32_t>(p)));
+        front_.places.prefetch(hashes[p % kAhead]);
+    };
+    for (std::size_t p = 0; p < texts.size() && p < kAhead; ++p) {
+        ahead(p);
+    }
+    for (std::size_t p = 0; p < texts.size(); ++p) {
+        const std::uint32_t hash = hashes[p % kAhead];
+        if (p + kAhead < texts.size()) {
+            ahead(p + kAhead);
+        }
+        movedTexts[p] = front_.places.place(texts.text(static_cast<std::uint32_t>(p)), hash);
     }
     std::vector<std::uint16_t> movedFills;
     for (const std::uint32_t bgr : back.fillColours) {
