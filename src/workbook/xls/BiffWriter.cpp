@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <string_view>
@@ -72,6 +74,17 @@ void PutU32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v) {
 void PutU16Raw(std::uint8_t* at, std::uint16_t v) {
     at[0] = static_cast<std::uint8_t>(v);
     at[1] = static_cast<std::uint8_t>(v >> 8);
+}
+
+// Eight bytes, least significant first.
+void PutU64Raw(std::uint8_t* at, std::uint64_t v) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(at, &v, sizeof v);
+    } else {
+        for (int i = 0; i < 8; ++i) {
+            at[i] = static_cast<std::uint8_t>(v >> (8 * i));
+        }
+    }
 }
 
 void Record(ByteSink& out, std::uint16_t type, const std::vector<std::uint8_t>& body) {
@@ -352,7 +365,11 @@ void BiffWriter::buildGlobals(std::vector<std::uint8_t>& globals,
 
     // SST, split into CONTINUE records. A string's header never splits; its
     // character array may, and then the CONTINUE record starts with the
-    // flag byte of the characters that follow.
+    // flag byte of the characters that follow. It is assembled in a buffer
+    // of its own, sized for the most it can take: a text's stored form
+    // takes at most two bytes a byte of UTF-8 (a unit comes from one byte
+    // or more, two units from four), plus 3 bytes of header; a record holds
+    // at least 8,220 bytes before the next starts, which adds 5 bytes.
     struct Bucket {
         std::uint32_t streamPosition;
         std::uint16_t recordOffset;
@@ -360,35 +377,35 @@ void BiffWriter::buildGlobals(std::vector<std::uint8_t>& globals,
     std::vector<Bucket> buckets;
     const std::size_t sstSize = strings_.size();
     const std::size_t perBucket = std::max<std::size_t>(8, (sstSize + 127) / 128);
-    std::size_t recordStart = globals.size();
+    std::size_t payload = 8;
+    for (std::size_t n = 0; n < sstSize; ++n) {
+        payload += 2 * strings_.text(n).size() + 3;
+    }
+    const std::size_t bound = payload + 5 * (payload / 8000 + 4);
+    const std::unique_ptr<std::uint8_t[]> sst(new std::uint8_t[bound]);
+    std::uint8_t* const base = sst.get();
+    const std::size_t streamBase = globals.size();
+    std::uint8_t* at = base;
+    std::uint8_t* recordStart = base;
     const auto begin = [&](std::uint16_t type) {
-        recordStart = globals.size();
-        globals.insert(globals.end(), {static_cast<std::uint8_t>(type),
-                                       static_cast<std::uint8_t>(type >> 8), 0, 0});
+        recordStart = at;
+        PutU16Raw(at, type);
+        at += 4;
     };
     const auto end = [&] {
-        PutU16(globals, recordStart + 2,
-               static_cast<std::uint16_t>(globals.size() - recordStart - 4));
+        PutU16Raw(recordStart + 2, static_cast<std::uint16_t>(at - recordStart - 4));
     };
-    const auto room = [&] { return kMaxRecordData - (globals.size() - recordStart - 4); };
+    const auto room = [&] {
+        return kMaxRecordData - static_cast<std::size_t>(at - recordStart - 4);
+    };
     begin(0x00FC);
-    {
-        Bytes b;
-        b.u32(strings_.references);
-        b.u32(static_cast<std::uint32_t>(sstSize));
-        globals.insert(globals.end(), b.data().begin(), b.data().end());
-    }
-    {
-        // No stored form is longer than the UTF-8 text (a unit of two bytes
-        // comes from two or more), plus a 3-byte header a string and a
-        // CONTINUE header and flag every 8,224 bytes.
-        std::size_t bytes = 0;
-        for (std::size_t n = 0; n < sstSize; ++n) {
-            bytes += strings_.text(n).size() + 3;
-        }
-        globals.reserve(globals.size() + bytes + (bytes / kMaxRecordData + 1) * 5 + 4096);
-    }
+    PutU16Raw(at, static_cast<std::uint16_t>(strings_.references));
+    PutU16Raw(at + 2, static_cast<std::uint16_t>(strings_.references >> 16));
+    PutU16Raw(at + 4, static_cast<std::uint16_t>(sstSize));
+    PutU16Raw(at + 6, static_cast<std::uint16_t>(sstSize >> 16));
+    at += 8;
     std::u16string units;
+    std::size_t untilBucket = 0;
     for (std::size_t n = 0; n < sstSize; ++n) {
         const std::string_view text = strings_.text(n);
         // Plain ASCII, most cell texts, is its own compressed form.
@@ -407,43 +424,43 @@ void BiffWriter::buildGlobals(std::vector<std::uint8_t>& globals,
             end();
             begin(0x003C);
         }
-        if (n % perBucket == 0) {
-            buckets.push_back({static_cast<std::uint32_t>(globals.size()),
-                               static_cast<std::uint16_t>(globals.size() - recordStart)});
+        if (untilBucket == 0) {
+            buckets.push_back({static_cast<std::uint32_t>(streamBase + (at - base)),
+                               static_cast<std::uint16_t>(at - recordStart)});
+            untilBucket = perBucket;
         }
+        --untilBucket;
         if (ascii && room() >= 3 + length) {
             // The common case: a short ASCII text that fits the record.
-            const std::size_t at = globals.size();
-            globals.resize(at + 3 + length);
-            globals[at] = static_cast<std::uint8_t>(length);
-            globals[at + 1] = static_cast<std::uint8_t>(length >> 8);
-            globals[at + 2] = 0;
-            if (length > 0) {
-                std::memcpy(globals.data() + at + 3, text.data(), length);
-            }
+            at[0] = static_cast<std::uint8_t>(length);
+            at[1] = static_cast<std::uint8_t>(length >> 8);
+            at[2] = 0;
+            std::memcpy(at + 3, text.data(), length);
+            at += 3 + length;
             continue;
         }
-        globals.push_back(static_cast<std::uint8_t>(length));
-        globals.push_back(static_cast<std::uint8_t>(length >> 8));
-        globals.push_back(wide ? 1 : 0);
+        at[0] = static_cast<std::uint8_t>(length);
+        at[1] = static_cast<std::uint8_t>(length >> 8);
+        at[2] = wide ? 1 : 0;
+        at += 3;
         std::size_t done = 0;
         while (done < length) {
             std::size_t fits = room() / unitSize;
             if (fits == 0) {
                 end();
                 begin(0x003C);
-                globals.push_back(wide ? 1 : 0);
+                *at++ = wide ? 1 : 0;
                 fits = room() / unitSize;
             }
             const std::size_t count = std::min(fits, length - done);
             if (ascii) {
-                globals.insert(globals.end(), text.begin() + static_cast<std::ptrdiff_t>(done),
-                               text.begin() + static_cast<std::ptrdiff_t>(done + count));
+                std::memcpy(at, text.data() + done, count);
+                at += count;
             } else {
                 for (std::size_t k = done; k < done + count; ++k) {
-                    globals.push_back(static_cast<std::uint8_t>(units[k]));
+                    *at++ = static_cast<std::uint8_t>(units[k]);
                     if (wide) {
-                        globals.push_back(static_cast<std::uint8_t>(units[k] >> 8));
+                        *at++ = static_cast<std::uint8_t>(units[k] >> 8);
                     }
                 }
             }
@@ -451,6 +468,7 @@ void BiffWriter::buildGlobals(std::vector<std::uint8_t>& globals,
         }
     }
     end();
+    globals.insert(globals.end(), base, at);
     {
         Bytes b;  // EXTSST: where every perBucket-th string starts
         b.u16(static_cast<std::uint16_t>(perBucket));
@@ -598,8 +616,11 @@ void BiffWriter::writeSheet(ByteSink& out, const BiffSheet& sheet, const SheetLa
         for (std::uint32_t r = blockStart; r < blockEnd; ++r) {
             bytes += kRowRecordBytes + sheet.row(r).size() * kTextCellBytes;
         }
-        if (block.size() < filled + bytes) {
-            block.resize(std::max(filled + bytes, BufferedSink::kCapacity + bytes));
+        // A cell record is stored as two words of eight bytes, the second
+        // running two bytes past it into the next record or the slack.
+        constexpr std::size_t kSlack = 2;
+        if (block.size() < filled + bytes + kSlack) {
+            block.resize(std::max(filled + bytes, BufferedSink::kCapacity + bytes) + kSlack);
         }
         std::uint8_t* at = block.data() + filled;
         for (std::uint32_t r = blockStart; r < blockEnd; ++r) {
@@ -629,15 +650,11 @@ void BiffWriter::writeSheet(ByteSink& out, const BiffSheet& sheet, const SheetLa
                     cell.fill == 0 ? kDefaultCellXf
                                    : static_cast<std::uint16_t>(kFirstFillXf + cell.fill - 1);
                 if (cell.text != 0) {
-                    std::uint8_t rec[kTextCellBytes] = {0xFD, 0x00, 10, 0};
-                    PutU16Raw(rec + 4, row16);
-                    PutU16Raw(rec + 6, static_cast<std::uint16_t>(c));
-                    PutU16Raw(rec + 8, xf);
-                    const std::uint32_t index = sstPlace(cell.text);
-                    PutU16Raw(rec + 10, static_cast<std::uint16_t>(index));
-                    PutU16Raw(rec + 12, static_cast<std::uint16_t>(index >> 16));
-                    std::memcpy(at, rec, sizeof rec);
-                    at += sizeof rec;
+                    // LABELSST: type 0x00FD, 10 bytes; row, column, XF, SST index.
+                    PutU64Raw(at, 0x000A00FDull | (std::uint64_t{row16} << 32) |
+                                      (static_cast<std::uint64_t>(c) << 48));
+                    PutU64Raw(at + 8, xf | (std::uint64_t{sstPlace(cell.text)} << 16));
+                    at += kTextCellBytes;
                 } else {
                     std::uint8_t rec[kBlankCellBytes] = {0x01, 0x02, 6, 0};
                     PutU16Raw(rec + 4, row16);
