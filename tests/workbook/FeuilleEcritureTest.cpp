@@ -32,7 +32,7 @@ struct Cas {
 };
 
 // The same cells written row by row through FeuilleEcriture (one row at a
-// time, or all rows at once, split over two threads from kSplitFrom cells)
+// time, or all rows at once, on one thread or split over two)
 // and cell by cell through ClasseurEcriture give the same file, byte for
 // byte: the string table's order of first use across rows, its growth past
 // its first slots (tens of thousands of distinct texts), texts repeated far
@@ -129,24 +129,27 @@ TEST(FeuilleEcriture, SavesTheBytesOfTheSameCellsSetOneByOne) {
         EXPECT_EQ(parLigne.truncatedTexts(), classeur.truncatedTexts());
         EXPECT_TRUE(LireFichier(dossier / "par_ligne.xls") == attendu);
 
-        FeuilleEcriture enBloc("Feuille", c.lignes, c.colonnes);
-        std::vector<int> ajoutees;
-        enBloc.addRows(
-            c.lignes,
-            [&cellules](int l, std::string_view* textes, std::optional<std::uint32_t>* rempl) {
-                const auto& ligne = cellules[static_cast<std::size_t>(l)];
-                for (std::size_t k = 0; k < ligne.size(); ++k) {
-                    textes[k] = ligne[k].texte;
-                    rempl[k] = ligne[k].remplissage;
-                }
-            },
-            [&ajoutees](int l) { ajoutees.push_back(l); });
-        enBloc.save(dossier / "en_bloc.xls");
-        EXPECT_EQ(enBloc.truncatedTexts(), classeur.truncatedTexts());
-        EXPECT_TRUE(LireFichier(dossier / "en_bloc.xls") == attendu);
-        ASSERT_EQ(ajoutees.size(), static_cast<std::size_t>(c.lignes));
-        for (int l = 0; l < c.lignes; ++l) {
-            ASSERT_EQ(ajoutees[static_cast<std::size_t>(l)], l);
+        for (const auto partage : {FeuilleEcriture::Split::Never, FeuilleEcriture::Split::Always}) {
+            SCOPED_TRACE(partage == FeuilleEcriture::Split::Never ? "un fil" : "deux fils");
+            FeuilleEcriture enBloc("Feuille", c.lignes, c.colonnes);
+            std::vector<int> ajoutees;
+            enBloc.addRows(
+                c.lignes,
+                [&cellules](int l, std::string_view* textes, std::optional<std::uint32_t>* rempl) {
+                    const auto& ligne = cellules[static_cast<std::size_t>(l)];
+                    for (std::size_t k = 0; k < ligne.size(); ++k) {
+                        textes[k] = ligne[k].texte;
+                        rempl[k] = ligne[k].remplissage;
+                    }
+                },
+                [&ajoutees](int l) { ajoutees.push_back(l); }, partage);
+            enBloc.save(dossier / "en_bloc.xls");
+            EXPECT_EQ(enBloc.truncatedTexts(), classeur.truncatedTexts());
+            EXPECT_TRUE(LireFichier(dossier / "en_bloc.xls") == attendu);
+            ASSERT_EQ(ajoutees.size(), static_cast<std::size_t>(c.lignes));
+            for (int l = 0; l < c.lignes; ++l) {
+                ASSERT_EQ(ajoutees[static_cast<std::size_t>(l)], l);
+            }
         }
     }
 }
@@ -176,7 +179,6 @@ TEST(FeuilleEcriture, RefusesWhatASheetCannotHold) {
 TEST(FeuilleEcriture, ARowThatFailsOnEitherThreadFailsTheFill) {
     const int lignes = 8000;
     const int colonnes = 40;
-    ASSERT_GE(static_cast<std::size_t>(lignes) * colonnes, FeuilleEcriture::kSplitFrom);
     for (const int enEchec : {10, lignes - 10}) {
         SCOPED_TRACE(enEchec);
         DossierTemporaire dossier;
@@ -193,7 +195,7 @@ TEST(FeuilleEcriture, ARowThatFailsOnEitherThreadFailsTheFill) {
                         textes[k] = "t";
                     }
                 },
-                [&rapporte](int) { rapporte = true; });
+                [&rapporte](int) { rapporte = true; }, FeuilleEcriture::Split::Always);
             ADD_FAILURE() << "no error";
         } catch (const std::runtime_error& e) {
             EXPECT_EQ(std::string(e.what()), "ligne " + std::to_string(enEchec) + " illisible");

@@ -1,6 +1,7 @@
 #include "workbook/xls/FeuilleEcriture.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <exception>
 #include <optional>
 #include <stdexcept>
@@ -100,8 +101,19 @@ void FeuilleEcriture::addRow(const std::string_view* texts,
     ++added_;
 }
 
+namespace {
+
+// Whether the system has a core no process asked for over the last minute.
+bool CoreToSpare() {
+    double load = 0;
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores >= 2 && ::getloadavg(&load, 1) == 1 && load + 1.0 <= cores;
+}
+
+}  // namespace
+
 void FeuilleEcriture::addRows(int count, const RowSource& source,
-                              const std::function<void(int)>& added) {
+                              const std::function<void(int)>& added, Split split) {
     checkRoom(count);
     const auto columns = static_cast<std::size_t>(columns_);
     const int start = added_;
@@ -109,7 +121,11 @@ void FeuilleEcriture::addRows(int count, const RowSource& source,
     cells_.resize(first + static_cast<std::size_t>(count) * columns);
     WriterCell* cells = cells_.data() + first;
     // Rows [start, start + mine) are placed here, the others on `second`.
-    const int mine = static_cast<std::size_t>(count) * columns >= kSplitFrom ? count / 2 : count;
+    const bool splitting =
+        count >= 2 && (split == Split::Always ||
+                       (split == Split::Auto &&
+                        static_cast<std::size_t>(count) * columns >= kSplitFrom && CoreToSpare()));
+    const int mine = splitting ? count / 2 : count;
     const auto placeRows = [&](Part& part, int from, int to) {
         std::vector<std::string_view> texts(columns);
         std::vector<std::optional<std::uint32_t>> fills(columns);

@@ -34,15 +34,20 @@ public:
     // sheet's width.
     using RowSource =
         std::function<void(int row, std::string_view* texts, std::optional<std::uint32_t>* fills)>;
+    // Whether addRows reads and places the second half of the rows on
+    // another thread. Taking in that half's texts afterwards costs about a
+    // sixth of the work, so two threads only pay with a core to spare: Auto
+    // splits from kSplitFrom cells when the system's load leaves one idle.
+    enum class Split { Auto, Never, Always };
+    static constexpr std::size_t kSplitFrom = std::size_t{1} << 18;
     // The next `count` rows, numbered from rowsAdded(), as addRow would add
-    // them. From kSplitFrom cells on, the second half of the rows is read
-    // and placed on another thread, so `source` must allow calls from two
+    // them. When they are split (see Split), `source` is called from two
     // threads at once. `added(r)` (may be empty) is then called on the
     // calling thread for each row in order, once every row is in: nothing it
     // does can meet a read of the rows. Whatever `source` throws, on either
     // thread, comes out here.
-    void addRows(int count, const RowSource& source, const std::function<void(int)>& added);
-    static constexpr std::size_t kSplitFrom = std::size_t{1} << 18;
+    void addRows(int count, const RowSource& source, const std::function<void(int)>& added,
+                 Split split = Split::Auto);
 
     int rowsAdded() const { return added_; }
     std::size_t truncatedTexts() const { return front_.truncatedTexts; }
