@@ -1,7 +1,11 @@
 // Export of a full-size final table (65,536 rows × 52 columns, 3% of the
-// cells tinted) through ExporterTableauFinal. Targets: under 1 s a run and
-// under 400 MB of peak resident memory (the "peak_rss_MB" counter, which
-// includes the final table itself).
+// cells tinted) through ExporterTableauFinal, as .xls. Targets: 0.25 s a
+// run and under 400 MB of peak resident memory (the "peak_rss_MB" counter,
+// which includes the final table itself). The run includes the flush of the
+// file to disk before it replaces the previous one; the writer starts the
+// disk's writing as it goes, so little is left to wait for then. "CPU" is
+// the calling thread's: with a core to spare, half the rows are read on a
+// second thread.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>

@@ -30,6 +30,40 @@ std::string_view TableauFinal::texte(int column, int row) const {
     }
 }
 
+void TableauFinal::textesLigne(int row, int first, int count, std::string_view* out) const {
+    if (row < 0 || row >= lignes_) {
+        std::fill_n(out, std::max(count, 0), std::string_view());
+        return;
+    }
+    const auto r = static_cast<std::size_t>(row);
+    const std::uint8_t* cellules = cellules_.data() + index(0, row);
+    for (int k = 0; k < count;) {
+        const int column = first + k;
+        if (column < 0 || column >= colonnes_) {
+            out[k++] = {};
+            continue;
+        }
+        const int origine = cellules[column] >> kDecalageOrigine;
+        if (origine == Nouveau || origine == Ancien) {
+            int run = 1;
+            while (k + run < count && column + run < colonnes_ &&
+                   (cellules[column + run] >> kDecalageOrigine) == origine) {
+                ++run;
+            }
+            if (origine == Nouveau) {
+                sourceNouveau_->cells(lignesSources_[r].nouveau, column + decalageNouveau_, run,
+                                      out + k);
+            } else {
+                sourceAncien_->cells(lignesSources_[r].ancien, column + decalageAncien_, run,
+                                     out + k);
+            }
+            k += run;
+            continue;
+        }
+        out[k++] = texte(column, row);
+    }
+}
+
 std::string_view TableauFinal::texteAncien(int column, int row) const {
     if (!dedans(column, row) || !sourceAncien_) {
         return {};

@@ -39,6 +39,9 @@ public:
     // The empty text outside the table. The view stays valid until the
     // table is next modified (and, with Vues, while the inputs are).
     std::string_view texte(int column, int row) const;
+    // texte(first + k, row) into out[k] for k below count, a row's cells at
+    // once (runs of cells shown from one source asked of it together).
+    void textesLigne(int row, int first, int count, std::string_view* out) const;
     // Stores an owned copy of `text`.
     void setTexte(int column, int row, std::string_view text);
     // The cell of the old table (table 1) that cell (column, row) was

@@ -274,6 +274,62 @@ TEST(TableauFinal, SourceCellsAndOwnedTextsFollowTheirRows) {
     EXPECT_EQ(f.texte(2, 2), "back");
 }
 
+// A row's texts asked at once are the texts of its cells one by one: runs
+// of cells from either input (cut where the source changes, at a row with
+// no source row, past the table's edges), owned texts and empty cells.
+TEST(TableauFinal, RowTextsAreTheCellsTexts) {
+    Table ancien(4, 3);
+    Table nouveau(5, 3);
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 5; ++c) {
+            nouveau.setCell(c, r, "n" + std::to_string(c) + "," + std::to_string(r));
+            ancien.setCell(std::min(c, 3), r, "a" + std::to_string(c) + "," + std::to_string(r));
+        }
+    }
+    TableauFinal f(TableauFinal::Textes::Vues);
+    f.resize(6, 3);
+    f.lierSources(std::shared_ptr<const TableSource>(std::shared_ptr<void>(), &nouveau), -1,
+                  std::shared_ptr<const TableSource>(std::shared_ptr<void>(), &ancien), 0);
+    f.definirLignesSources(0, 2, 1);
+    f.definirLignesSources(1, -1, 0);  // no new row: its cells read empty
+    f.definirLignesSources(2, 0, 2);
+    using S = TableauFinal::Source;
+    const std::vector<std::vector<int>> origines = {
+        {0, 0, 0, 1, 1, 2},  // 0: new, 1: old, 2: owned, 3: empty
+        {1, 0, 0, 2, 1, 1},
+        {3, 0, 1, 0, 1, 0},
+    };
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 6; ++c) {
+            switch (origines[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]) {
+                case 0:
+                    f.montrer(c, r, S::Nouveau);
+                    break;
+                case 1:
+                    f.montrer(c, r, S::Ancien);
+                    break;
+                case 2:
+                    f.setTexte(c, r, "own " + std::to_string(c) + " long enough for the arena");
+                    break;
+                default:
+                    break;
+            }
+        }
+    }
+    for (int r = -1; r <= 3; ++r) {
+        for (int first = -2; first <= 6; ++first) {
+            for (int count = 0; first + count <= 8; ++count) {
+                std::vector<std::string_view> ligne(static_cast<std::size_t>(count), "x");
+                f.textesLigne(r, first, count, ligne.data());
+                for (int k = 0; k < count; ++k) {
+                    EXPECT_EQ(ligne[static_cast<std::size_t>(k)], f.texte(first + k, r))
+                        << "row " << r << ", cells " << first << "+" << count << ", cell " << k;
+                }
+            }
+        }
+    }
+}
+
 TEST(CouleurCellule, NamesAndValuesRoundTrip) {
     struct Cas {
         CouleurCellule couleur;

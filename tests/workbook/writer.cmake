@@ -1,4 +1,5 @@
 velmora_gtest(velmora_workbook_writer_test ${CMAKE_CURRENT_LIST_DIR}/ClasseurEcritureTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FeuilleEcritureTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SstOrderTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FichierVoisinTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PieceQueueTest.cpp

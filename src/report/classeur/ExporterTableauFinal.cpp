@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 #include <vector>
 
-#include "report/classeur/ServeurClasseur.h"
+#include "workbook/xls/ClasseurEcriture.h"
+#include "workbook/xls/FeuilleEcriture.h"
 #include "workbook/xlsx/XlsxWriter.h"
 
 namespace velmora {
@@ -53,60 +55,63 @@ private:
 BilanExport EcrireTableauFinal(const TableauFinal& tableau, const std::filesystem::path& cible,
                                const std::function<void(int)>& progression) {
     BilanExport bilan;
-    ServeurClasseur serveur;
-    serveur.setVisible(true);
-    ClasseurServeur& classeur = serveur.workbooksOpen(cible);
     const int lignes = tableau.rowCount();
     const int colonnes = tableau.columnCount();
     const int lignesEcrites = std::min(lignes, ClasseurEcriture::kMaxRows);
     const int colonnesEcrites = std::min(colonnes, ClasseurEcriture::kMaxColumns);
     bilan.lignesOmises = lignes - lignesEcrites;
     bilan.colonnesOmises = colonnes - colonnesEcrites;
-    try {
-        FeuilleServeur feuille = classeur.worksheets(1);
-        feuille.setName(kNomFeuilleExport);
+    // A table without cells still gets its blank A1.
+    const bool vide = lignesEcrites == 0 || colonnesEcrites == 0;
+    FeuilleEcriture feuille(kNomFeuilleExport, vide ? 1 : lignesEcrites,
+                            vide ? 1 : colonnesEcrites);
+    // Every cell is stored as text, so a date is written as the user sees
+    // it: rewriting it month first (what a writer that parses dates would
+    // need) would show 25/12/2007 as 12/25/2007.
+    if (vide) {
         for (int j = 0; j < lignes; ++j) {
             if (progression) {
                 progression(j + 1);
             }
-            if (j >= lignesEcrites) {
-                continue;
-            }
-            for (int i = 0; i < colonnesEcrites; ++i) {
-                // One cell that cannot be written does not stop the others.
-                try {
-                    CelluleServeur cellule = feuille.cells(j + 1, i + 1);
-                    // Every cell is stored as text, so a date is written as
-                    // the user sees it: rewriting it month first (what a
-                    // writer that parses dates would need) would show
-                    // 25/12/2007 as 12/25/2007.
-                    cellule.setValue(tableau.texte(i, j));
+        }
+        const std::string_view blanc = " ";
+        const std::optional<std::uint32_t> aucun;
+        feuille.addRow(&blanc, &aucun);
+    } else {
+        // Rows may be read from two threads: nothing modifies the final
+        // table meanwhile (progress is reported once they are all read).
+        feuille.addRows(
+            lignesEcrites,
+            [&tableau, colonnesEcrites](int j, std::string_view* textes,
+                                        std::optional<std::uint32_t>* remplissages) {
+                tableau.textesLigne(j, 0, colonnesEcrites, textes);
+                for (int i = 0; i < colonnesEcrites; ++i) {
                     const CouleurCellule couleur = tableau.couleur(i, j);
-                    if (couleur != CouleurCellule::Aucune && couleur != CouleurCellule::Inchangee) {
-                        cellule.setInteriorColor(*ValeurCouleur(couleur));
-                    }
-                } catch (const std::bad_alloc&) {
-                    throw;
-                } catch (const std::exception&) {
-                    ++bilan.cellulesEnEchec;
+                    remplissages[i] =
+                        couleur != CouleurCellule::Aucune && couleur != CouleurCellule::Inchangee
+                            ? ValeurCouleur(couleur)
+                            : std::nullopt;
                 }
+                if (j == 0 && textes[0].empty()) {
+                    textes[0] = " ";  // A1 is never left empty
+                }
+            },
+            [&progression](int j) {
+                if (progression) {
+                    progression(j + 1);
+                }
+            });
+        for (int j = lignesEcrites; j < lignes; ++j) {
+            if (progression) {
+                progression(j + 1);
             }
         }
-        CelluleServeur a1 = feuille.range("A1");
-        if (a1.value().empty()) {
-            a1.setValue(" ");
-        }
-    } catch (const std::bad_alloc&) {
-        throw;
-    } catch (const std::exception& e) {
-        bilan.remplissageInterrompu = e.what();
     }
     if (progression) {
         progression(0);
     }
-    classeur.save();
-    bilan.textesTronques = classeur.contenu().truncatedTexts();
-    serveur.quit();
+    feuille.save(cible);
+    bilan.textesTronques = feuille.truncatedTexts();
     return bilan;
 }
 

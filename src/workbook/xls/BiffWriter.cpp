@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <stdexcept>
 #include <string_view>
 
 #include "workbook/Utf8.h"
+#include "workbook/xls/Ole2Writer.h"
 #include "workbook/xls/Utf16Text.h"
 
 namespace velmora {
@@ -72,6 +76,17 @@ void PutU16Raw(std::uint8_t* at, std::uint16_t v) {
     at[1] = static_cast<std::uint8_t>(v >> 8);
 }
 
+// Eight bytes, least significant first.
+void PutU64Raw(std::uint8_t* at, std::uint64_t v) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(at, &v, sizeof v);
+    } else {
+        for (int i = 0; i < 8; ++i) {
+            at[i] = static_cast<std::uint8_t>(v >> (8 * i));
+        }
+    }
+}
+
 void Record(ByteSink& out, std::uint16_t type, const std::vector<std::uint8_t>& body) {
     std::uint8_t header[4] = {static_cast<std::uint8_t>(type), static_cast<std::uint8_t>(type >> 8),
                               static_cast<std::uint8_t>(body.size()),
@@ -128,8 +143,9 @@ public:
         }
     }
 
-private:
     static constexpr std::size_t kCapacity = 1 << 20;
+
+private:
     ByteSink& out_;
     std::vector<std::uint8_t> buffer_;
 };
@@ -185,9 +201,9 @@ void Xf(ByteSink& out, bool style, std::uint8_t usedAttributes, std::uint8_t fil
 
 }  // namespace
 
-BiffWriter::BiffWriter(const std::vector<WriterSheet>& sheets, const SharedStringsWriter& strings,
+BiffWriter::BiffWriter(std::vector<BiffSheet> sheets, const BiffStrings& strings,
                        const std::vector<std::uint32_t>& fillColours)
-    : sheets_(sheets), strings_(strings) {
+    : sheets_(std::move(sheets)), strings_(strings) {
     palette_.assign(kDefaultPalette.begin(), kDefaultPalette.end());
     std::vector<bool> taken(palette_.size(), false);
     fillPaletteIndex_.assign(fillColours.size(), 0);
@@ -217,31 +233,6 @@ BiffWriter::BiffWriter(const std::vector<WriterSheet>& sheets, const SharedStrin
         fillPaletteIndex_[i] = static_cast<std::uint8_t>(8 + next);
         customPalette_ = true;
     }
-
-    // The SST lists the texts in the order the cells use them, each once;
-    // texts no cell uses any more are left out.
-    std::vector<std::uint32_t> used;
-    std::size_t cells = 0;
-    for (const WriterSheet& sheet : sheets_) {
-        for (const auto& row : sheet.rows) {
-            cells += row.size();
-        }
-    }
-    used.reserve(cells);
-    for (const WriterSheet& sheet : sheets_) {
-        for (const auto& row : sheet.rows) {
-            for (const WriterCell& cell : row) {
-                if (cell.text != 0) {
-                    used.push_back(cell.text - 1);
-                }
-            }
-        }
-    }
-    if (used.size() > UINT32_MAX) {
-        throw std::runtime_error("more than 4 billion text cells");
-    }
-    sstReferences_ = static_cast<std::uint32_t>(used.size());
-    SstOrder(strings_, used, sstOrder_, sstIndex_);
 }
 
 void BiffWriter::write(ByteSink& out) const {
@@ -357,7 +348,7 @@ void BiffWriter::buildGlobals(std::vector<std::uint8_t>& globals,
         Record(out, 0x0092, b.data());
     }
     Record16(out, 0x0160, 1);  // USESELFS
-    for (const WriterSheet& sheet : sheets_) {
+    for (const BiffSheet& sheet : sheets_) {
         const std::u16string name = Utf8ToUtf16(sheet.name);
         Bytes b;  // BOUNDSHEET: stream position patched once sizes are known
         b.u32(0);
@@ -374,44 +365,49 @@ void BiffWriter::buildGlobals(std::vector<std::uint8_t>& globals,
 
     // SST, split into CONTINUE records. A string's header never splits; its
     // character array may, and then the CONTINUE record starts with the
-    // flag byte of the characters that follow.
+    // flag byte of the characters that follow. It is assembled in a buffer
+    // of its own, sized for the most it can take: a text's stored form
+    // takes at most two bytes a byte of UTF-8 (a unit comes from one byte
+    // or more, two units from four), plus 3 bytes of header; a record holds
+    // at least 8,220 bytes before the next starts, which adds 5 bytes.
     struct Bucket {
         std::uint32_t streamPosition;
         std::uint16_t recordOffset;
     };
     std::vector<Bucket> buckets;
-    const std::size_t perBucket = std::max<std::size_t>(8, (sstOrder_.size() + 127) / 128);
-    std::size_t recordStart = globals.size();
+    const std::size_t sstSize = strings_.size();
+    const std::size_t perBucket = std::max<std::size_t>(8, (sstSize + 127) / 128);
+    std::size_t payload = 8;
+    for (std::size_t n = 0; n < sstSize; ++n) {
+        payload += 2 * strings_.text(n).size() + 3;
+    }
+    const std::size_t bound = payload + 5 * (payload / 8000 + 4);
+    const std::unique_ptr<std::uint8_t[]> sst(new std::uint8_t[bound]);
+    std::uint8_t* const base = sst.get();
+    const std::size_t streamBase = globals.size();
+    std::uint8_t* at = base;
+    std::uint8_t* recordStart = base;
     const auto begin = [&](std::uint16_t type) {
-        recordStart = globals.size();
-        globals.insert(globals.end(), {static_cast<std::uint8_t>(type),
-                                       static_cast<std::uint8_t>(type >> 8), 0, 0});
+        recordStart = at;
+        PutU16Raw(at, type);
+        at += 4;
     };
     const auto end = [&] {
-        PutU16(globals, recordStart + 2,
-               static_cast<std::uint16_t>(globals.size() - recordStart - 4));
+        PutU16Raw(recordStart + 2, static_cast<std::uint16_t>(at - recordStart - 4));
     };
-    const auto room = [&] { return kMaxRecordData - (globals.size() - recordStart - 4); };
+    const auto room = [&] {
+        return kMaxRecordData - static_cast<std::size_t>(at - recordStart - 4);
+    };
     begin(0x00FC);
-    {
-        Bytes b;
-        b.u32(sstReferences_);
-        b.u32(static_cast<std::uint32_t>(sstOrder_.size()));
-        globals.insert(globals.end(), b.data().begin(), b.data().end());
-    }
-    {
-        // No stored form is longer than the UTF-8 text (a unit of two bytes
-        // comes from two or more), plus a 3-byte header a string and a
-        // CONTINUE header and flag every 8,224 bytes.
-        std::size_t bytes = 0;
-        for (const std::uint32_t id : sstOrder_) {
-            bytes += strings_.text(id).size() + 3;
-        }
-        globals.reserve(globals.size() + bytes + (bytes / kMaxRecordData + 1) * 5 + 4096);
-    }
+    PutU16Raw(at, static_cast<std::uint16_t>(strings_.references));
+    PutU16Raw(at + 2, static_cast<std::uint16_t>(strings_.references >> 16));
+    PutU16Raw(at + 4, static_cast<std::uint16_t>(sstSize));
+    PutU16Raw(at + 6, static_cast<std::uint16_t>(sstSize >> 16));
+    at += 8;
     std::u16string units;
-    for (std::size_t n = 0; n < sstOrder_.size(); ++n) {
-        const std::string_view text = strings_.text(sstOrder_[n]);
+    std::size_t untilBucket = 0;
+    for (std::size_t n = 0; n < sstSize; ++n) {
+        const std::string_view text = strings_.text(n);
         // Plain ASCII, most cell texts, is its own compressed form.
         const bool ascii = isAscii(text.data(), text.size());
         if (!ascii) {
@@ -428,43 +424,43 @@ void BiffWriter::buildGlobals(std::vector<std::uint8_t>& globals,
             end();
             begin(0x003C);
         }
-        if (n % perBucket == 0) {
-            buckets.push_back({static_cast<std::uint32_t>(globals.size()),
-                               static_cast<std::uint16_t>(globals.size() - recordStart)});
+        if (untilBucket == 0) {
+            buckets.push_back({static_cast<std::uint32_t>(streamBase + (at - base)),
+                               static_cast<std::uint16_t>(at - recordStart)});
+            untilBucket = perBucket;
         }
+        --untilBucket;
         if (ascii && room() >= 3 + length) {
             // The common case: a short ASCII text that fits the record.
-            const std::size_t at = globals.size();
-            globals.resize(at + 3 + length);
-            globals[at] = static_cast<std::uint8_t>(length);
-            globals[at + 1] = static_cast<std::uint8_t>(length >> 8);
-            globals[at + 2] = 0;
-            if (length > 0) {
-                std::memcpy(globals.data() + at + 3, text.data(), length);
-            }
+            at[0] = static_cast<std::uint8_t>(length);
+            at[1] = static_cast<std::uint8_t>(length >> 8);
+            at[2] = 0;
+            std::memcpy(at + 3, text.data(), length);
+            at += 3 + length;
             continue;
         }
-        globals.push_back(static_cast<std::uint8_t>(length));
-        globals.push_back(static_cast<std::uint8_t>(length >> 8));
-        globals.push_back(wide ? 1 : 0);
+        at[0] = static_cast<std::uint8_t>(length);
+        at[1] = static_cast<std::uint8_t>(length >> 8);
+        at[2] = wide ? 1 : 0;
+        at += 3;
         std::size_t done = 0;
         while (done < length) {
             std::size_t fits = room() / unitSize;
             if (fits == 0) {
                 end();
                 begin(0x003C);
-                globals.push_back(wide ? 1 : 0);
+                *at++ = wide ? 1 : 0;
                 fits = room() / unitSize;
             }
             const std::size_t count = std::min(fits, length - done);
             if (ascii) {
-                globals.insert(globals.end(), text.begin() + static_cast<std::ptrdiff_t>(done),
-                               text.begin() + static_cast<std::ptrdiff_t>(done + count));
+                std::memcpy(at, text.data() + done, count);
+                at += count;
             } else {
                 for (std::size_t k = done; k < done + count; ++k) {
-                    globals.push_back(static_cast<std::uint8_t>(units[k]));
+                    *at++ = static_cast<std::uint8_t>(units[k]);
                     if (wide) {
-                        globals.push_back(static_cast<std::uint8_t>(units[k] >> 8));
+                        *at++ = static_cast<std::uint8_t>(units[k] >> 8);
                     }
                 }
             }
@@ -472,6 +468,7 @@ void BiffWriter::buildGlobals(std::vector<std::uint8_t>& globals,
         }
     }
     end();
+    globals.insert(globals.end(), base, at);
     {
         Bytes b;  // EXTSST: where every perBucket-th string starts
         b.u16(static_cast<std::uint16_t>(perBucket));
@@ -494,7 +491,7 @@ struct Span {
     std::uint16_t last = 0;
 };
 
-Span RowSpan(const std::vector<WriterCell>& row) {
+Span RowSpan(std::span<const WriterCell> row) {
     std::size_t a = 0;
     while (a < row.size() && !row[a].used()) {
         ++a;
@@ -512,11 +509,11 @@ constexpr std::size_t kBlankCellBytes = 10;  // BLANK
 
 }  // namespace
 
-BiffWriter::SheetLayout BiffWriter::layout(const WriterSheet& sheet) {
+BiffWriter::SheetLayout BiffWriter::layout(const BiffSheet& sheet) {
     SheetLayout l;
     bool any = false;
-    for (std::size_t r = 0; r < sheet.rows.size(); ++r) {
-        const std::vector<WriterCell>& row = sheet.rows[r];
+    for (std::size_t r = 0; r < sheet.rowCount(); ++r) {
+        const std::span<const WriterCell> row = sheet.row(r);
         const Span s = RowSpan(row);
         if (s.first == s.last) {
             continue;
@@ -602,25 +599,32 @@ std::uint64_t BiffWriter::sheetSize(const SheetLayout& l, bool first) {
     return counter.count + l.cellBytes;
 }
 
-void BiffWriter::writeSheet(ByteSink& out, const WriterSheet& sheet, const SheetLayout& l,
+void BiffWriter::writeSheet(ByteSink& out, const BiffSheet& sheet, const SheetLayout& l,
                             bool first) const {
     writeSheetHead(out, l);
 
-    // Cells go out a block of 32 rows at a time (the ROW records of the
-    // block, then its cells), assembled in one buffer: a 65,536-row sheet
-    // has millions of records, too many for a call each.
+    // Cells go in blocks of 32 rows (the ROW records of the block, then its
+    // cells), assembled in one buffer that goes out when it holds a sink's
+    // worth: a 65,536-row sheet has millions of records, too many for a
+    // call each, and a piece that large passes the sink's own buffer by.
     std::vector<std::uint8_t> block;
+    std::size_t filled = 0;
     std::uint64_t written = 0;
     for (std::uint32_t blockStart = l.firstRow; blockStart < l.lastRow; blockStart += 32) {
         const std::uint32_t blockEnd = std::min(blockStart + 32, l.lastRow);
         std::size_t bytes = 0;
         for (std::uint32_t r = blockStart; r < blockEnd; ++r) {
-            bytes += kRowRecordBytes + sheet.rows[r].size() * kTextCellBytes;
+            bytes += kRowRecordBytes + sheet.row(r).size() * kTextCellBytes;
         }
-        block.resize(bytes);
-        std::uint8_t* at = block.data();
+        // A cell record is stored as two words of eight bytes, the second
+        // running two bytes past it into the next record or the slack.
+        constexpr std::size_t kSlack = 2;
+        if (block.size() < filled + bytes + kSlack) {
+            block.resize(std::max(filled + bytes, BufferedSink::kCapacity + bytes) + kSlack);
+        }
+        std::uint8_t* at = block.data() + filled;
         for (std::uint32_t r = blockStart; r < blockEnd; ++r) {
-            const Span s = RowSpan(sheet.rows[r]);
+            const Span s = RowSpan(sheet.row(r));
             if (s.first == s.last) {
                 continue;
             }
@@ -635,7 +639,7 @@ void BiffWriter::writeSheet(ByteSink& out, const WriterSheet& sheet, const Sheet
             at += sizeof row;
         }
         for (std::uint32_t r = blockStart; r < blockEnd; ++r) {
-            const auto& cells = sheet.rows[r];
+            const std::span<const WriterCell> cells = sheet.row(r);
             const auto row16 = static_cast<std::uint16_t>(r);
             for (std::size_t c = 0; c < cells.size(); ++c) {
                 const WriterCell& cell = cells[c];
@@ -646,15 +650,11 @@ void BiffWriter::writeSheet(ByteSink& out, const WriterSheet& sheet, const Sheet
                     cell.fill == 0 ? kDefaultCellXf
                                    : static_cast<std::uint16_t>(kFirstFillXf + cell.fill - 1);
                 if (cell.text != 0) {
-                    std::uint8_t rec[kTextCellBytes] = {0xFD, 0x00, 10, 0};
-                    PutU16Raw(rec + 4, row16);
-                    PutU16Raw(rec + 6, static_cast<std::uint16_t>(c));
-                    PutU16Raw(rec + 8, xf);
-                    const std::uint32_t index = sstIndex_[cell.text - 1];
-                    PutU16Raw(rec + 10, static_cast<std::uint16_t>(index));
-                    PutU16Raw(rec + 12, static_cast<std::uint16_t>(index >> 16));
-                    std::memcpy(at, rec, sizeof rec);
-                    at += sizeof rec;
+                    // LABELSST: type 0x00FD, 10 bytes; row, column, XF, SST index.
+                    PutU64Raw(at, 0x000A00FDull | (std::uint64_t{row16} << 32) |
+                                      (static_cast<std::uint64_t>(c) << 48));
+                    PutU64Raw(at + 8, xf | (std::uint64_t{sstPlace(cell.text)} << 16));
+                    at += kTextCellBytes;
                 } else {
                     std::uint8_t rec[kBlankCellBytes] = {0x01, 0x02, 6, 0};
                     PutU16Raw(rec + 4, row16);
@@ -665,9 +665,12 @@ void BiffWriter::writeSheet(ByteSink& out, const WriterSheet& sheet, const Sheet
                 }
             }
         }
-        const auto size = static_cast<std::size_t>(at - block.data());
-        out.write(block.data(), size);
-        written += size;
+        filled = static_cast<std::size_t>(at - block.data());
+        if (filled >= BufferedSink::kCapacity || blockEnd == l.lastRow) {
+            out.write(block.data(), filled);
+            written += filled;
+            filled = 0;
+        }
     }
     if (written != l.cellBytes) {
         // The offsets in the globals were worked out from the layout.
@@ -675,6 +678,26 @@ void BiffWriter::writeSheet(ByteSink& out, const WriterSheet& sheet, const Sheet
                                std::to_string(l.cellBytes) + " planned");
     }
     writeSheetTail(out, first);
+}
+
+void SaveBiffWorkbook(const std::filesystem::path& target, std::vector<BiffSheet> sheets,
+                      const BiffStrings& strings, const std::vector<std::uint32_t>& fillColours) {
+    if (sheets.empty()) {
+        throw std::runtime_error(target.string() + ": a workbook needs at least one sheet");
+    }
+    Ole2Writer file(target, "Workbook");
+    try {
+        BiffWriter(std::move(sheets), strings, fillColours).write(file.stream());
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::runtime_error& e) {
+        const std::string what = e.what();
+        if (what.rfind(target.string(), 0) == 0) {
+            throw;
+        }
+        throw std::runtime_error(target.string() + ": " + what);
+    }
+    file.commit();
 }
 
 }  // namespace velmora

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "workbook/xls/Ole2Writer.h"
 #include "workbook/xls/Utf16Text.h"
 
 namespace velmora {
@@ -23,17 +22,22 @@ std::string Where(int sheet, int row, int column) {
 
 }  // namespace
 
-void ClasseurEcriture::checkName(std::string_view name, int except) const {
+void CheckSheetName(std::string_view name) {
     const std::string quoted = "sheet name \"" + std::string(name) + "\"";
     if (name.empty()) {
         throw std::invalid_argument("empty sheet name");
     }
-    if (Utf16Length(name) > kMaxSheetNameUnits) {
+    if (Utf16Length(name) > ClasseurEcriture::kMaxSheetNameUnits) {
         throw std::invalid_argument(quoted + " is longer than 31 characters");
     }
     if (name.find_first_of(":\\/?*[]") != std::string_view::npos) {
         throw std::invalid_argument(quoted + " holds one of : \\ / ? * [ ]");
     }
+}
+
+void ClasseurEcriture::checkName(std::string_view name, int except) const {
+    CheckSheetName(name);
+    const std::string quoted = "sheet name \"" + std::string(name) + "\"";
     for (int i = 0; i < sheetCount(); ++i) {
         if (i != except && SameIgnoringAsciiCase(sheets_[static_cast<std::size_t>(i)].name, name)) {
             throw std::invalid_argument(quoted + " is already used");
@@ -173,19 +177,39 @@ void ClasseurEcriture::save(const std::filesystem::path& target) const {
     if (sheets_.empty()) {
         throw std::runtime_error(target.string() + ": a workbook needs at least one sheet");
     }
-    Ole2Writer file(target, "Workbook");
-    try {
-        BiffWriter(sheets_, strings_, fillColours_).write(file.stream());
-    } catch (const std::bad_alloc&) {
-        throw;
-    } catch (const std::runtime_error& e) {
-        const std::string what = e.what();
-        if (what.rfind(target.string(), 0) == 0) {
-            throw;
+    // The SST lists the texts in the order the cells use them, each once;
+    // texts no cell uses any more are left out.
+    std::vector<std::uint32_t> used;
+    std::size_t cells = 0;
+    for (const WriterSheet& sheet : sheets_) {
+        for (const auto& row : sheet.rows) {
+            cells += row.size();
         }
-        throw std::runtime_error(target.string() + ": " + what);
     }
-    file.commit();
+    used.reserve(cells);
+    for (const WriterSheet& sheet : sheets_) {
+        for (const auto& row : sheet.rows) {
+            for (const WriterCell& cell : row) {
+                if (cell.text != 0) {
+                    used.push_back(cell.text - 1);
+                }
+            }
+        }
+    }
+    if (used.size() > UINT32_MAX) {
+        throw std::runtime_error(target.string() + ": more than 4 billion text cells");
+    }
+    const auto references = static_cast<std::uint32_t>(used.size());
+    std::vector<std::uint32_t> order;
+    std::vector<std::uint32_t> index;
+    SstOrder(strings_, used, order, index);
+    used = {};
+    const BiffStrings sst{strings_, &order, references, index};
+    std::vector<BiffSheet> sheets;
+    for (const WriterSheet& sheet : sheets_) {
+        sheets.push_back(BiffSheet::Of(sheet));
+    }
+    SaveBiffWorkbook(target, std::move(sheets), sst, fillColours_);
 }
 
 }  // namespace velmora

@@ -13,6 +13,10 @@
 
 namespace velmora {
 
+// Throws std::invalid_argument for a sheet name the format refuses: empty,
+// longer than 31 UTF-16 units or holding one of : \ / ? * [ ].
+void CheckSheetName(std::string_view name);
+
 // A workbook built in memory and saved as a BIFF8 .xls file: sheets of text
 // cells with solid background fills. Rows and columns are 0-based.
 //

@@ -55,6 +55,13 @@ std::uint32_t Hash(std::string_view text) {
     return static_cast<std::uint32_t>(h);
 }
 
+constexpr std::uint32_t kNone = UINT32_MAX;
+constexpr std::uint64_t kLow = 0xFFFFFFFFull;
+// How many texts ahead the slot of a text is fetched into the cache.
+constexpr std::size_t kAhead = 16;
+
+}  // namespace
+
 // Zeroed memory for the slot table, in 2 MiB pages where the system allows:
 // the lookups land on random slots, and with 4 KiB pages nearly each one
 // also misses the TLB (a page walk, costly under virtualisation).
@@ -87,6 +94,7 @@ public:
     SlotTable& operator=(const SlotTable&) = delete;
 
     std::uint64_t& operator[](std::size_t i) { return slots_[i]; }
+    const std::uint64_t& operator[](std::size_t i) const { return slots_[i]; }
 
 private:
     std::size_t bytes_;
@@ -94,13 +102,6 @@ private:
     std::uint64_t* slots_ = nullptr;
     std::vector<std::uint64_t> fallback_;
 };
-
-constexpr std::uint32_t kNone = UINT32_MAX;
-constexpr std::uint64_t kLow = 0xFFFFFFFFull;
-// How many texts ahead the slot of a text is fetched into the cache.
-constexpr std::size_t kAhead = 16;
-
-}  // namespace
 
 std::uint32_t SharedStringsWriter::add(std::string_view text) {
     if (size() >= kNone - 1) {
@@ -264,6 +265,107 @@ void SstOrder(const SharedStringsWriter& strings, const std::vector<std::uint32_
         }
     }
     order = std::move(front.order);
+}
+
+namespace {
+
+std::size_t InitialCapacity(std::size_t expected) {
+    std::size_t capacity = 1024;
+    while (capacity < expected && capacity < (std::size_t{1} << 32)) {
+        capacity *= 2;
+    }
+    return capacity;
+}
+
+// Equal texts: the short ones, most cell texts, without a call to memcmp.
+bool SameText(std::string_view a, std::string_view b) {
+    const std::size_t n = a.size();
+    if (n != b.size()) {
+        return false;
+    }
+    const char* p = a.data();
+    const char* q = b.data();
+    if (n >= 8) {
+        if (n > 16) {
+            return std::memcmp(p, q, n) == 0;
+        }
+        return Load64(p) == Load64(q) && Load64(p + n - 8) == Load64(q + n - 8);
+    }
+    if (n >= 4) {
+        std::uint32_t a0, a1, b0, b1;
+        std::memcpy(&a0, p, 4);
+        std::memcpy(&b0, q, 4);
+        std::memcpy(&a1, p + n - 4, 4);
+        std::memcpy(&b1, q + n - 4, 4);
+        return a0 == b0 && a1 == b1;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        if (p[i] != q[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+TextPlaces::TextPlaces(std::size_t expected)
+    : capacity_(InitialCapacity(expected)), slots_(std::make_unique<SlotTable>(capacity_)) {}
+
+TextPlaces::~TextPlaces() = default;
+
+std::uint32_t TextPlaces::Hash(std::string_view text) {
+    return velmora::Hash(text);
+}
+
+void TextPlaces::prefetch(std::uint32_t hash) const {
+    __builtin_prefetch(&(*slots_)[hash & (capacity_ - 1)]);
+}
+
+std::uint32_t TextPlaces::place(std::string_view text, std::uint32_t hash) {
+    if (texts_.size() >= capacity_ / 2) {
+        grow();
+    }
+    SlotTable& slots = *slots_;
+    const std::size_t mask = capacity_ - 1;
+    const std::uint64_t tag = std::uint64_t{hash} << 32;
+    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+        const std::uint64_t entry = slots[slot];
+        if (entry == 0) {
+            const std::uint32_t place = texts_.add(text);
+            slots[slot] = tag | (std::uint64_t{place} + 1);
+            return place;
+        }
+        if ((entry & ~kLow) == tag) {
+            const auto place = static_cast<std::uint32_t>((entry & kLow) - 1);
+            if (SameText(texts_.text(place), text)) {
+                return place;
+            }
+        }
+    }
+}
+
+void TextPlaces::grow() {
+    // Slot indexes come from the hash's 32 bits.
+    if (capacity_ >= (std::size_t{1} << 32)) {
+        throw std::length_error("more than 2 billion distinct cell texts");
+    }
+    const std::size_t capacity = capacity_ * 2;
+    auto slots = std::make_unique<SlotTable>(capacity);
+    const std::size_t mask = capacity - 1;
+    for (std::size_t i = 0; i < capacity_; ++i) {
+        const std::uint64_t entry = (*slots_)[i];
+        if (entry == 0) {
+            continue;
+        }
+        std::size_t slot = (entry >> 32) & mask;
+        while ((*slots)[slot] != 0) {
+            slot = (slot + 1) & mask;
+        }
+        (*slots)[slot] = entry;
+    }
+    slots_ = std::move(slots);
+    capacity_ = capacity;
 }
 
 }  // namespace velmora

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string_view>
 #include <type_traits>
@@ -105,5 +106,38 @@ private:
 // for ids not used.
 void SstOrder(const SharedStringsWriter& strings, const std::vector<std::uint32_t>& used,
               std::vector<std::uint32_t>& order, std::vector<std::uint32_t>& index);
+
+class SlotTable;
+
+// The distinct texts of cells met one after another, each given its place in
+// order of first use. Each new text is copied once, so the texts met often,
+// which come early, stay together in the cache. The table grows as texts
+// come, kept at most half full; a slot holds a text's hash and place, so
+// probes rarely touch the texts.
+class TextPlaces {
+public:
+    // `expected`: about how many texts will be placed (sizes the table).
+    explicit TextPlaces(std::size_t expected = 0);
+    ~TextPlaces();
+    TextPlaces(const TextPlaces&) = delete;
+    TextPlaces& operator=(const TextPlaces&) = delete;
+
+    static std::uint32_t Hash(std::string_view text);
+    // Fetches the slot of a text of this hash into the cache, ahead of its
+    // place(): lookups land on random slots.
+    void prefetch(std::uint32_t hash) const;
+    // The place of `text` (whose Hash is `hash`), added at the end of
+    // texts() when it is new. Throws std::length_error past 2^31 texts.
+    std::uint32_t place(std::string_view text, std::uint32_t hash);
+    // Each distinct text once, in order of first use: place p is text p.
+    const SharedStringsWriter& texts() const { return texts_; }
+
+private:
+    void grow();
+
+    SharedStringsWriter texts_;
+    std::size_t capacity_;
+    std::unique_ptr<SlotTable> slots_;
+};
 
 }  // namespace velmora

@@ -1,0 +1,210 @@
+#include "workbook/xls/FeuilleEcriture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "workbook/DossierTemporaire.h"
+#include "workbook/xls/ClasseurEcriture.h"
+
+namespace velmora {
+namespace {
+
+using test::DossierTemporaire;
+using test::LireFichier;
+
+// The text and fill of cell (row, column) of a case.
+struct Cellule {
+    std::string texte;
+    std::optional<std::uint32_t> remplissage;
+};
+
+struct Cas {
+    const char* nom;
+    int lignes;
+    int colonnes;
+    std::function<Cellule(int ligne, int colonne)> cellule;
+};
+
+// The same cells written row by row through FeuilleEcriture (one row at a
+// time, or all rows at once, on one thread or split over two)
+// and cell by cell through ClasseurEcriture give the same file, byte for
+// byte: the string table's order of first use across rows, its growth past
+// its first slots (tens of thousands of distinct texts), texts repeated far
+// apart, texts and colours first met in the second half of the rows, empty
+// texts with and without a fill, truncated texts, texts that are not ASCII,
+// and colours numbered in order of first use.
+TEST(FeuilleEcriture, SavesTheBytesOfTheSameCellsSetOneByOne) {
+    const std::string tropLong(40000, 'x');
+    const std::vector<Cas> cas = {
+        {"une_cellule", 1, 1,
+         [](int, int) {
+             return Cellule{" ", std::nullopt};
+         }},
+        {"repetitions_et_vides", 300, 7,
+         [](int l, int c) {
+             const int k = (l * 7 + c) % 11;
+             Cellule cellule;
+             if (k == 3) {
+                 cellule.texte = "";  // no value
+             } else if (k % 2 == 0) {
+                 cellule.texte = "mot" + std::to_string((l * 31 + c) % 50);
+             } else {
+                 cellule.texte = "é" + std::to_string(l) + "表" + std::to_string(c);
+             }
+             if ((l + c) % 9 == 0) {
+                 cellule.remplissage = (l % 3 == 0) ? 0x99FFCC : (l % 3 == 1 ? 0x00FFFF : 0x123456);
+             }
+             return cellule;
+         }},
+        {"beaucoup_de_distincts", 2000, 40,
+         [](int l, int c) {
+             // Most texts new, some seen many rows before.
+             const bool ancien = (l * 40 + c) % 17 == 0;
+             return Cellule{ancien ? "R" + std::to_string(l / 5) + "C" + std::to_string(c)
+                                   : "R" + std::to_string(l) + "C" + std::to_string(c),
+                            std::nullopt};
+         }},
+        {"deux_moities", 7000, 40,
+         [](int l, int c) {
+             Cellule cellule;
+             const int k = (l * 40 + c) % 23;
+             if (k == 0) {
+                 cellule.texte = "";
+             } else if (k < 8) {
+                 cellule.texte = "mot" + std::to_string((l + c) % 300);
+             } else if (k < 12) {
+                 // Seen first in the second half only.
+                 cellule.texte = "tard" + std::to_string((l * 3 + c) % (l < 3500 ? 1 : 700));
+             } else {
+                 cellule.texte = "R" + std::to_string(l) + "C" + std::to_string(c) + "é";
+             }
+             if (k % 5 == 1) {
+                 cellule.remplissage = l < 3500 ? 0x808000 : (l % 2 == 0 ? 0x000080 : 0x654321);
+             }
+             return cellule;
+         }},
+        {"textes_tronques", 4, 3,
+         [&tropLong](int l, int c) {
+             return Cellule{(l + c) % 2 == 0 ? tropLong : "court", std::nullopt};
+         }},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        DossierTemporaire dossier;
+        std::vector<std::vector<Cellule>> cellules(static_cast<std::size_t>(c.lignes));
+        ClasseurEcriture classeur;
+        classeur.addSheet("Feuille");
+        for (int l = 0; l < c.lignes; ++l) {
+            for (int k = 0; k < c.colonnes; ++k) {
+                const Cellule cellule = c.cellule(l, k);
+                classeur.setCellText(0, l, k, cellule.texte);
+                if (cellule.remplissage) {
+                    classeur.setFill(0, l, k, *cellule.remplissage);
+                }
+                cellules[static_cast<std::size_t>(l)].push_back(cellule);
+            }
+        }
+        classeur.save(dossier / "attendu.xls");
+
+        const std::string attendu = LireFichier(dossier / "attendu.xls");
+        ASSERT_FALSE(attendu.empty());
+
+        FeuilleEcriture parLigne("Feuille", c.lignes, c.colonnes);
+        for (const auto& ligne : cellules) {
+            std::vector<std::string_view> textes;
+            std::vector<std::optional<std::uint32_t>> remplissages;
+            for (const Cellule& cellule : ligne) {
+                textes.push_back(cellule.texte);
+                remplissages.push_back(cellule.remplissage);
+            }
+            parLigne.addRow(textes.data(), remplissages.data());
+        }
+        parLigne.save(dossier / "par_ligne.xls");
+        EXPECT_EQ(parLigne.truncatedTexts(), classeur.truncatedTexts());
+        EXPECT_TRUE(LireFichier(dossier / "par_ligne.xls") == attendu);
+
+        for (const auto partage : {FeuilleEcriture::Split::Never, FeuilleEcriture::Split::Always}) {
+            SCOPED_TRACE(partage == FeuilleEcriture::Split::Never ? "un fil" : "deux fils");
+            FeuilleEcriture enBloc("Feuille", c.lignes, c.colonnes);
+            std::vector<int> ajoutees;
+            enBloc.addRows(
+                c.lignes,
+                [&cellules](int l, std::string_view* textes, std::optional<std::uint32_t>* rempl) {
+                    const auto& ligne = cellules[static_cast<std::size_t>(l)];
+                    for (std::size_t k = 0; k < ligne.size(); ++k) {
+                        textes[k] = ligne[k].texte;
+                        rempl[k] = ligne[k].remplissage;
+                    }
+                },
+                [&ajoutees](int l) { ajoutees.push_back(l); }, partage);
+            enBloc.save(dossier / "en_bloc.xls");
+            EXPECT_EQ(enBloc.truncatedTexts(), classeur.truncatedTexts());
+            EXPECT_TRUE(LireFichier(dossier / "en_bloc.xls") == attendu);
+            ASSERT_EQ(ajoutees.size(), static_cast<std::size_t>(c.lignes));
+            for (int l = 0; l < c.lignes; ++l) {
+                ASSERT_EQ(ajoutees[static_cast<std::size_t>(l)], l);
+            }
+        }
+    }
+}
+
+TEST(FeuilleEcriture, RefusesWhatASheetCannotHold) {
+    EXPECT_THROW(FeuilleEcriture("a:b", 1, 1), std::invalid_argument);
+    EXPECT_THROW(FeuilleEcriture("S", ClasseurEcriture::kMaxRows + 1, 1), std::out_of_range);
+    EXPECT_THROW(FeuilleEcriture("S", 1, ClasseurEcriture::kMaxColumns + 1), std::out_of_range);
+
+    FeuilleEcriture feuille("S", 1, 2);
+    const std::string_view textes[] = {"a", "b"};
+    const std::optional<std::uint32_t> remplissages[] = {std::nullopt, 0x0000FF};
+    feuille.addRow(textes, remplissages);
+    EXPECT_THROW(feuille.addRow(textes, remplissages), std::out_of_range);
+
+    FeuilleEcriture couleurs("S", 1, 57);
+    std::vector<std::string_view> vides(57);
+    std::vector<std::optional<std::uint32_t>> distinctes;
+    for (std::uint32_t i = 0; i < 57; ++i) {
+        distinctes.push_back(0x010101 * i);
+    }
+    EXPECT_THROW(couleurs.addRow(vides.data(), distinctes.data()), std::length_error);
+}
+
+// A row that cannot be read, on either thread, fails the whole fill, and the
+// incomplete sheet is never saved.
+TEST(FeuilleEcriture, ARowThatFailsOnEitherThreadFailsTheFill) {
+    const int lignes = 8000;
+    const int colonnes = 40;
+    for (const int enEchec : {10, lignes - 10}) {
+        SCOPED_TRACE(enEchec);
+        DossierTemporaire dossier;
+        FeuilleEcriture feuille("S", lignes, colonnes);
+        bool rapporte = false;
+        try {
+            feuille.addRows(
+                lignes,
+                [enEchec](int l, std::string_view* textes, std::optional<std::uint32_t>*) {
+                    if (l == enEchec) {
+                        throw std::runtime_error("ligne " + std::to_string(l) + " illisible");
+                    }
+                    for (int k = 0; k < colonnes; ++k) {
+                        textes[k] = "t";
+                    }
+                },
+                [&rapporte](int) { rapporte = true; }, FeuilleEcriture::Split::Always);
+            ADD_FAILURE() << "no error";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), "ligne " + std::to_string(enEchec) + " illisible");
+        }
+        EXPECT_FALSE(rapporte);
+        EXPECT_THROW(feuille.save(dossier / "f.xls"), std::logic_error);
+        EXPECT_TRUE(dossier.contenu().empty());
+    }
+}
+
+}  // namespace
+}  // namespace velmora
