@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -133,22 +134,35 @@ TEST(FeuilleEcriture, SavesTheBytesOfTheSameCellsSetOneByOne) {
             SCOPED_TRACE(partage == FeuilleEcriture::Split::Never ? "un fil" : "deux fils");
             FeuilleEcriture enBloc("Feuille", c.lignes, c.colonnes);
             std::vector<int> ajoutees;
+            // Rows read when each was reported: on one thread, each row as
+            // soon as it is placed (a window's bar moves along); on two,
+            // only once all are read.
+            std::atomic<int> lues = 0;
+            std::vector<int> luesAuRapport;
             enBloc.addRows(
                 c.lignes,
-                [&cellules](int l, std::string_view* textes, std::optional<std::uint32_t>* rempl) {
+                [&cellules, &lues](int l, std::string_view* textes,
+                                   std::optional<std::uint32_t>* rempl) {
+                    ++lues;
                     const auto& ligne = cellules[static_cast<std::size_t>(l)];
                     for (std::size_t k = 0; k < ligne.size(); ++k) {
                         textes[k] = ligne[k].texte;
                         rempl[k] = ligne[k].remplissage;
                     }
                 },
-                [&ajoutees](int l) { ajoutees.push_back(l); }, partage);
+                [&](int l) {
+                    ajoutees.push_back(l);
+                    luesAuRapport.push_back(lues);
+                },
+                partage);
             enBloc.save(dossier / "en_bloc.xls");
             EXPECT_EQ(enBloc.truncatedTexts(), classeur.truncatedTexts());
             EXPECT_TRUE(LireFichier(dossier / "en_bloc.xls") == attendu);
             ASSERT_EQ(ajoutees.size(), static_cast<std::size_t>(c.lignes));
             for (int l = 0; l < c.lignes; ++l) {
                 ASSERT_EQ(ajoutees[static_cast<std::size_t>(l)], l);
+                ASSERT_EQ(luesAuRapport[static_cast<std::size_t>(l)],
+                          partage == FeuilleEcriture::Split::Never ? l + 1 : c.lignes);
             }
         }
     }

@@ -121,18 +121,23 @@ void FeuilleEcriture::addRows(int count, const RowSource& source,
     cells_.resize(first + static_cast<std::size_t>(count) * columns);
     WriterCell* cells = cells_.data() + first;
     // Rows [start, start + mine) are placed here, the others on `second`.
+    // Progress reported as the rows come (a window's) wants them on this
+    // thread: Auto then never splits.
     const bool splitting =
         count >= 2 && (split == Split::Always ||
-                       (split == Split::Auto &&
+                       (split == Split::Auto && !added &&
                         static_cast<std::size_t>(count) * columns >= kSplitFrom && CoreToSpare()));
     const int mine = splitting ? count / 2 : count;
-    const auto placeRows = [&](Part& part, int from, int to) {
+    const auto placeRows = [&](Part& part, int from, int to, bool report) {
         std::vector<std::string_view> texts(columns);
         std::vector<std::optional<std::uint32_t>> fills(columns);
         for (int r = from; r < to; ++r) {
             source(start + r, texts.data(), fills.data());
             part.placeRow(cells + static_cast<std::size_t>(r) * columns, columns, texts.data(),
                           fills.data());
+            if (report) {
+                added(start + r);
+            }
         }
     };
     std::optional<Part> back;
@@ -143,7 +148,7 @@ void FeuilleEcriture::addRows(int count, const RowSource& source,
         try {
             second.emplace([&] {
                 try {
-                    placeRows(*back, mine, count);
+                    placeRows(*back, mine, count, false);
                 } catch (...) {
                     backFailure = std::current_exception();
                 }
@@ -153,7 +158,7 @@ void FeuilleEcriture::addRows(int count, const RowSource& source,
         }
     }
     try {
-        placeRows(front_, 0, second ? mine : count);
+        placeRows(front_, 0, second ? mine : count, added && !second);
     } catch (...) {
         if (second) {
             second->join();
@@ -176,7 +181,7 @@ void FeuilleEcriture::addRows(int count, const RowSource& source,
         }
     }
     added_ += count;
-    if (added) {
+    if (added && second) {
         for (int r = 0; r < count; ++r) {
             added(start + r);
         }

@@ -41,11 +41,12 @@ public:
     enum class Split { Auto, Never, Always };
     static constexpr std::size_t kSplitFrom = std::size_t{1} << 18;
     // The next `count` rows, numbered from rowsAdded(), as addRow would add
-    // them. When they are split (see Split), `source` is called from two
-    // threads at once. `added(r)` (may be empty) is then called on the
-    // calling thread for each row in order, once every row is in: nothing it
-    // does can meet a read of the rows. Whatever `source` throws, on either
-    // thread, comes out here.
+    // them. `added(r)` (may be empty) is called on the calling thread for
+    // each row in order: as each is placed, or, when the rows are split (see
+    // Split; Auto never splits when `added` is given), once every row is in,
+    // so that nothing it does can meet a read of the rows. When split,
+    // `source` is called from two threads at once. Whatever `source` throws,
+    // on either thread, comes out here.
     void addRows(int count, const RowSource& source, const std::function<void(int)>& added,
                  Split split = Split::Auto);
 

@@ -281,7 +281,7 @@ TEST(CsvReader, QuickAndCarefulWalksAgreeAcrossBlocksAndWidths) {
         for (auto& ligne : table) {
             const std::size_t champs = inegales ? 1 + alea() % colonnes : colonnes;
             for (std::size_t c = 0; c < champs; ++c) {
-                const unsigned tirage = alea() % 100;
+                const auto tirage = static_cast<unsigned>(alea() % 100);
                 std::size_t n = alea() % 20;
                 if (tirage < 4) {
                     n = 250 + alea() % 10;  // records about 256 bytes long
