@@ -35,6 +35,31 @@ void CheckSheetName(std::string_view name) {
     }
 }
 
+std::string_view TextACellKeeps(std::string_view text, std::size_t& truncated) {
+    // Only long texts can exceed the limit: each unit takes at least one byte.
+    if (text.size() > ClasseurEcriture::kMaxTextUnits) {
+        const std::size_t keep = Utf8PrefixWithinUnits(text, ClasseurEcriture::kMaxTextUnits);
+        if (keep < text.size()) {
+            ++truncated;
+            return text.substr(0, keep);
+        }
+    }
+    return text;
+}
+
+std::uint16_t FillNumber(std::vector<std::uint32_t>& colours, std::uint32_t bgr) {
+    bgr &= 0xFFFFFF;
+    auto it = std::find(colours.begin(), colours.end(), bgr);
+    if (it == colours.end()) {
+        if (colours.size() >= ClasseurEcriture::kMaxFillColours) {
+            throw std::length_error("more than 56 distinct fill colours in one workbook");
+        }
+        colours.push_back(bgr);
+        it = colours.end() - 1;
+    }
+    return static_cast<std::uint16_t>(it - colours.begin() + 1);
+}
+
 void ClasseurEcriture::checkName(std::string_view name, int except) const {
     CheckSheetName(name);
     const std::string quoted = "sheet name \"" + std::string(name) + "\"";
@@ -128,15 +153,7 @@ void ClasseurEcriture::setCellText(int sheet, int row, int column, std::string_v
         cell.text = 0;
         return;
     }
-    // Only long texts can exceed the limit: each unit takes at least one byte.
-    if (text.size() > kMaxTextUnits) {
-        const std::size_t keep = Utf8PrefixWithinUnits(text, kMaxTextUnits);
-        if (keep < text.size()) {
-            text = text.substr(0, keep);
-            ++truncatedTexts_;
-        }
-    }
-    cell.text = strings_.add(text) + 1;
+    cell.text = strings_.add(TextACellKeeps(text, truncatedTexts_)) + 1;
 }
 
 std::string_view ClasseurEcriture::cellText(int sheet, int row, int column) const {
@@ -148,17 +165,8 @@ std::string_view ClasseurEcriture::cellText(int sheet, int row, int column) cons
 }
 
 void ClasseurEcriture::setFill(int sheet, int row, int column, std::uint32_t bgr) {
-    bgr &= 0xFFFFFF;
     WriterCell& cell = cellAt(sheet, row, column);
-    auto it = std::find(fillColours_.begin(), fillColours_.end(), bgr);
-    if (it == fillColours_.end()) {
-        if (fillColours_.size() >= kMaxFillColours) {
-            throw std::length_error("more than 56 distinct fill colours in one workbook");
-        }
-        fillColours_.push_back(bgr);
-        it = fillColours_.end() - 1;
-    }
-    cell.fill = static_cast<std::uint16_t>(it - fillColours_.begin() + 1);
+    cell.fill = FillNumber(fillColours_, bgr);
 }
 
 void ClasseurEcriture::clearFill(int sheet, int row, int column) {

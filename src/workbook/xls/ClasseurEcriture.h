@@ -74,4 +74,13 @@ private:
     std::size_t truncatedTexts_ = 0;
 };
 
+// `text` as a cell keeps it: cut to its first ClasseurEcriture::kMaxTextUnits
+// UTF-16 units, never inside a character. A cut adds one to `truncated`.
+std::string_view TextACellKeeps(std::string_view text, std::size_t& truncated);
+
+// The number (from 1) of the fill colour `bgr` (0xBBGGRR) among `colours`,
+// added at their end when new. Throws std::length_error for a colour past
+// ClasseurEcriture::kMaxFillColours.
+std::uint16_t FillNumber(std::vector<std::uint32_t>& colours, std::uint32_t bgr);
+
 }  // namespace velmora

@@ -9,7 +9,6 @@
 #include <thread>
 
 #include "workbook/xls/ClasseurEcriture.h"
-#include "workbook/xls/Utf16Text.h"
 
 namespace velmora {
 
@@ -30,19 +29,6 @@ FeuilleEcriture::FeuilleEcriture(std::string_view name, int rows, int columns)
     cells_.reserve(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns));
 }
 
-std::uint16_t FeuilleEcriture::Part::fillNumber(std::uint32_t bgr) {
-    bgr &= 0xFFFFFF;
-    auto it = std::find(fillColours.begin(), fillColours.end(), bgr);
-    if (it == fillColours.end()) {
-        if (fillColours.size() >= ClasseurEcriture::kMaxFillColours) {
-            throw std::length_error("more than 56 distinct fill colours in one workbook");
-        }
-        fillColours.push_back(bgr);
-        it = fillColours.end() - 1;
-    }
-    return static_cast<std::uint16_t>(it - fillColours.begin() + 1);
-}
-
 void FeuilleEcriture::Part::placeRow(WriterCell* row, std::size_t columns,
                                      const std::string_view* texts,
                                      const std::optional<std::uint32_t>* fills) {
@@ -51,18 +37,9 @@ void FeuilleEcriture::Part::placeRow(WriterCell* row, std::size_t columns,
     std::string_view kept[ClasseurEcriture::kMaxColumns];
     std::uint32_t hashes[ClasseurEcriture::kMaxColumns];
     for (std::size_t c = 0; c < columns; ++c) {
-        std::string_view text = texts[c];
-        // Only long texts can exceed the limit: each unit takes at least one byte.
-        if (text.size() > ClasseurEcriture::kMaxTextUnits) {
-            const std::size_t keep = Utf8PrefixWithinUnits(text, ClasseurEcriture::kMaxTextUnits);
-            if (keep < text.size()) {
-                text = text.substr(0, keep);
-                ++truncatedTexts;
-            }
-        }
-        kept[c] = text;
-        if (!text.empty()) {
-            hashes[c] = TextPlaces::Hash(text);
+        kept[c] = TextACellKeeps(texts[c], truncatedTexts);
+        if (!kept[c].empty()) {
+            hashes[c] = TextPlaces::Hash(kept[c]);
             places.prefetch(hashes[c]);
         }
     }
@@ -73,7 +50,7 @@ void FeuilleEcriture::Part::placeRow(WriterCell* row, std::size_t columns,
             ++references;
         }
         if (fills[c]) {
-            cell.fill = fillNumber(*fills[c]);
+            cell.fill = FillNumber(fillColours, *fills[c]);
         }
         row[c] = cell;
     }
@@ -213,7 +190,7 @@ void FeuilleEcriture::merge(Part& back, WriterCell* cells, std::size_t count) {
     }
     std::vector<std::uint16_t> movedFills;
     for (const std::uint32_t bgr : back.fillColours) {
-        movedFills.push_back(front_.fillNumber(bgr));
+        movedFills.push_back(FillNumber(front_.fillColours, bgr));
     }
     for (std::size_t i = 0; i < count; ++i) {
         WriterCell& cell = cells[i];

@@ -67,7 +67,6 @@ private:
         std::vector<std::uint32_t> fillColours;
         std::size_t truncatedTexts = 0;
 
-        std::uint16_t fillNumber(std::uint32_t bgr);
         void placeRow(WriterCell* row, std::size_t columns, const std::string_view* texts,
                       const std::optional<std::uint32_t>* fills);
     };
