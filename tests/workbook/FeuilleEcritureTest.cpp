@@ -33,7 +33,7 @@ struct Cas {
 };
 
 // The same cells written row by row through FeuilleEcriture (one row at a
-// time, or all rows at once, on one thread or split over two)
+// time, or all rows at once, read on this thread or on a second one)
 // and cell by cell through ClasseurEcriture give the same file, byte for
 // byte: the string table's order of first use across rows, its growth past
 // its first slots (tens of thousands of distinct texts), texts repeated far
@@ -131,12 +131,12 @@ TEST(FeuilleEcriture, SavesTheBytesOfTheSameCellsSetOneByOne) {
         EXPECT_TRUE(LireFichier(dossier / "par_ligne.xls") == attendu);
 
         for (const auto partage : {FeuilleEcriture::Split::Never, FeuilleEcriture::Split::Always}) {
-            SCOPED_TRACE(partage == FeuilleEcriture::Split::Never ? "un fil" : "deux fils");
+            SCOPED_TRACE(partage == FeuilleEcriture::Split::Never ? "un fil" : "lecture en avance");
             FeuilleEcriture enBloc("Feuille", c.lignes, c.colonnes);
             std::vector<int> ajoutees;
             // Rows read when each was reported: on one thread, each row as
-            // soon as it is placed (a window's bar moves along); on two,
-            // only once all are read.
+            // soon as it is placed (a window's bar moves along); read ahead
+            // on a second thread, only once all are read.
             std::atomic<int> lues = 0;
             std::vector<int> luesAuRapport;
             enBloc.addRows(
@@ -188,31 +188,44 @@ TEST(FeuilleEcriture, RefusesWhatASheetCannotHold) {
     EXPECT_THROW(couleurs.addRow(vides.data(), distinctes.data()), std::length_error);
 }
 
-// A row that cannot be read, on either thread, fails the whole fill, and the
-// incomplete sheet is never saved.
+// A row that cannot be read (on this thread or the one reading ahead) or
+// cannot be placed (the 57th colour, met while rows are read ahead) fails
+// the whole fill with its own error, and the incomplete sheet is never saved.
 TEST(FeuilleEcriture, ARowThatFailsOnEitherThreadFailsTheFill) {
     const int lignes = 8000;
     const int colonnes = 40;
-    for (const int enEchec : {10, lignes - 10}) {
-        SCOPED_TRACE(enEchec);
+    struct Echec {
+        int ligne;
+        bool couleur;  // else the row cannot be read
+    };
+    for (const Echec echec :
+         {Echec{10, false}, Echec{lignes - 10, false}, Echec{10, true}, Echec{lignes - 10, true}}) {
+        SCOPED_TRACE(std::to_string(echec.ligne) + (echec.couleur ? " couleur" : " lecture"));
         DossierTemporaire dossier;
         FeuilleEcriture feuille("S", lignes, colonnes);
         bool rapporte = false;
         try {
             feuille.addRows(
                 lignes,
-                [enEchec](int l, std::string_view* textes, std::optional<std::uint32_t>*) {
-                    if (l == enEchec) {
+                [echec](int l, std::string_view* textes, std::optional<std::uint32_t>* rempl) {
+                    if (l == echec.ligne && !echec.couleur) {
                         throw std::runtime_error("ligne " + std::to_string(l) + " illisible");
                     }
                     for (int k = 0; k < colonnes; ++k) {
                         textes[k] = "t";
+                        // 40 colours on the row before, 40 others on this one.
+                        if (echec.couleur && (l == echec.ligne - 1 || l == echec.ligne)) {
+                            rempl[k] = static_cast<std::uint32_t>(l * colonnes + k);
+                        }
                     }
                 },
                 [&rapporte](int) { rapporte = true; }, FeuilleEcriture::Split::Always);
             ADD_FAILURE() << "no error";
+        } catch (const std::length_error& e) {
+            EXPECT_TRUE(echec.couleur) << e.what();
         } catch (const std::runtime_error& e) {
-            EXPECT_EQ(std::string(e.what()), "ligne " + std::to_string(enEchec) + " illisible");
+            EXPECT_FALSE(echec.couleur);
+            EXPECT_EQ(std::string(e.what()), "ligne " + std::to_string(echec.ligne) + " illisible");
         }
         EXPECT_FALSE(rapporte);
         EXPECT_THROW(feuille.save(dossier / "f.xls"), std::logic_error);

@@ -78,8 +78,13 @@ BilanExport EcrireTableauFinal(const TableauFinal& tableau, const std::filesyste
         const std::optional<std::uint32_t> aucun;
         feuille.addRow(&blanc, &aucun);
     } else {
-        // Rows may be read from two threads: nothing modifies the final
-        // table meanwhile (progress is reported once they are all read).
+        // Without progress to show, the rows may be read on a second thread:
+        // nothing modifies the final table meanwhile. A window's progress
+        // keeps them on this one, so that its bar moves row by row.
+        std::function<void(int)> placee;
+        if (progression) {
+            placee = [&progression](int j) { progression(j + 1); };
+        }
         feuille.addRows(
             lignesEcrites,
             [&tableau, colonnesEcrites](int j, std::string_view* textes,
@@ -96,11 +101,7 @@ BilanExport EcrireTableauFinal(const TableauFinal& tableau, const std::filesyste
                     textes[0] = " ";  // A1 is never left empty
                 }
             },
-            [&progression](int j) {
-                if (progression) {
-                    progression(j + 1);
-                }
-            });
+            placee);
         for (int j = lignesEcrites; j < lignes; ++j) {
             if (progression) {
                 progression(j + 1);

@@ -1,8 +1,11 @@
 #include "workbook/xls/FeuilleEcriture.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <system_error>
@@ -16,8 +19,8 @@ FeuilleEcriture::FeuilleEcriture(std::string_view name, int rows, int columns)
     : name_(name),
       rows_(rows),
       columns_(columns),
-      front_(static_cast<std::size_t>(std::clamp(rows, 0, ClasseurEcriture::kMaxRows)) *
-             static_cast<std::size_t>(std::clamp(columns, 0, ClasseurEcriture::kMaxColumns))) {
+      places_(static_cast<std::size_t>(std::clamp(rows, 0, ClasseurEcriture::kMaxRows)) *
+              static_cast<std::size_t>(std::clamp(columns, 0, ClasseurEcriture::kMaxColumns))) {
     CheckSheetName(name);
     if (rows < 0 || rows > ClasseurEcriture::kMaxRows || columns < 0 ||
         columns > ClasseurEcriture::kMaxColumns) {
@@ -29,28 +32,36 @@ FeuilleEcriture::FeuilleEcriture(std::string_view name, int rows, int columns)
     cells_.reserve(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns));
 }
 
-void FeuilleEcriture::Part::placeRow(WriterCell* row, std::size_t columns,
-                                     const std::string_view* texts,
-                                     const std::optional<std::uint32_t>* fills) {
-    // The row's texts are hashed and their slots fetched first, so that the
-    // lookups then find them in the cache.
-    std::string_view kept[ClasseurEcriture::kMaxColumns];
-    std::uint32_t hashes[ClasseurEcriture::kMaxColumns];
+void FeuilleEcriture::prepareRow(const std::string_view* texts, std::string_view* kept,
+                                 std::uint32_t* hashes, std::size_t& truncated) const {
+    const auto columns = static_cast<std::size_t>(columns_);
     for (std::size_t c = 0; c < columns; ++c) {
-        kept[c] = TextACellKeeps(texts[c], truncatedTexts);
+        kept[c] = TextACellKeeps(texts[c], truncated);
+        hashes[c] = kept[c].empty() ? 0 : TextPlaces::Hash(kept[c]);
+    }
+}
+
+void FeuilleEcriture::prefetchRow(const std::string_view* kept, const std::uint32_t* hashes) const {
+    const auto columns = static_cast<std::size_t>(columns_);
+    for (std::size_t c = 0; c < columns; ++c) {
         if (!kept[c].empty()) {
-            hashes[c] = TextPlaces::Hash(kept[c]);
-            places.prefetch(hashes[c]);
+            places_.prefetch(hashes[c]);
         }
     }
+}
+
+void FeuilleEcriture::placeRow(WriterCell* row, const std::string_view* kept,
+                               const std::uint32_t* hashes,
+                               const std::optional<std::uint32_t>* fills) {
+    const auto columns = static_cast<std::size_t>(columns_);
     for (std::size_t c = 0; c < columns; ++c) {
         WriterCell cell;
         if (!kept[c].empty()) {
-            cell.text = places.place(kept[c], hashes[c]) + 1;
-            ++references;
+            cell.text = places_.place(kept[c], hashes[c]) + 1;
+            ++references_;
         }
         if (fills[c]) {
-            cell.fill = FillNumber(fillColours, *fills[c]);
+            cell.fill = FillNumber(fillColours_, *fills[c]);
         }
         row[c] = cell;
     }
@@ -67,10 +78,16 @@ void FeuilleEcriture::addRow(const std::string_view* texts,
                              const std::optional<std::uint32_t>* fills) {
     checkRoom(1);
     const auto columns = static_cast<std::size_t>(columns_);
+    std::string_view kept[ClasseurEcriture::kMaxColumns];
+    std::uint32_t hashes[ClasseurEcriture::kMaxColumns];
     const std::size_t first = cells_.size();
     cells_.resize(first + columns);
     try {
-        front_.placeRow(cells_.data() + first, columns, texts, fills);
+        prepareRow(texts, kept, hashes, truncatedTexts_);
+        // The row's slots are fetched first, so that the lookups then find
+        // them in the cache.
+        prefetchRow(kept, hashes);
+        placeRow(cells_.data() + first, kept, hashes, fills);
     } catch (...) {
         broken_ = true;
         throw;
@@ -80,14 +97,148 @@ void FeuilleEcriture::addRow(const std::string_view* texts,
 
 namespace {
 
-// Whether the system has a core no process asked for over the last minute.
+// Whether a core sits idle now: fewer tasks ready to run, this one
+// included, than cores (the kernel's count in /proc/loadavg). The load
+// averages would lag behind: a process busy for a few seconds, or one that
+// has just started, would be counted wrong.
 bool CoreToSpare() {
-    double load = 0;
     const unsigned cores = std::thread::hardware_concurrency();
-    return cores >= 2 && ::getloadavg(&load, 1) == 1 && load + 1.0 <= cores;
+    if (cores < 2) {
+        return false;
+    }
+    if (std::FILE* f = std::fopen("/proc/loadavg", "re")) {
+        double averages[3];
+        unsigned running = 0;
+        const int read =
+            std::fscanf(f, "%lf %lf %lf %u/", &averages[0], &averages[1], &averages[2], &running);
+        std::fclose(f);
+        if (read == 4) {
+            return running < cores;
+        }
+    }
+    double load = 0;
+    return ::getloadavg(&load, 1) == 1 && load + 1.0 <= cores;
 }
 
+// Rows read ahead: their texts cut and hashed, their fills, a batch of rows
+// of about kBatchCells cells at a time, in a ring of kRing batches.
+constexpr std::size_t kBatchCells = 4096;
+constexpr std::size_t kRing = 4;
+
+struct Batch {
+    std::vector<std::string_view> kept;
+    std::vector<std::uint32_t> hashes;
+    std::vector<std::optional<std::uint32_t>> fills;
+};
+
 }  // namespace
+
+bool FeuilleEcriture::addRowsReadAhead(int count, const RowSource& source, WriterCell* cells) {
+    const auto columns = static_cast<std::size_t>(columns_);
+    const int start = added_;
+    const int batchRows = static_cast<int>(std::max<std::size_t>(1, kBatchCells / columns));
+    const int batches = (count + batchRows - 1) / batchRows;
+    std::vector<Batch> ring(kRing);
+    for (Batch& batch : ring) {
+        const std::size_t cellsPerBatch = static_cast<std::size_t>(batchRows) * columns;
+        batch.kept.resize(cellsPerBatch);
+        batch.hashes.resize(cellsPerBatch);
+        batch.fills.resize(cellsPerBatch);
+    }
+    // Batches [0, read) are ready; [0, placed) are placed, their ring slots
+    // free again. A failure of the reader is met once the batches before it
+    // are placed; `stop` tells the reader the placing has failed.
+    std::mutex mutex;
+    std::condition_variable changed;
+    int read = 0;
+    int placed = 0;
+    bool stop = false;
+    std::exception_ptr readFailure;
+    std::size_t truncated = 0;
+
+    const auto reader = [&] {
+        std::vector<std::string_view> texts(columns);
+        try {
+            for (int b = 0; b < batches; ++b) {
+                {
+                    std::unique_lock lock(mutex);
+                    changed.wait(lock,
+                                 [&] { return stop || b - placed < static_cast<int>(kRing); });
+                    if (stop) {
+                        return;
+                    }
+                }
+                Batch& batch = ring[static_cast<std::size_t>(b) % kRing];
+                const int first = b * batchRows;
+                const int last = std::min(count, first + batchRows);
+                for (int r = first; r < last; ++r) {
+                    const std::size_t at = static_cast<std::size_t>(r - first) * columns;
+                    source(start + r, texts.data(), batch.fills.data() + at);
+                    prepareRow(texts.data(), batch.kept.data() + at, batch.hashes.data() + at,
+                               truncated);
+                }
+                {
+                    const std::lock_guard lock(mutex);
+                    read = b + 1;
+                }
+                changed.notify_all();
+            }
+        } catch (...) {
+            {
+                const std::lock_guard lock(mutex);
+                readFailure = std::current_exception();
+            }
+            changed.notify_all();
+        }
+    };
+    std::thread second;
+    try {
+        second = std::thread(reader);
+    } catch (const std::system_error&) {
+        return false;
+    }
+    try {
+        for (int b = 0; b < batches; ++b) {
+            {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&] { return read > b || readFailure; });
+                if (read <= b) {
+                    std::rethrow_exception(readFailure);
+                }
+            }
+            const Batch& batch = ring[static_cast<std::size_t>(b) % kRing];
+            const int first = b * batchRows;
+            const int last = std::min(count, first + batchRows);
+            // Each row's slots are fetched while the row before is placed.
+            prefetchRow(batch.kept.data(), batch.hashes.data());
+            for (int r = first; r < last; ++r) {
+                const std::size_t at = static_cast<std::size_t>(r - first) * columns;
+                if (r + 1 < last) {
+                    prefetchRow(batch.kept.data() + at + columns,
+                                batch.hashes.data() + at + columns);
+                }
+                placeRow(cells + static_cast<std::size_t>(r) * columns, batch.kept.data() + at,
+                         batch.hashes.data() + at, batch.fills.data() + at);
+            }
+            {
+                const std::lock_guard lock(mutex);
+                placed = b + 1;
+            }
+            changed.notify_all();
+        }
+    } catch (...) {
+        {
+            const std::lock_guard lock(mutex);
+            stop = true;
+        }
+        changed.notify_all();
+        second.join();
+        throw;
+    }
+    second.join();
+    truncatedTexts_ += truncated;
+    return true;
+}
 
 void FeuilleEcriture::addRows(int count, const RowSource& source,
                               const std::function<void(int)>& added, Split split) {
@@ -97,112 +248,41 @@ void FeuilleEcriture::addRows(int count, const RowSource& source,
     const std::size_t first = cells_.size();
     cells_.resize(first + static_cast<std::size_t>(count) * columns);
     WriterCell* cells = cells_.data() + first;
-    // Rows [start, start + mine) are placed here, the others on `second`.
-    // Progress reported as the rows come (a window's) wants them on this
-    // thread: Auto then never splits.
-    const bool splitting =
-        count >= 2 && (split == Split::Always ||
-                       (split == Split::Auto && !added &&
-                        static_cast<std::size_t>(count) * columns >= kSplitFrom && CoreToSpare()));
-    const int mine = splitting ? count / 2 : count;
-    const auto placeRows = [&](Part& part, int from, int to, bool report) {
+    // Progress reported as the rows come (a window's) wants them read on
+    // this thread: Auto then never reads ahead.
+    const bool readAhead =
+        count >= 2 && columns > 0 &&
+        (split == Split::Always ||
+         (split == Split::Auto && !added &&
+          static_cast<std::size_t>(count) * columns >= kSplitFrom && CoreToSpare()));
+    try {
+        if (readAhead && addRowsReadAhead(count, source, cells)) {
+            added_ += count;
+            if (added) {
+                for (int r = 0; r < count; ++r) {
+                    added(start + r);
+                }
+            }
+            return;
+        }
         std::vector<std::string_view> texts(columns);
         std::vector<std::optional<std::uint32_t>> fills(columns);
-        for (int r = from; r < to; ++r) {
+        std::string_view kept[ClasseurEcriture::kMaxColumns];
+        std::uint32_t hashes[ClasseurEcriture::kMaxColumns];
+        for (int r = 0; r < count; ++r) {
             source(start + r, texts.data(), fills.data());
-            part.placeRow(cells + static_cast<std::size_t>(r) * columns, columns, texts.data(),
-                          fills.data());
-            if (report) {
+            prepareRow(texts.data(), kept, hashes, truncatedTexts_);
+            prefetchRow(kept, hashes);
+            placeRow(cells + static_cast<std::size_t>(r) * columns, kept, hashes, fills.data());
+            ++added_;
+            if (added) {
                 added(start + r);
             }
         }
-    };
-    std::optional<Part> back;
-    std::optional<std::thread> second;
-    std::exception_ptr backFailure;
-    if (mine < count) {
-        back.emplace(static_cast<std::size_t>(count - mine) * columns);
-        try {
-            second.emplace([&] {
-                try {
-                    placeRows(*back, mine, count, false);
-                } catch (...) {
-                    backFailure = std::current_exception();
-                }
-            });
-        } catch (const std::system_error&) {
-            // No thread to be had: this one places every row.
-        }
-    }
-    try {
-        placeRows(front_, 0, second ? mine : count, added && !second);
     } catch (...) {
-        if (second) {
-            second->join();
-        }
         broken_ = true;
         throw;
     }
-    if (second) {
-        second->join();
-        if (backFailure) {
-            broken_ = true;
-            std::rethrow_exception(backFailure);
-        }
-        try {
-            merge(*back, cells + static_cast<std::size_t>(mine) * columns,
-                  static_cast<std::size_t>(count - mine) * columns);
-        } catch (...) {
-            broken_ = true;
-            throw;
-        }
-    }
-    added_ += count;
-    if (added && second) {
-        for (int r = 0; r < count; ++r) {
-            added(start + r);
-        }
-    }
-}
-
-void FeuilleEcriture::merge(Part& back, WriterCell* cells, std::size_t count) {
-    // The second part's texts in its order of first use: those the first
-    // part has keep their place there, the others follow in that order, as
-    // one pass over all the rows would have placed them. Colours alike.
-    const SharedStringsWriter& texts = back.places.texts();
-    std::vector<std::uint32_t> movedTexts(texts.size());
-    // The slots of the texts a few places ahead are fetched meanwhile.
-    constexpr std::size_t kAhead = 16;
-    std::uint32_t hashes[kAhead];
-    const auto ahead = [&](std::size_t p) {
-        hashes[p % kAhead] = TextPlaces::Hash(texts.text(static_cast<std::uint32_t>(p)));
-        front_.places.prefetch(hashes[p % kAhead]);
-    };
-    for (std::size_t p = 0; p < texts.size() && p < kAhead; ++p) {
-        ahead(p);
-    }
-    for (std::size_t p = 0; p < texts.size(); ++p) {
-        const std::uint32_t hash = hashes[p % kAhead];
-        if (p + kAhead < texts.size()) {
-            ahead(p + kAhead);
-        }
-        movedTexts[p] = front_.places.place(texts.text(static_cast<std::uint32_t>(p)), hash);
-    }
-    std::vector<std::uint16_t> movedFills;
-    for (const std::uint32_t bgr : back.fillColours) {
-        movedFills.push_back(FillNumber(front_.fillColours, bgr));
-    }
-    for (std::size_t i = 0; i < count; ++i) {
-        WriterCell& cell = cells[i];
-        if (cell.text != 0) {
-            cell.text = movedTexts[cell.text - 1] + 1;
-        }
-        if (cell.fill != 0) {
-            cell.fill = movedFills[cell.fill - 1u];
-        }
-    }
-    front_.references += back.references;
-    front_.truncatedTexts += back.truncatedTexts;
 }
 
 void FeuilleEcriture::save(const std::filesystem::path& target) const {
@@ -215,8 +295,8 @@ void FeuilleEcriture::save(const std::filesystem::path& target) const {
     sheet.grid = cells_.data();
     sheet.gridRows = static_cast<std::size_t>(added_);
     sheet.width = static_cast<std::size_t>(columns_);
-    const BiffStrings sst{front_.places.texts(), nullptr, front_.references, {}};
-    SaveBiffWorkbook(target, {sheet}, sst, front_.fillColours);
+    const BiffStrings sst{places_.texts(), nullptr, references_, {}};
+    SaveBiffWorkbook(target, {sheet}, sst, fillColours_);
 }
 
 }  // namespace velmora

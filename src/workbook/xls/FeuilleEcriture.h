@@ -31,27 +31,27 @@ public:
     void addRow(const std::string_view* texts, const std::optional<std::uint32_t>* fills);
 
     // Gives row r's texts and fills, as addRow takes them, in arrays of the
-    // sheet's width.
+    // sheet's width. The texts must stay readable until addRows returns.
     using RowSource =
         std::function<void(int row, std::string_view* texts, std::optional<std::uint32_t>* fills)>;
-    // Whether addRows reads and places the second half of the rows on
-    // another thread. Taking in that half's texts afterwards costs about a
-    // sixth of the work, so two threads only pay with a core to spare: Auto
-    // splits from kSplitFrom cells when the system's load leaves one idle.
+    // Whether addRows reads the rows (calls `source`, cuts and hashes the
+    // texts) on a second thread, a few thousand cells ahead of this one,
+    // which places them in the string table in order. The file is the same
+    // either way. Auto reads ahead from kSplitFrom cells when a core is idle
+    // as the rows start.
     enum class Split { Auto, Never, Always };
     static constexpr std::size_t kSplitFrom = std::size_t{1} << 18;
     // The next `count` rows, numbered from rowsAdded(), as addRow would add
     // them. `added(r)` (may be empty) is called on the calling thread for
-    // each row in order: as each is placed, or, when the rows are split (see
-    // Split; Auto never splits when `added` is given), once every row is in,
-    // so that nothing it does can meet a read of the rows. When split,
-    // `source` is called from two threads at once. Whatever `source` throws,
-    // on either thread, comes out here.
+    // each row in order: as each is placed, or, when the rows are read on a
+    // second thread (see Split; Auto never does when `added` is given), once
+    // every row is in, so that nothing it does can meet a read of the rows.
+    // Whatever `source` throws, on either thread, comes out here.
     void addRows(int count, const RowSource& source, const std::function<void(int)>& added,
                  Split split = Split::Auto);
 
     int rowsAdded() const { return added_; }
-    std::size_t truncatedTexts() const { return front_.truncatedTexts; }
+    std::size_t truncatedTexts() const { return truncatedTexts_; }
 
     // As ClasseurEcriture::save; rows never added are empty. Once addRow or
     // addRows has thrown, the sheet is incomplete: this throws
@@ -59,27 +59,27 @@ public:
     void save(const std::filesystem::path& target) const;
 
 private:
-    // What the rows placed on one thread have gathered.
-    struct Part {
-        explicit Part(std::size_t expected) : places(expected) {}
-        TextPlaces places;
-        std::uint32_t references = 0;
-        std::vector<std::uint32_t> fillColours;
-        std::size_t truncatedTexts = 0;
-
-        void placeRow(WriterCell* row, std::size_t columns, const std::string_view* texts,
-                      const std::optional<std::uint32_t>* fills);
-    };
+    // Cuts each text of a row to what a cell keeps and hashes it.
+    void prepareRow(const std::string_view* texts, std::string_view* kept, std::uint32_t* hashes,
+                    std::size_t& truncated) const;
+    // Fetches the string-table slots of a prepared row into the cache.
+    void prefetchRow(const std::string_view* kept, const std::uint32_t* hashes) const;
+    void placeRow(WriterCell* row, const std::string_view* kept, const std::uint32_t* hashes,
+                  const std::optional<std::uint32_t>* fills);
     void checkRoom(int count) const;
-    // Takes in the cells of `back`, placed after every row of front_.
-    void merge(Part& back, WriterCell* cells, std::size_t count);
+    // addRows with the rows read on a second thread; false when no thread
+    // could be had, before anything was placed.
+    bool addRowsReadAhead(int count, const RowSource& source, WriterCell* cells);
 
     std::string name_;
     int rows_;
     int columns_;
     int added_ = 0;
     std::vector<WriterCell> cells_;  // the rows added, end to end
-    Part front_;
+    TextPlaces places_;
+    std::uint32_t references_ = 0;
+    std::vector<std::uint32_t> fillColours_;
+    std::size_t truncatedTexts_ = 0;
     bool broken_ = false;
 };
 
