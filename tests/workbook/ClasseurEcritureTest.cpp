@@ -282,26 +282,32 @@ protected:
 };
 
 // A write that fails part-way (here: the file-size limit) leaves the
-// previous workbook in place.
+// previous workbook in place: met at the end of a small stream, or while a
+// stream of several megabytes is still being made and handed on.
 TEST_F(SauvegardeRatee, WriteFailureKeepsThePreviousFile) {
-    ClasseurEcriture gros;
-    gros.addSheet("S");
-    for (int r = 0; r < 5000; ++r) {
-        gros.setCellText(0, r, 0, "texte numéro " + std::to_string(r));
-    }
-    std::string message;
-    {
-        const LimiteTailleFichier limite(16 * 1024);
-        ASSERT_TRUE(limite.active());
-        try {
-            gros.save(ancien_);
-        } catch (const std::runtime_error& e) {
-            message = e.what();
+    for (const int lignes : {5000, 60000}) {
+        SCOPED_TRACE(lignes);
+        ClasseurEcriture gros;
+        gros.addSheet("S");
+        for (int r = 0; r < lignes; ++r) {
+            for (int c = 0; c < 4; ++c) {
+                gros.setCellText(0, r, c, "texte numéro " + std::to_string(r * 4 + c));
+            }
         }
-    }
+        std::string message;
+        {
+            const LimiteTailleFichier limite(16 * 1024);
+            ASSERT_TRUE(limite.active());
+            try {
+                gros.save(ancien_);
+            } catch (const std::runtime_error& e) {
+                message = e.what();
+            }
+        }
 
-    EXPECT_NE(message.find(ancien_.string()), std::string::npos) << message;
-    VerifierAncienIntact();
+        EXPECT_NE(message.find(ancien_.string()), std::string::npos) << message;
+        VerifierAncienIntact();
+    }
 }
 
 TEST_F(SauvegardeRatee, ReadOnlyFolderKeepsThePreviousFile) {

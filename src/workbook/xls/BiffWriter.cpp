@@ -3,11 +3,17 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <condition_variable>
 #include <cstring>
+#include <exception>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <stdexcept>
 #include <string_view>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "workbook/Utf8.h"
 #include "workbook/xls/Ole2Writer.h"
@@ -122,33 +128,140 @@ public:
 };
 
 // Batches the many small cell records before they reach the real sink.
-class BufferedSink final : public ByteSink {
-public:
-    explicit BufferedSink(ByteSink& out) : out_(out) { buffer_.reserve(kCapacity); }
-    ~BufferedSink() override = default;
-    void write(const std::uint8_t* data, std::size_t size) override {
-        if (buffer_.size() + size > kCapacity) {
-            flush();
-        }
-        if (size >= kCapacity) {
-            out_.write(data, size);
-            return;
-        }
-        buffer_.insert(buffer_.end(), data, data + size);
-    }
-    void flush() {
-        if (!buffer_.empty()) {
-            out_.write(buffer_.data(), buffer_.size());
-            buffer_.clear();
-        }
-    }
+}  // namespace
 
+// Passes what is written on to `out` a buffer at a time, from a thread of
+// its own: the system's copying of one buffer into the file runs while the
+// next is made. Whatever that thread meets comes out of the next call here.
+// Without a thread to be had, buffers are written as they are handed over.
+class BackgroundSink final : public ByteSink {
+public:
     static constexpr std::size_t kCapacity = 1 << 20;
 
+    explicit BackgroundSink(ByteSink& out) : out_(out) {
+        filling_.reserve(kCapacity);
+        try {
+            thread_ = std::thread([this] { run(); });
+        } catch (const std::system_error&) {
+            // Written on the calling thread instead.
+        }
+    }
+    ~BackgroundSink() override {
+        if (thread_.joinable()) {
+            {
+                const std::lock_guard lock(mutex_);
+                stop_ = true;
+            }
+            ready_.notify_one();
+            thread_.join();
+        }
+    }
+    BackgroundSink(const BackgroundSink&) = delete;
+    BackgroundSink& operator=(const BackgroundSink&) = delete;
+
+    // Gathers small pieces into a buffer, handed over once it is full.
+    void write(const std::uint8_t* data, std::size_t size) override {
+        while (size > 0) {
+            const std::size_t piece = std::min(size, kCapacity - filling_.size());
+            filling_.insert(filling_.end(), data, data + piece);
+            data += piece;
+            size -= piece;
+            if (filling_.size() >= kCapacity) {
+                handGathered();
+            }
+        }
+    }
+    // Hands over the first `size` bytes of `block`, after what write()
+    // gathered, without copying them; returns a buffer to fill next (one
+    // written before, or an empty one).
+    std::vector<std::uint8_t> handOver(std::vector<std::uint8_t> block, std::size_t size) {
+        handGathered();
+        return exchange(std::move(block), size);
+    }
+    // Returns once everything handed over is written.
+    void flush() {
+        handGathered();
+        if (thread_.joinable()) {
+            std::unique_lock lock(mutex_);
+            done_.wait(lock, [this] { return !busy_ || failure_; });
+            if (failure_) {
+                std::rethrow_exception(failure_);
+            }
+        }
+    }
+
 private:
+    void handGathered() {
+        if (!filling_.empty()) {
+            const std::size_t size = filling_.size();
+            filling_ = exchange(std::move(filling_), size);
+            filling_.clear();
+        }
+    }
+    // Waits for the buffer being written, then gives this one to the thread.
+    std::vector<std::uint8_t> exchange(std::vector<std::uint8_t> buffer, std::size_t size) {
+        if (size == 0) {
+            return buffer;
+        }
+        if (!thread_.joinable()) {
+            out_.write(buffer.data(), size);
+            return buffer;
+        }
+        std::vector<std::uint8_t> written;
+        {
+            std::unique_lock lock(mutex_);
+            done_.wait(lock, [this] { return !busy_ || failure_; });
+            if (failure_) {
+                std::rethrow_exception(failure_);
+            }
+            written = std::move(writing_);
+            writing_ = std::move(buffer);
+            writingSize_ = size;
+            busy_ = true;
+        }
+        ready_.notify_one();
+        return written;
+    }
+    void run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            ready_.wait(lock, [this] { return busy_ || stop_; });
+            if (stop_) {
+                return;
+            }
+            lock.unlock();
+            std::exception_ptr failure;
+            try {
+                out_.write(writing_.data(), writingSize_);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            lock.lock();
+            busy_ = false;
+            failure_ = failure;
+            done_.notify_one();
+            if (failure) {
+                return;
+            }
+        }
+    }
+
     ByteSink& out_;
-    std::vector<std::uint8_t> buffer_;
+    std::vector<std::uint8_t> filling_;  // gathered by write()
+    std::mutex mutex_;
+    std::condition_variable ready_;  // a buffer to write, or stop
+    std::condition_variable done_;   // the buffer is written, or failed
+    // The buffer the thread writes while busy_; only the thread touches it
+    // then.
+    std::vector<std::uint8_t> writing_;
+    std::size_t writingSize_ = 0;
+    bool busy_ = false;
+    bool stop_ = false;
+    std::exception_ptr failure_;
+    std::thread thread_;  // last: started once the rest is ready
 };
+
+namespace {
 
 void Bof(ByteSink& out, std::uint16_t type) {
     Bytes b;
@@ -236,29 +349,59 @@ BiffWriter::BiffWriter(std::vector<BiffSheet> sheets, const BiffStrings& strings
 }
 
 void BiffWriter::write(ByteSink& out) const {
-    std::vector<std::uint8_t> globals;
-    std::vector<std::size_t> sheetOffsetAt;
-    buildGlobals(globals, sheetOffsetAt);
-
     // Each sheet's layout gives its size, hence where the next one starts,
-    // then guides its writing.
-    std::vector<SheetLayout> layouts;
-    layouts.reserve(sheets_.size());
+    // then guides its writing. The layouts, a pass over every cell, are
+    // worked out on a second thread while this one builds the string table.
+    std::vector<SheetLayout> layouts(sheets_.size());
+    std::exception_ptr layoutFailure;
+    const auto lay = [&] {
+        try {
+            for (std::size_t i = 0; i < sheets_.size(); ++i) {
+                layouts[i] = layout(sheets_[i]);
+            }
+        } catch (...) {
+            layoutFailure = std::current_exception();
+        }
+    };
+    std::thread laying;
+    try {
+        laying = std::thread(lay);
+    } catch (const std::system_error&) {
+        lay();
+    }
+    Globals globals;
+    std::vector<std::size_t> sheetOffsetAt;
+    try {
+        buildGlobals(globals, sheetOffsetAt);
+    } catch (...) {
+        if (laying.joinable()) {
+            laying.join();
+        }
+        throw;
+    }
+    if (laying.joinable()) {
+        laying.join();
+    }
+    if (layoutFailure) {
+        std::rethrow_exception(layoutFailure);
+    }
+
     std::uint64_t position = globals.size();
     for (std::size_t i = 0; i < sheets_.size(); ++i) {
         if (position > UINT32_MAX) {
             throw std::runtime_error("workbook stream larger than 4 GiB");
         }
-        PutU32(globals, sheetOffsetAt[i], static_cast<std::uint32_t>(position));
-        layouts.push_back(layout(sheets_[i]));
-        position += sheetSize(layouts.back(), i == 0);
+        PutU32(globals.head, sheetOffsetAt[i], static_cast<std::uint32_t>(position));
+        position += sheetSize(layouts[i], i == 0);
     }
     if (position > UINT32_MAX) {
         throw std::runtime_error("workbook stream larger than 4 GiB");
     }
 
-    BufferedSink buffered(out);
-    buffered.write(globals.data(), globals.size());
+    BackgroundSink buffered(out);
+    buffered.write(globals.head.data(), globals.head.size());
+    buffered.write(globals.sst.get(), globals.sstSize);
+    buffered.write(globals.tail.data(), globals.tail.size());
     globals = {};
     for (std::size_t i = 0; i < sheets_.size(); ++i) {
         writeSheet(buffered, sheets_[i], layouts[i], i == 0);
@@ -266,8 +409,8 @@ void BiffWriter::write(ByteSink& out) const {
     buffered.flush();
 }
 
-void BiffWriter::buildGlobals(std::vector<std::uint8_t>& globals,
-                              std::vector<std::size_t>& sheetOffsetAt) const {
+void BiffWriter::buildGlobals(Globals& built, std::vector<std::size_t>& sheetOffsetAt) const {
+    std::vector<std::uint8_t>& globals = built.head;
     VectorSink out(globals);
     Bof(out, 0x0005);
     Record16(out, 0x00E1, 0x04B0);  // INTERFACEHDR: UTF-16 code page
@@ -382,7 +525,7 @@ void BiffWriter::buildGlobals(std::vector<std::uint8_t>& globals,
         payload += 2 * strings_.text(n).size() + 3;
     }
     const std::size_t bound = payload + 5 * (payload / 8000 + 4);
-    const std::unique_ptr<std::uint8_t[]> sst(new std::uint8_t[bound]);
+    std::unique_ptr<std::uint8_t[]> sst(new std::uint8_t[bound]);
     std::uint8_t* const base = sst.get();
     const std::size_t streamBase = globals.size();
     std::uint8_t* at = base;
@@ -468,7 +611,9 @@ void BiffWriter::buildGlobals(std::vector<std::uint8_t>& globals,
         }
     }
     end();
-    globals.insert(globals.end(), base, at);
+    built.sst = std::move(sst);
+    built.sstSize = static_cast<std::size_t>(at - base);
+    VectorSink after(built.tail);
     {
         Bytes b;  // EXTSST: where every perBucket-th string starts
         b.u16(static_cast<std::uint16_t>(perBucket));
@@ -477,9 +622,9 @@ void BiffWriter::buildGlobals(std::vector<std::uint8_t>& globals,
             b.u16(bucket.recordOffset);
             b.u16(0);
         }
-        Record(out, 0x00FF, b.data());
+        Record(after, 0x00FF, b.data());
     }
-    Record(out, 0x000A, {});  // EOF
+    Record(after, 0x000A, {});  // EOF
 }
 
 namespace {
@@ -599,7 +744,7 @@ std::uint64_t BiffWriter::sheetSize(const SheetLayout& l, bool first) {
     return counter.count + l.cellBytes;
 }
 
-void BiffWriter::writeSheet(ByteSink& out, const BiffSheet& sheet, const SheetLayout& l,
+void BiffWriter::writeSheet(BackgroundSink& out, const BiffSheet& sheet, const SheetLayout& l,
                             bool first) const {
     writeSheetHead(out, l);
 
@@ -620,7 +765,7 @@ void BiffWriter::writeSheet(ByteSink& out, const BiffSheet& sheet, const SheetLa
         // running two bytes past it into the next record or the slack.
         constexpr std::size_t kSlack = 2;
         if (block.size() < filled + bytes + kSlack) {
-            block.resize(std::max(filled + bytes, BufferedSink::kCapacity + bytes) + kSlack);
+            block.resize(std::max(filled + bytes, BackgroundSink::kCapacity + bytes) + kSlack);
         }
         std::uint8_t* at = block.data() + filled;
         for (std::uint32_t r = blockStart; r < blockEnd; ++r) {
@@ -666,8 +811,8 @@ void BiffWriter::writeSheet(ByteSink& out, const BiffSheet& sheet, const SheetLa
             }
         }
         filled = static_cast<std::size_t>(at - block.data());
-        if (filled >= BufferedSink::kCapacity || blockEnd == l.lastRow) {
-            out.write(block.data(), filled);
+        if (filled >= BackgroundSink::kCapacity || blockEnd == l.lastRow) {
+            block = out.handOver(std::move(block), filled);
             written += filled;
             filled = 0;
         }

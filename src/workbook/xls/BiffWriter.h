@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -71,6 +72,8 @@ struct BiffStrings {
     }
 };
 
+class BackgroundSink;
+
 class BiffWriter {
 public:
     // `fillColours` are 0xBBGGRR values; at most 56 distinct ones fit the
@@ -84,8 +87,19 @@ public:
     void write(ByteSink& out) const;
 
 private:
-    void buildGlobals(std::vector<std::uint8_t>& out,
-                      std::vector<std::size_t>& sheetOffsetAt) const;
+    // The workbook globals: the records before the string table, the table
+    // in a buffer of its own (it can take tens of megabytes, written out as
+    // it is), the records after it.
+    struct Globals {
+        std::vector<std::uint8_t> head;
+        std::unique_ptr<std::uint8_t[]> sst;
+        std::size_t sstSize = 0;
+        std::vector<std::uint8_t> tail;
+        std::size_t size() const { return head.size() + sstSize + tail.size(); }
+    };
+    // Builds the globals; sheetOffsetAt gets where, in `head`, each sheet's
+    // stream position is to be patched.
+    void buildGlobals(Globals& globals, std::vector<std::size_t>& sheetOffsetAt) const;
     // The used range of a sheet, and the bytes its ROW and cell records take.
     struct SheetLayout {
         std::uint32_t firstRow = 0;
@@ -98,7 +112,7 @@ private:
     static std::uint64_t sheetSize(const SheetLayout& layout, bool first);
     static void writeSheetHead(ByteSink& out, const SheetLayout& layout);
     static void writeSheetTail(ByteSink& out, bool first);
-    void writeSheet(ByteSink& out, const BiffSheet& sheet, const SheetLayout& layout,
+    void writeSheet(BackgroundSink& out, const BiffSheet& sheet, const SheetLayout& layout,
                     bool first) const;
     std::uint32_t sstPlace(std::uint32_t text) const {
         return strings_.index.empty() ? text - 1 : strings_.index[text - 1];
