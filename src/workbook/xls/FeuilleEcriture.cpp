@@ -157,8 +157,8 @@ bool FeuilleEcriture::addRowsReadAhead(int count, const RowSource& source, Write
     std::size_t truncated = 0;
 
     const auto reader = [&] {
-        std::vector<std::string_view> texts(columns);
         try {
+            std::vector<std::string_view> texts(columns);
             for (int b = 0; b < batches; ++b) {
                 {
                     std::unique_lock lock(mutex);
