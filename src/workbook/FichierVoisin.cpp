@@ -97,7 +97,10 @@ RemplacementFichier::RemplacementFichier(RemplacementFichier&& autre) noexcept
       provisoire_(std::move(autre.provisoire_)),
       descripteur_(autre.descripteur_),
       termine_(autre.termine_),
-      enPlace_(autre.enPlace_) {
+      enPlace_(autre.enPlace_),
+      ecrits_(autre.ecrits_),
+      anticipes_(autre.anticipes_),
+      anticipation_(autre.anticipation_) {
     autre.provisoire_.clear();
     autre.descripteur_ = -1;
     autre.enPlace_ = true;
@@ -126,7 +129,28 @@ void RemplacementFichier::Ecrire(std::string_view octets) {
             Echec(std::string("cannot write: ") + std::strerror(errno));
         }
         octets.remove_prefix(static_cast<std::size_t>(n));
+        if (!Avancer(static_cast<std::size_t>(n))) {
+            Echec(std::string("cannot write: ") + std::strerror(errno));
+        }
     }
+}
+
+bool RemplacementFichier::Avancer(std::size_t octets) noexcept {
+    ecrits_ += octets;
+    if (!anticipation_ || descripteur_ < 0 || ecrits_ - anticipes_ < kEcritureAnticipee) {
+        return true;
+    }
+    anticipes_ = ecrits_;
+    // Only starts the writing: Terminer() waits for it and reports its
+    // errors.
+    if (::sync_file_range(descripteur_, 0, 0, SYNC_FILE_RANGE_WRITE) == 0) {
+        return true;
+    }
+    if (errno == EINVAL || errno == ENOSYS || errno == ESPIPE) {
+        anticipation_ = false;
+        return true;
+    }
+    return false;
 }
 
 void RemplacementFichier::Terminer() {

@@ -2,6 +2,8 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -64,6 +66,15 @@ public:
     // Appends bytes, whatever the number of short writes it takes.
     void Ecrire(std::string_view octets);
 
+    // Says that `octets` more bytes went into the file through descripteur()
+    // or a copy of it (Ecrire() says it itself). Every kEcritureAnticipee
+    // bytes the system is asked to start putting the file on disk, so that
+    // the flush of Terminer() has little left to wait for. Never throws:
+    // false, with errno set, when the system refuses (a file system that
+    // cannot do it leaves it all to the flush, without an error).
+    bool Avancer(std::size_t octets) noexcept;
+    static constexpr std::size_t kEcritureAnticipee = std::size_t{8} << 20;
+
     // The content is complete: flushed to disk, given ModeDuRemplacant(),
     // closed. Idempotent.
     void Terminer();
@@ -86,6 +97,9 @@ private:
     int descripteur_ = -1;
     bool termine_ = false;
     bool enPlace_ = false;
+    std::uint64_t ecrits_ = 0;     // bytes said by Avancer()
+    std::uint64_t anticipes_ = 0;  // of which the disk was asked to take
+    bool anticipation_ = true;     // the file system takes the requests
 };
 
 // The target of a RemplacementFichier that refuses protected targets is

@@ -61,6 +61,26 @@ TEST(RemplacementFichier, RemplaceEnGardantLeModeEtNeLaisseRien) {
 
 // A read-only target: exports replace it as before; the settings' kind of
 // replacement leaves it alone, even for root.
+// A file of several times the early write-back step, written in uneven
+// pieces (each past a step starts the disk's writing), comes out whole; a
+// file still being written leaves the target as it was.
+TEST(RemplacementFichier, GrandFichierEcritParMorceaux) {
+    DossierTemporaire dossier;
+    const fs::path cible = dossier / "grand.bin";
+    Ecrire(cible, "ancien");
+    std::string attendu;
+    RemplacementFichier f(cible);
+    for (std::size_t i = 0; attendu.size() < 3 * RemplacementFichier::kEcritureAnticipee; ++i) {
+        const std::string morceau((i * 7919) % (1 << 20) + 1, static_cast<char>('a' + i % 26));
+        f.Ecrire(morceau);
+        attendu += morceau;
+    }
+    EXPECT_EQ(LireFichier(cible), "ancien");
+    f.Remplacer();
+    EXPECT_TRUE(LireFichier(cible) == attendu);
+    EXPECT_EQ(dossier.contenu(), std::set<std::string>{"grand.bin"});
+}
+
 TEST(RemplacementFichier, CibleEnLectureSeule) {
     DossierTemporaire dossier;
     const fs::path cible = dossier / "Param.ini";

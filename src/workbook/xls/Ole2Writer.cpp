@@ -21,11 +21,6 @@ namespace {
 // which some readers of workbooks refuse for the workbook stream.
 constexpr std::size_t kMinimumStreamSize = 4096;
 
-// Every this many bytes, the disk is asked to start writing what the file
-// holds so far: by the time the file is complete most of it is on disk, and
-// the flush that completes it has little left to wait for.
-constexpr std::size_t kEarlyWritebackBytes = std::size_t{8} << 20;
-
 std::string ErrnoText() {
     return std::strerror(errno);
 }
@@ -73,30 +68,13 @@ public:
                         (error != nullptr ? error->message : ErrnoText().c_str()));
         }
         owner_.gsf_->written += size;
-        if (owner_.gsf_->written - startedWriteback_ >= kEarlyWritebackBytes && writeback_) {
-            startedWriteback_ = owner_.gsf_->written;
-            startWriteback();
-        }
-    }
-
-private:
-    void startWriteback() {
-        // Only starts the writing (the flush at the end waits for it and
-        // reports its errors); a file system that cannot do it leaves it
-        // all to that flush.
-        if (::sync_file_range(owner_.remplacement_->descripteur(), 0, 0, SYNC_FILE_RANGE_WRITE) !=
-            0) {
-            if (errno == EINVAL || errno == ENOSYS || errno == ESPIPE) {
-                writeback_ = false;
-                return;
-            }
+        if (!owner_.remplacement_->Avancer(size)) {
             owner_.fail("cannot write: " + ErrnoText());
         }
     }
 
+private:
     Ole2Writer& owner_;
-    std::size_t startedWriteback_ = 0;
-    bool writeback_ = true;
 };
 
 Ole2Writer::Ole2Writer(std::filesystem::path target, const std::string& streamName)

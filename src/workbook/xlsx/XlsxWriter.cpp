@@ -30,11 +30,15 @@ namespace {
 // new, empty archive that it may write, seek back into and commit, and
 // renames nothing itself, so no second temporary file exists.
 struct SortieDescripteur {
-    explicit SortieDescripteur(int descripteur) : fd(descripteur) { zip_error_init(&error); }
+    explicit SortieDescripteur(RemplacementFichier& cible)
+        : fichier(cible), fd(cible.descripteur()) {
+        zip_error_init(&error);
+    }
     ~SortieDescripteur() { zip_error_fini(&error); }
     SortieDescripteur(const SortieDescripteur&) = delete;
     SortieDescripteur& operator=(const SortieDescripteur&) = delete;
 
+    RemplacementFichier& fichier;
     int fd;
     zip_error_t error;
 
@@ -77,6 +81,9 @@ struct SortieDescripteur {
                         return errnoFailure(ZIP_ER_WRITE);
                     }
                     done += static_cast<zip_uint64_t>(n);
+                    if (!self.fichier.Avancer(static_cast<std::size_t>(n))) {
+                        return errnoFailure(ZIP_ER_WRITE);
+                    }
                 }
                 return static_cast<zip_int64_t>(done);
             }
@@ -521,7 +528,7 @@ void XlsxWriter::write(const std::vector<Sheet>& sheets) {
     sheet_ = 0;
     nextRow_ = 0;
     begun_ = false;
-    SortieDescripteur sortie(remplacement_->descripteur());
+    SortieDescripteur sortie(*remplacement_);
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* destination =
