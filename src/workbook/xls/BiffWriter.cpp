@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <exception>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -127,7 +128,6 @@ public:
     std::size_t count = 0;
 };
 
-// Batches the many small cell records before they reach the real sink.
 }  // namespace
 
 // Passes what is written on to `out` a buffer at a time, from a thread of
@@ -351,40 +351,26 @@ BiffWriter::BiffWriter(std::vector<BiffSheet> sheets, const BiffStrings& strings
 void BiffWriter::write(ByteSink& out) const {
     // Each sheet's layout gives its size, hence where the next one starts,
     // then guides its writing. The layouts, a pass over every cell, are
-    // worked out on a second thread while this one builds the string table.
-    std::vector<SheetLayout> layouts(sheets_.size());
-    std::exception_ptr layoutFailure;
-    const auto lay = [&] {
-        try {
-            for (std::size_t i = 0; i < sheets_.size(); ++i) {
-                layouts[i] = layout(sheets_[i]);
-            }
-        } catch (...) {
-            layoutFailure = std::current_exception();
+    // worked out on a second thread while this one builds the string table
+    // (a failure here waits for them as the future goes).
+    const auto layAll = [this] {
+        std::vector<SheetLayout> all;
+        all.reserve(sheets_.size());
+        for (const BiffSheet& sheet : sheets_) {
+            all.push_back(layout(sheet));
         }
+        return all;
     };
-    std::thread laying;
+    std::future<std::vector<SheetLayout>> laying;
     try {
-        laying = std::thread(lay);
+        laying = std::async(std::launch::async, layAll);
     } catch (const std::system_error&) {
-        lay();
+        // No thread to be had: laid out below, on this one.
     }
     Globals globals;
     std::vector<std::size_t> sheetOffsetAt;
-    try {
-        buildGlobals(globals, sheetOffsetAt);
-    } catch (...) {
-        if (laying.joinable()) {
-            laying.join();
-        }
-        throw;
-    }
-    if (laying.joinable()) {
-        laying.join();
-    }
-    if (layoutFailure) {
-        std::rethrow_exception(layoutFailure);
-    }
+    buildGlobals(globals, sheetOffsetAt);
+    const std::vector<SheetLayout> layouts = laying.valid() ? laying.get() : layAll();
 
     std::uint64_t position = globals.size();
     for (std::size_t i = 0; i < sheets_.size(); ++i) {

@@ -1,16 +1,15 @@
 #include "workbook/xls/FeuilleEcriture.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <exception>
-#include <mutex>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
 
+#include "workbook/PiecesMadeAhead.h"
 #include "workbook/xls/ClasseurEcriture.h"
 
 namespace velmora {
@@ -121,14 +120,19 @@ bool CoreToSpare() {
 }
 
 // Rows read ahead: their texts cut and hashed, their fills, a batch of rows
-// of about kBatchCells cells at a time, in a ring of kRing batches.
+// of about kBatchCells cells at a time, at most kQueued batches waiting.
 constexpr std::size_t kBatchCells = 4096;
-constexpr std::size_t kRing = 4;
+constexpr std::size_t kQueued = 4;
 
 struct Batch {
+    int first = 0;  // rows [first, last), numbered from the first added
+    int last = 0;
     std::vector<std::string_view> kept;
     std::vector<std::uint32_t> hashes;
     std::vector<std::optional<std::uint32_t>> fills;
+
+    // Every cell of the rows is set again by the reader.
+    void reset() {}
 };
 
 }  // namespace
@@ -137,105 +141,49 @@ bool FeuilleEcriture::addRowsReadAhead(int count, const RowSource& source, Write
     const auto columns = static_cast<std::size_t>(columns_);
     const int start = added_;
     const int batchRows = static_cast<int>(std::max<std::size_t>(1, kBatchCells / columns));
-    const int batches = (count + batchRows - 1) / batchRows;
-    std::vector<Batch> ring(kRing);
-    for (Batch& batch : ring) {
-        const std::size_t cellsPerBatch = static_cast<std::size_t>(batchRows) * columns;
-        batch.kept.resize(cellsPerBatch);
-        batch.hashes.resize(cellsPerBatch);
-        batch.fills.resize(cellsPerBatch);
-    }
-    // Batches [0, read) are ready; [0, placed) are placed, their ring slots
-    // free again. A failure of the reader is met once the batches before it
-    // are placed; `stop` tells the reader the placing has failed.
-    std::mutex mutex;
-    std::condition_variable changed;
-    int read = 0;
-    int placed = 0;
-    bool stop = false;
-    std::exception_ptr readFailure;
+    const std::size_t batchCells = static_cast<std::size_t>(batchRows) * columns;
+    // Used by the reading thread only, until the queue is gone.
+    std::vector<std::string_view> texts(columns);
     std::size_t truncated = 0;
-
-    const auto reader = [&] {
-        try {
-            std::vector<std::string_view> texts(columns);
-            for (int b = 0; b < batches; ++b) {
-                {
-                    std::unique_lock lock(mutex);
-                    changed.wait(lock,
-                                 [&] { return stop || b - placed < static_cast<int>(kRing); });
-                    if (stop) {
-                        return;
-                    }
-                }
-                Batch& batch = ring[static_cast<std::size_t>(b) % kRing];
-                const int first = b * batchRows;
-                const int last = std::min(count, first + batchRows);
-                for (int r = first; r < last; ++r) {
-                    const std::size_t at = static_cast<std::size_t>(r - first) * columns;
-                    source(start + r, texts.data(), batch.fills.data() + at);
-                    prepareRow(texts.data(), batch.kept.data() + at, batch.hashes.data() + at,
-                               truncated);
-                }
-                {
-                    const std::lock_guard lock(mutex);
-                    read = b + 1;
-                }
-                changed.notify_all();
-            }
-        } catch (...) {
-            {
-                const std::lock_guard lock(mutex);
-                readFailure = std::current_exception();
-            }
-            changed.notify_all();
+    int next = 0;
+    const auto read = [&](Batch& batch) {
+        batch.first = next;
+        batch.last = std::min(count, next + batchRows);
+        next = batch.last;
+        if (batch.kept.size() < batchCells) {
+            batch.kept.resize(batchCells);
+            batch.hashes.resize(batchCells);
+            batch.fills.resize(batchCells);
         }
+        for (int r = batch.first; r < batch.last; ++r) {
+            const std::size_t at = static_cast<std::size_t>(r - batch.first) * columns;
+            source(start + r, texts.data(), batch.fills.data() + at);
+            prepareRow(texts.data(), batch.kept.data() + at, batch.hashes.data() + at, truncated);
+        }
+        return next < count;
     };
-    std::thread second;
+    std::optional<PiecesMadeAhead<Batch>> batches;
     try {
-        second = std::thread(reader);
+        batches.emplace(read, kQueued);
     } catch (const std::system_error&) {
         return false;
     }
-    try {
-        for (int b = 0; b < batches; ++b) {
-            {
-                std::unique_lock lock(mutex);
-                changed.wait(lock, [&] { return read > b || readFailure; });
-                if (read <= b) {
-                    std::rethrow_exception(readFailure);
-                }
+    // Whatever is thrown here or comes out of take() ends the queue, which
+    // stops the reading thread and waits for it.
+    while (std::unique_ptr<Batch> batch = batches->take()) {
+        // Each row's slots are fetched while the row before is placed.
+        prefetchRow(batch->kept.data(), batch->hashes.data());
+        for (int r = batch->first; r < batch->last; ++r) {
+            const std::size_t at = static_cast<std::size_t>(r - batch->first) * columns;
+            if (r + 1 < batch->last) {
+                prefetchRow(batch->kept.data() + at + columns, batch->hashes.data() + at + columns);
             }
-            const Batch& batch = ring[static_cast<std::size_t>(b) % kRing];
-            const int first = b * batchRows;
-            const int last = std::min(count, first + batchRows);
-            // Each row's slots are fetched while the row before is placed.
-            prefetchRow(batch.kept.data(), batch.hashes.data());
-            for (int r = first; r < last; ++r) {
-                const std::size_t at = static_cast<std::size_t>(r - first) * columns;
-                if (r + 1 < last) {
-                    prefetchRow(batch.kept.data() + at + columns,
-                                batch.hashes.data() + at + columns);
-                }
-                placeRow(cells + static_cast<std::size_t>(r) * columns, batch.kept.data() + at,
-                         batch.hashes.data() + at, batch.fills.data() + at);
-            }
-            {
-                const std::lock_guard lock(mutex);
-                placed = b + 1;
-            }
-            changed.notify_all();
+            placeRow(cells + static_cast<std::size_t>(r) * columns, batch->kept.data() + at,
+                     batch->hashes.data() + at, batch->fills.data() + at);
         }
-    } catch (...) {
-        {
-            const std::lock_guard lock(mutex);
-            stop = true;
-        }
-        changed.notify_all();
-        second.join();
-        throw;
+        batches->giveBack(std::move(batch));
     }
-    second.join();
+    batches.reset();
     truncatedTexts_ += truncated;
     return true;
 }

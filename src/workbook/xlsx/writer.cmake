@@ -4,7 +4,6 @@ if(NOT TARGET PkgConfig::LIBZIP)
 endif()
 target_sources(velmora_workbook_writer PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/XlsxWriter.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/PieceQueue.cpp
 )
 # ISA-L deflates the sheets and sums them for the CRC; libzip deflates the
 # small parts with zlib itself.
