@@ -120,19 +120,30 @@ void RemplacementFichier::Ecrire(std::string_view octets) {
     if (descripteur_ < 0) {
         Echec("cannot write: the file is already complete");
     }
+    if (!Ajouter(octets)) {
+        Echec(std::string("cannot write: ") + std::strerror(errno));
+    }
+}
+
+bool RemplacementFichier::Ajouter(std::string_view octets) noexcept {
+    if (descripteur_ < 0) {
+        errno = EBADF;
+        return false;
+    }
     while (!octets.empty()) {
         const ssize_t n = ::write(descripteur_, octets.data(), octets.size());
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
             }
-            Echec(std::string("cannot write: ") + std::strerror(errno));
+            return false;
         }
         octets.remove_prefix(static_cast<std::size_t>(n));
         if (!Avancer(static_cast<std::size_t>(n))) {
-            Echec(std::string("cannot write: ") + std::strerror(errno));
+            return false;
         }
     }
+    return true;
 }
 
 bool RemplacementFichier::Avancer(std::size_t octets) noexcept {

@@ -65,9 +65,12 @@ public:
 
     // Appends bytes, whatever the number of short writes it takes.
     void Ecrire(std::string_view octets);
+    // The same, for a writer called back from a C library: never throws,
+    // false with errno set when a write fails.
+    bool Ajouter(std::string_view octets) noexcept;
 
     // Says that `octets` more bytes went into the file through descripteur()
-    // or a copy of it (Ecrire() says it itself). Every kEcritureAnticipee
+    // or a copy of it (Ecrire() and Ajouter() say it themselves). Every kEcritureAnticipee
     // bytes the system is asked to start putting the file on disk, so that
     // the flush of Terminer() has little left to wait for. Never throws:
     // false, with errno set, when the system refuses (a file system that

@@ -30,8 +30,7 @@ namespace {
 // new, empty archive that it may write, seek back into and commit, and
 // renames nothing itself, so no second temporary file exists.
 struct SortieDescripteur {
-    explicit SortieDescripteur(RemplacementFichier& cible)
-        : fichier(cible), fd(cible.descripteur()) {
+    explicit SortieDescripteur(RemplacementFichier& cible) : fichier(cible) {
         zip_error_init(&error);
     }
     ~SortieDescripteur() { zip_error_fini(&error); }
@@ -39,8 +38,9 @@ struct SortieDescripteur {
     SortieDescripteur& operator=(const SortieDescripteur&) = delete;
 
     RemplacementFichier& fichier;
-    int fd;
     zip_error_t error;
+
+    int fd() const { return fichier.descripteur(); }
 
     static zip_int64_t Call(void* state, void* data, zip_uint64_t length, zip_source_cmd_t cmd) {
         auto& self = *static_cast<SortieDescripteur*>(state);
@@ -65,40 +65,27 @@ struct SortieDescripteur {
             case ZIP_SOURCE_TELL:
                 return 0;
             case ZIP_SOURCE_BEGIN_WRITE:
-                if (::ftruncate(self.fd, 0) != 0 || ::lseek(self.fd, 0, SEEK_SET) != 0) {
+                if (::ftruncate(self.fd(), 0) != 0 || ::lseek(self.fd(), 0, SEEK_SET) != 0) {
                     return errnoFailure(ZIP_ER_WRITE);
                 }
                 return 0;
-            case ZIP_SOURCE_WRITE: {
-                const auto* bytes = static_cast<const char*>(data);
-                zip_uint64_t done = 0;
-                while (done < length) {
-                    const ssize_t n = ::write(self.fd, bytes + done, length - done);
-                    if (n < 0) {
-                        if (errno == EINTR) {
-                            continue;
-                        }
-                        return errnoFailure(ZIP_ER_WRITE);
-                    }
-                    done += static_cast<zip_uint64_t>(n);
-                    if (!self.fichier.Avancer(static_cast<std::size_t>(n))) {
-                        return errnoFailure(ZIP_ER_WRITE);
-                    }
+            case ZIP_SOURCE_WRITE:
+                if (!self.fichier.Ajouter({static_cast<const char*>(data), length})) {
+                    return errnoFailure(ZIP_ER_WRITE);
                 }
-                return static_cast<zip_int64_t>(done);
-            }
+                return static_cast<zip_int64_t>(length);
             case ZIP_SOURCE_SEEK_WRITE: {
                 auto* args = ZIP_SOURCE_GET_ARGS(zip_source_args_seek_t, data, length, &self.error);
                 if (args == nullptr) {
                     return -1;
                 }
-                if (::lseek(self.fd, args->offset, args->whence) < 0) {
+                if (::lseek(self.fd(), args->offset, args->whence) < 0) {
                     return errnoFailure(ZIP_ER_SEEK);
                 }
                 return 0;
             }
             case ZIP_SOURCE_TELL_WRITE: {
-                const off_t position = ::lseek(self.fd, 0, SEEK_CUR);
+                const off_t position = ::lseek(self.fd(), 0, SEEK_CUR);
                 if (position < 0) {
                     return errnoFailure(ZIP_ER_TELL);
                 }
@@ -107,7 +94,7 @@ struct SortieDescripteur {
             case ZIP_SOURCE_REMOVE:
                 // An archive without entries: an empty file, left to the
                 // replacement.
-                return ::ftruncate(self.fd, 0) == 0 ? 0 : errnoFailure(ZIP_ER_WRITE);
+                return ::ftruncate(self.fd(), 0) == 0 ? 0 : errnoFailure(ZIP_ER_WRITE);
             case ZIP_SOURCE_ERROR:
                 return zip_error_to_data(&self.error, data, length);
             case ZIP_SOURCE_SUPPORTS:
