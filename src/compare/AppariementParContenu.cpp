@@ -61,11 +61,16 @@ std::vector<Echantillon> Echantillons(const TableSource& grille, const Perimetre
     const int fin = p.FinLigne - p.PremiereLigne > kLignesParContenuMax
                         ? p.PremiereLigne + kLignesParContenuMax
                         : p.FinLigne;
+    constexpr int kPas = BarreProgression::kLignesParPause;
+    int relache = p.PremiereLigne;  // the rows above have let their pages go
     for (int r = p.PremiereLigne; r < fin; ++r) {
-        if ((r - p.PremiereLigne) % BarreProgression::kLignesParPause ==
-                BarreProgression::kLignesParPause - 1 &&
-            patienter) {
-            patienter();
+        if (r - relache == kPas) {
+            // The rows read let their pages go, as the comparison's do.
+            grille.releaseRows(relache, r);
+            relache = r;
+            if (patienter) {
+                patienter();
+            }
         }
         grille.cells(r, p.PremiereColonne, largeur, textes.data());
         for (std::size_t j = 0; j < textes.size(); ++j) {
@@ -76,6 +81,7 @@ std::vector<Echantillon> Echantillons(const TableSource& grille, const Perimetre
             }
         }
     }
+    grille.releaseRows(relache, fin);
     return echantillons;
 }
 
