@@ -139,10 +139,8 @@ void ComparerAvecOptions(const ModeComparaison& mode, const TableSource& grille1
         // position: the key then reads the same columns as it always did.
         bilan.colonnesParContenu = contenu.issue == ColonnesParContenu::Issue::Appariees &&
                                    (!bilan.parReferences || ClesAppariees(contenu.colonnes, mode));
-        bilan.colonnes = std::move(contenu.colonnes);
-        if (!bilan.colonnesParContenu) {
-            bilan.colonnes = ApparierParPosition(p1, p2);
-        }
+        bilan.colonnes =
+            bilan.colonnesParContenu ? std::move(contenu.colonnes) : ApparierParPosition(p1, p2);
     }
     // Paired by header or by content, the comparison reads the columns
     // through views that put partners side by side.
