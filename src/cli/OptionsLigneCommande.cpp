@@ -69,7 +69,13 @@ Comparison:
 
 Comparison options (with --mode they override the stored mode's):
   --match-columns HOW
-                      position (default): columns paired by position;
+                      position (default): columns paired by position,
+                      unless the compared widths differ: then by content
+                      (the texts they share; equal headers too when both
+                      first rows read as header rows) when that pairs them
+                      clearly better, in order (a moved column is erased
+                      and added; tables of at most 256 columns), said in
+                      one line on standard error;
                       header: the first row of each scope is a header row
                       and columns are paired by header text (trimmed, case
                       ignored); a column only one table has is added or erased

@@ -49,4 +49,12 @@ void EcrireChaineRapport(std::ostream& out, std::string_view texte);
 std::string MessageErreurOptions(const ErreurOptionsComparaison& e, const std::string& maitre,
                                  const std::string& amendement);
 
+// What a pairing of columns by content did, in one line without its end:
+// "columns paired by content: AMENDMENT's C has no partner (added); ...",
+// runs of columns in the amendment's order, then the master's columns
+// without partner; at most kMorceauxColonnesMax runs, then how many more.
+// Column letters only, so nothing in it needs escaping.
+inline constexpr std::size_t kMorceauxColonnesMax = 8;
+std::string MessageColonnesParContenu(const AppariementColonnes& a);
+
 }  // namespace velmora

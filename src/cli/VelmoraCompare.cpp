@@ -26,6 +26,7 @@
 #include "cli/LectureCsv.h"
 #include "cli/OptionsLigneCommande.h"
 #include "cli/RapportComparaison.h"
+#include "compare/AppariementParContenu.h"
 #include "compare/ComparaisonOptions.h"
 #include "compare/PiloteComparaison.h"
 #include "compare/TableauFinal.h"
@@ -462,6 +463,30 @@ void Comparer(Comparaison& c, const OptionsLigneCommande& o, const ModeComparais
     }
 }
 
+// One line when the columns were paired by content, or left by position
+// because the scopes are too wide for it; with --all-sheets it names the
+// worksheet.
+void SignalerColonnes(const OptionsLigneCommande& o, const Comparaison& c, std::ostream& err) {
+    if (o.silencieux || !(c.bilan.colonnesParContenu || c.bilan.colonnesTropLarges)) {
+        return;
+    }
+    err << "velmora-compare: ";
+    if (o.toutesFeuilles) {
+        err << "worksheet \"" << TexteVisible(c.feuille1.empty() ? c.feuille2 : c.feuille1)
+            << "\": ";
+    }
+    if (c.bilan.colonnesParContenu) {
+        err << MessageColonnesParContenu(c.bilan.colonnes) << '\n';
+        return;
+    }
+    const AppariementColonnes& a = c.bilan.colonnes;
+    const auto largeur1 = std::count_if(a.colonnes1.begin(), a.colonnes1.end(),
+                                        [](int colonne) { return colonne >= 0; });
+    err << "columns paired by position: MASTER has " << largeur1 << " columns and AMENDMENT "
+        << a.largeur2 << ", more than the " << kColonnesParContenuMax
+        << " that can be paired by content\n";
+}
+
 bool VueTexteDemandee(const OptionsLigneCommande& o) {
     return o.format == "text" || o.gitDiff ||
            (o.format.empty() && o.sortie.empty() && ::isatty(STDOUT_FILENO));
@@ -489,6 +514,7 @@ int ComparerTables(const OptionsLigneCommande& o, const ModeComparaison& mode, s
     chrono.phase("read");
     SignalerEntrees(o, c.entree1, c.entree2, err);
     Comparer(c, o, mode);
+    SignalerColonnes(o, c, err);
     const ResumeComparaison& d = c.bilan.resume;
     chrono.phase("compare");
     // The outputs go in place together once all are complete; a failure
@@ -718,6 +744,7 @@ int ComparerClasseurs(const OptionsLigneCommande& o, const ModeComparaison& mode
         c->entree2 = std::move(e2);
         SignalerEntrees(o, c->entree1, c->entree2, err);
         Comparer(*c, o, mode);
+        SignalerColonnes(o, *c, err);
         total.cellulesAjoutees += c->bilan.resume.cellulesAjoutees;
         total.cellulesModifiees += c->bilan.resume.cellulesModifiees;
         total.cellulesEffacees += c->bilan.resume.cellulesEffacees;

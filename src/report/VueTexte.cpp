@@ -379,6 +379,12 @@ void EcrireVueTexte(std::ostream& out, const ParcoursResultat& resultat,
     Vue(out, resultat, options).ecrire();
 }
 
+std::string TexteVisible(std::string_view texte) {
+    std::string r;
+    AjouterVisible(r, texte);
+    return r;
+}
+
 OptionsVueTexte OptionsVueTexteSortie(const std::string& couleur, int contexte, bool terminal) {
     OptionsVueTexte o;
     o.contexte = contexte;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <ostream>
+#include <string>
+#include <string_view>
 
 #include "report/ParcoursResultat.h"
 
@@ -22,6 +24,10 @@ struct OptionsVueTexte {
 // as escapes. Prints nothing when no row changed.
 void EcrireVueTexte(std::ostream& out, const ParcoursResultat& resultat,
                     const OptionsVueTexte& options);
+
+// `texte` as the text view shows it: control characters as escapes, so that
+// it cannot move the cursor or break the line.
+std::string TexteVisible(std::string_view texte);
 
 // The options for standard output from the environment: colours when
 // `couleur` is "always", or "auto" with `terminal` (or git's pager) and
