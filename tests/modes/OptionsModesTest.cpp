@@ -224,10 +224,13 @@ TEST_F(OptionsModesTest, OrdreIgnoreDansUneTableOptionsPlusAncienne) {
     EXPECT_EQ(
         Colonne(module, "SELECT sql AS v FROM sqlite_master WHERE name = 'OptionsComparaison';"),
         sql);
-    EXPECT_EQ(Colonne(module,
-                      "SELECT COUNT(*) AS v FROM pragma_table_info('OptionsComparaison') "
-                      "WHERE name = 'IgnorerOrdre';"),
-              std::vector<std::string>{"0"});
+    module.ADOQuery1.Close();
+    module.ADOQuery1.SQL.Clear();
+    module.ADOQuery1.SQL.Add("PRAGMA table_info(OptionsComparaison);");
+    module.ADOQuery1.Open();
+    for (; !module.ADOQuery1.Eof(); module.ADOQuery1.MoveNext()) {
+        EXPECT_NE(module.ADOQuery1.Fields("name"), "IgnorerOrdre");
+    }
 
     // Saving the mode with the order ignored adds the column; another mode's
     // options stay as they were.
