@@ -52,6 +52,7 @@ struct OptionsLigneCommande {
     bool blancsDonnes = false;     // --ignore-blanks
     bool toleranceDonnee = false;  // --tolerance
     bool ignoreesDonnees = false;  // --ignore-columns (the lists joined by commas)
+    bool ordreIgnore = false;      // --ignore-order
     std::string rapport;           // --report FILE.json, empty for none
 
     // How the result is shown: --format text|summary (empty: the text view

@@ -74,10 +74,12 @@ void Lignes(std::ostream& out, const std::vector<int>& lignes) {
     out << ']';
 }
 
-// "moved": [[m, a], ...] and "position_fallback": [{"master": [m1, m2],
-// "amendment": [a1, a2]}, ...], grid rows 1-based, ranges inclusive.
+// "moved_rows": the rows counted as moved (none when the order is ignored),
+// "moved": [[m, a], ...] the pairs the alignment found out of order and
+// "position_fallback": [{"master": [m1, m2], "amendment": [a1, a2]}, ...],
+// grid rows 1-based, ranges inclusive.
 void Alignement(std::ostream& out, const BilanComparaison& bilan) {
-    out << ",\n \"moved\": [";
+    out << ",\n \"moved_rows\": " << bilan.resume.lignesDeplacees << ",\n \"moved\": [";
     for (std::size_t i = 0; i < bilan.deplacees.size(); ++i) {
         out << (i ? ", " : "") << '[' << bilan.deplacees[i].ligne1 + 1 << ", "
             << bilan.deplacees[i].ligne2 + 1 << ']';

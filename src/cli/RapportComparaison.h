@@ -15,7 +15,8 @@ namespace velmora {
 // The --report document: {"rows": {...}, "cells": {...}, "columns":
 // {"paired": [["A", "B"], ...], "master_only": [...], "amendment_only":
 // [...]}, "duplicate_keys": {"master": [{"key": "...", "rows": [3, 9]}],
-// "amendment": [...]}}, and after rows paired by alignment "moved": [[m,
+// "amendment": [...]}}, and after rows paired by alignment "moved_rows": N
+// (the rows counted as moved, 0 when the order is ignored), "moved": [[m,
 // a], ...] and "position_fallback": [{"master": [m1, m2], "amendment": [a1,
 // a2]}, ...]. Column letters of each table, row numbers 1-based.
 void EcrireRapport(std::ostream& out, const BilanComparaison& bilan);

@@ -499,10 +499,19 @@ void EnTetesGit(const OptionsLigneCommande& o, std::ostream& out) {
     }
 }
 
+// ", N moved" when rows were aligned with their order counting.
+void Deplacees(std::ostream& out, const ResumeComparaison& d) {
+    if (d.deplaceesComptees) {
+        out << ", " << d.lignesDeplacees << " moved";
+    }
+}
+
 void Resume(std::ostream& out, const TableauFinal& final, const ResumeComparaison& d) {
     out << "final table: " << final.rowCount() << " rows x " << final.columnCount() << " columns; "
         << d.cellulesAjoutees << " added, " << d.cellulesModifiees << " modified, "
-        << d.cellulesEffacees << " erased\n";
+        << d.cellulesEffacees << " erased";
+    Deplacees(out, d);
+    out << '\n';
 }
 
 // Two tables: MASTER's and AMENDMENT's chosen worksheets.
@@ -541,7 +550,7 @@ int ComparerTables(const OptionsLigneCommande& o, const ModeComparaison& mode, s
         EcrireFichierAtomique(o.rapport, [&](std::ostream& r) { EcrireRapport(r, c.bilan); });
     }
     sorties.Valider();
-    return o.gitDiff || d.cellulesChangees() == 0 ? 0 : 1;
+    return o.gitDiff || !d.differences() ? 0 : 1;
 }
 
 // An input of --all-sheets: a workbook read once, whose worksheets are then
@@ -748,6 +757,8 @@ int ComparerClasseurs(const OptionsLigneCommande& o, const ModeComparaison& mode
         total.cellulesAjoutees += c->bilan.resume.cellulesAjoutees;
         total.cellulesModifiees += c->bilan.resume.cellulesModifiees;
         total.cellulesEffacees += c->bilan.resume.cellulesEffacees;
+        total.lignesDeplacees += c->bilan.resume.lignesDeplacees;
+        total.deplaceesComptees = total.deplaceesComptees || c->bilan.resume.deplaceesComptees;
         comparaisons.push_back(std::move(c));
     }
     LotDeRemplacements sorties;
@@ -785,7 +796,9 @@ int ComparerClasseurs(const OptionsLigneCommande& o, const ModeComparaison& mode
         out << "all worksheets: " << appariement.comparees() << " compared ("
             << appariement.seulement1 << " only in MASTER, " << appariement.seulement2
             << " only in AMENDMENT); " << total.cellulesAjoutees << " added, "
-            << total.cellulesModifiees << " modified, " << total.cellulesEffacees << " erased\n";
+            << total.cellulesModifiees << " modified, " << total.cellulesEffacees << " erased";
+        Deplacees(out, total);
+        out << '\n';
     }
     if (!o.rapport.empty()) {
         EcrireFichierAtomique(o.rapport, [&](std::ostream& r) {
@@ -794,8 +807,7 @@ int ComparerClasseurs(const OptionsLigneCommande& o, const ModeComparaison& mode
     }
     sorties.Valider();
     const bool differences =
-        total.cellulesAjoutees + total.cellulesModifiees + total.cellulesEffacees != 0 ||
-        appariement.seulement1 + appariement.seulement2 != 0;
+        total.differences() || appariement.seulement1 + appariement.seulement2 != 0;
     return o.gitDiff || !differences ? 0 : 1;
 }
 
@@ -839,6 +851,10 @@ int ExecuterLigneCommande(const std::vector<std::string>& arguments, std::ostrea
         VerifierSorties(o);
         ModeComparaison mode = o.titreMode ? ModeEnregistre(*o.titreMode, err) : o.mode;
         AppliquerOptionsDonnees(o, mode.Options);
+        if (o.ordreIgnore && !(mode.EntreeTableau == "Identique" && mode.Options.AlignerLignes)) {
+            throw ErreurOptions("--ignore-order: the mode '" + mode.Intitule +
+                                "' does not align rows, so they have no order to ignore");
+        }
         return o.toutesFeuilles ? ComparerClasseurs(o, mode, out, err)
                                 : ComparerTables(o, mode, out, err);
     } catch (const std::exception& e) {

@@ -221,6 +221,7 @@ void ComparerAvecOptions(const ModeComparaison& mode, const TableSource& grille1
     }
 
     bilan.resume = Resumer(final, decalage);
+    bilan.resume.deplaceesComptees = bilan.parAlignement && !options.IgnorerOrdre;
     bilan.resume.lignesEffacees += bilan.appariement.lignesEffaceesCachees;
     // The hidden erased rows span every compared column, the ignored ones
     // included.

@@ -26,8 +26,10 @@ struct BilanComparaison {
     std::vector<CleEnDouble> doublons1;  // table 1 (master)
     std::vector<CleEnDouble> doublons2;  // table 2 (amendment)
     AppariementLignes appariement;       // 0-based grid rows
-    // Rows paired by alignment: the moved pairs and the parts paired by
-    // position, as 0-based grid rows (not scope positions).
+    // Rows paired by alignment: the moved pairs (listed even when the order
+    // is ignored; their final rows are marked moved only when it counts) and
+    // the parts paired by position, as 0-based grid rows (not scope
+    // positions).
     bool parAlignement = false;
     std::vector<PaireLignes> deplacees;
     std::vector<RepliPosition> replisPosition;

@@ -61,7 +61,7 @@ bool TableOptionsPresente(TDataModule1& module) {
 }
 
 // Whether the options table has column `nom`: stores made before the
-// alignment or the ignored columns lack theirs.
+// alignment, the ignored columns or the ignored row order lack theirs.
 bool ColonnePresente(TDataModule1& module, const std::string& nom) {
     RequeteBase& requete = module.ADOQuery1;
     requete.Close();
@@ -85,16 +85,21 @@ void PreparerTableOptions(TDataModule1& module) {
     if (!ColonnePresente(module, "ColonnesIgnorees")) {
         Executer(module, "ALTER TABLE OptionsComparaison ADD COLUMN ColonnesIgnorees TEXT;");
     }
+    if (!ColonnePresente(module, "IgnorerOrdre")) {
+        Executer(module, "ALTER TABLE OptionsComparaison ADD COLUMN IgnorerOrdre TEXT;");
+    }
 }
 
 // The options row of a mode; `cle` is a decimal key or an SQL expression
 // giving it.
 std::string InstructionEcrireOptions(const std::string& cle, const OptionsComparaison& options) {
     return "INSERT OR REPLACE INTO OptionsComparaison (RefComparaison, ColonnesParEnTete, "
-           "IgnorerCasse, IgnorerBlancs, Tolerance, AlignerLignes, ColonnesIgnorees) VALUES (" +
+           "IgnorerCasse, IgnorerBlancs, Tolerance, AlignerLignes, ColonnesIgnorees, "
+           "IgnorerOrdre) VALUES (" +
            cle + ", '" + Mot(options.ColonnesParEnTete) + "', '" + Mot(options.IgnorerCasse) +
            "', '" + Mot(options.IgnorerBlancs) + "', '" + Cite(options.Tolerance) + "', '" +
-           Mot(options.AlignerLignes) + "', '" + Cite(options.ColonnesIgnorees) + "');";
+           Mot(options.AlignerLignes) + "', '" + Cite(options.ColonnesIgnorees) + "', '" +
+           Mot(options.IgnorerOrdre) + "');";
 }
 
 std::string InstructionSupprimerOptions(const std::string& refComparaison) {
@@ -159,7 +164,7 @@ std::string InstructionDelete(const std::string& refComparaison) {
 std::string InstructionCreerTableOptions() {
     return "CREATE TABLE IF NOT EXISTS OptionsComparaison (RefComparaison INTEGER PRIMARY KEY, "
            "ColonnesParEnTete TEXT, IgnorerCasse TEXT, IgnorerBlancs TEXT, Tolerance TEXT, "
-           "AlignerLignes TEXT, ColonnesIgnorees TEXT);";
+           "AlignerLignes TEXT, ColonnesIgnorees TEXT, IgnorerOrdre TEXT);";
 }
 
 std::vector<ModeComparaison> ChargerModes(TDataModule1& module) {
@@ -174,12 +179,15 @@ std::vector<ModeComparaison> ChargerModes(TDataModule1& module) {
         // Nor, in the ignored columns', any list: every column compared.
         const std::string ignorees =
             ColonnePresente(module, "ColonnesIgnorees") ? "COALESCE(ColonnesIgnorees, '')" : "''";
+        // Nor, in the ignored order's, a flag: moved rows count.
+        const std::string ordre =
+            ColonnePresente(module, "IgnorerOrdre") ? "COALESCE(IgnorerOrdre, 'Non')" : "'Non'";
         requete.Close();
         requete.SQL.Clear();
         requete.SQL.Add(
             "SELECT RefComparaison, ColonnesParEnTete, IgnorerCasse, IgnorerBlancs, Tolerance, " +
-            alignement + " AS AlignerLignes, " + ignorees +
-            " AS ColonnesIgnorees FROM OptionsComparaison;");
+            alignement + " AS AlignerLignes, " + ignorees + " AS ColonnesIgnorees, " + ordre +
+            " AS IgnorerOrdre FROM OptionsComparaison;");
         requete.Open();
         for (; !requete.Eof(); requete.MoveNext()) {
             OptionsComparaison o;
@@ -189,6 +197,7 @@ std::vector<ModeComparaison> ChargerModes(TDataModule1& module) {
             o.Tolerance = requete.Fields("Tolerance");
             o.AlignerLignes = requete.Fields("AlignerLignes") == "Oui";
             o.ColonnesIgnorees = requete.Fields("ColonnesIgnorees");
+            o.IgnorerOrdre = requete.Fields("IgnorerOrdre") == "Oui";
             options[requete.Fields("RefComparaison")] = o;
         }
     }

@@ -429,6 +429,8 @@ ModeComparaison TFormOptions::ValeursChoix() const {
     mode.AncienNumLigne = CbInsereNumLigne->isChecked() ? "Oui" : "Non";
     mode.Options = OptionsChoisies;
     mode.Options.AlignerLignes = RbTableauAligne->isChecked();
+    // Without alignment there is no row order to ignore.
+    mode.Options.IgnorerOrdre = mode.Options.IgnorerOrdre && mode.Options.AlignerLignes;
     return mode;
 }
 
@@ -525,7 +527,10 @@ void TFormOptions::ImageAnnulerClick() {
 }
 
 void TFormOptions::ImagePlusOptionsClick() {
-    TFormOptionsComparaison dialogue(OptionsChoisies, LangueCourante == "anglais");
+    // The small dialog offers what fits the pairing chosen here now.
+    OptionsComparaison options = OptionsChoisies;
+    options.AlignerLignes = RbTableauAligne->isChecked();
+    TFormOptionsComparaison dialogue(options, LangueCourante == "anglais");
     PlacerFenetre(this, &dialogue);
     TFormGrisTransparent* voiles = FenetresProgramme().FormGrisTransparent;
     if (voiles != nullptr) {

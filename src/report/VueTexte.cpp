@@ -15,7 +15,15 @@ namespace {
 
 constexpr int kLargeurCelluleMax = 40;
 
-enum class Style : std::uint8_t { Aucun, Ajout, Effacement, Modification, Attenue, Gras };
+enum class Style : std::uint8_t {
+    Aucun,
+    Ajout,
+    Effacement,
+    Modification,
+    Deplacement,
+    Attenue,
+    Gras
+};
 
 const char* Sequence(Style s) {
     switch (s) {
@@ -25,6 +33,8 @@ const char* Sequence(Style s) {
             return "\x1b[31m";
         case Style::Modification:
             return "\x1b[33m";
+        case Style::Deplacement:
+            return "\x1b[36m";
         case Style::Attenue:
             return "\x1b[2m";
         case Style::Gras:
@@ -259,7 +269,7 @@ void Vue::ecrire() {
     std::size_t prochainChangement = n;  // index of the next changed row at or after i
     std::vector<std::size_t> suivant(n);
     for (std::size_t i = n; i-- > 0;) {
-        if (lignes[i].verdict != VerdictLigne::Inchangee) {
+        if (lignes[i].changee()) {
             prochainChangement = i;
             changement = true;
         }
@@ -270,7 +280,7 @@ void Vue::ecrire() {
     }
     std::size_t dernierChangement = n;  // none yet
     for (std::size_t i = 0; i < n; ++i) {
-        if (lignes[i].verdict != VerdictLigne::Inchangee) {
+        if (lignes[i].changee()) {
             dernierChangement = i;
         }
         montrees[i] = i == 0 || (dernierChangement != n && i - dernierChangement <= contexte) ||
@@ -342,12 +352,16 @@ void Vue::ecrire() {
                 style = Style::Modification;
                 break;
             case VerdictLigne::Inchangee:
-                if (i == 0) {
+                if (i == 0 && !lignes[i].deplacee) {
                     for (Cellule& cellule : cellules) {
                         cellule.styles.fill(Style::Gras);
                     }
                 }
                 break;
+        }
+        if (lignes[i].deplacee) {
+            marqueur = '>';
+            style = Style::Deplacement;
         }
         ecrireCellules(marqueur, style, cellules);
     }

@@ -16,9 +16,10 @@ struct OptionsVueTexte {
 };
 
 // The changed rows of a result as an aligned table: the final table's column
-// letters, its first row (the header row), then each added (+), erased (-)
-// or modified (~) row with `contexte` unchanged rows around it, "..." where
-// rows are skipped. A changed cell of a modified row shows "old → new".
+// letters, its first row (the header row), then each added (+), erased (-),
+// modified (~) or moved (>, modified or not) row with `contexte` unchanged
+// rows around it, "..." where rows are skipped. A changed cell of a modified
+// row, moved or not, shows "old → new".
 // Columns that do not fit in `largeur` are left out, with a line saying so;
 // a cell is cut at 40 characters. Control characters of the texts are shown
 // as escapes. Prints nothing when no row changed.
