@@ -65,8 +65,11 @@ TEST_F(ColonnesParContenuCli, ColumnInsertedInTheMiddle) {
             arguments.insert(arguments.end(), {a, b});
             SCOPED_TRACE(n + (appariement.empty() ? "" : " " + appariement[0]));
             EXPECT_EQ(Executer(arguments), 1);
+            // Aligned rows also say how many moved.
+            const std::string deplacees =
+                appariement.empty() || appariement[0] != "--align" ? "" : ", 0 moved";
             EXPECT_EQ(out_.str(), "final table: " + n + " rows x 6 columns; " + n +
-                                      " added, 3 modified, 0 erased\n");
+                                      " added, 3 modified, 0 erased" + deplacees + "\n");
             EXPECT_EQ(err_.str(), kInseree);
         }
     }
@@ -95,7 +98,8 @@ TEST_F(ColonnesParContenuCli, ColumnDeletedOrAppended) {
     const std::string rapport = (dossier_ / "r.json").string();
     const std::string supprimee = Fichier("s.csv", Catalogue(499, "-C", true));
     EXPECT_EQ(Executer({"--align", "--report", rapport, a, supprimee}), 1);
-    EXPECT_EQ(out_.str(), "final table: 499 rows x 5 columns; 0 added, 3 modified, 499 erased\n");
+    EXPECT_EQ(out_.str(),
+              "final table: 499 rows x 5 columns; 0 added, 3 modified, 499 erased, 0 moved\n");
     EXPECT_EQ(err_.str(),
               "velmora-compare: columns paired by content: AMENDMENT's A..B pair with MASTER's "
               "A..B; AMENDMENT's C..D pair with MASTER's D..E; MASTER's C has no partner "
@@ -106,7 +110,8 @@ TEST_F(ColonnesParContenuCli, ColumnDeletedOrAppended) {
 
     const std::string ajoutee = Fichier("f.csv", Catalogue(499, "+F", true));
     EXPECT_EQ(Executer({"--align", "--report", rapport, a, ajoutee}), 1);
-    EXPECT_EQ(out_.str(), "final table: 499 rows x 6 columns; 499 added, 3 modified, 0 erased\n");
+    EXPECT_EQ(out_.str(),
+              "final table: 499 rows x 6 columns; 499 added, 3 modified, 0 erased, 0 moved\n");
     EXPECT_EQ(err_.str(), "");
     EXPECT_NE(Lire(rapport).find("\"master_only\": [], \"amendment_only\": [\"F\"]},"),
               std::string::npos);
