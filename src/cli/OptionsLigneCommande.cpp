@@ -70,8 +70,11 @@ Comparison:
                       --row-numbers, --rows added keeps no row)
   --keep-erased       erased cells show their old text instead of blank
   --mode TITLE        use the comparison mode stored under TITLE (not with
-                      --keys, --rows or --row-numbers)
+                      --keys, --rows or --row-numbers); when several modes
+                      share TITLE, it fails listing them with their keys
+  --mode '#KEY'       use the stored mode whose key is KEY (see --with-keys)
   --list-modes        print the titles of the stored modes and stop
+  --with-keys         with --list-modes, print each mode as #KEY<TAB>TITLE
 
 Comparison options (with --mode they override the stored mode's):
   --match-columns HOW
@@ -383,6 +386,9 @@ OptionsLigneCommande AnalyserOptions(const std::vector<std::string>& arguments) 
         } else if (arg == "--list-modes") {
             sansValeur();
             o.listerModes = true;
+        } else if (arg == "--with-keys") {
+            sansValeur();
+            o.listerCles = true;
         } else if (arg == "--match-columns") {
             const std::string v = valeur();
             if (v != "position" && v != "header") {
@@ -489,6 +495,9 @@ OptionsLigneCommande AnalyserOptions(const std::vector<std::string>& arguments) 
     if (o.toutesFeuilles && (o.feuilleDonnee || o.plage1 || o.plage2)) {
         throw ErreurOptions(
             "--all-sheets: cannot be combined with --sheet1, --sheet2, --range1 or --range2");
+    }
+    if (o.listerCles && !o.listerModes) {
+        throw ErreurOptions("--with-keys: only with --list-modes");
     }
     if (o.listerModes) {
         if (!fichiers.empty()) {

@@ -22,8 +22,9 @@ struct OptionsLigneCommande {
     bool aide = false;
     bool silencieux = false;
     bool listerModes = false;
-    std::string maitre;      // MASTER
-    std::string amendement;  // AMENDMENT
+    bool listerCles = false;  // --with-keys: --list-modes shows each mode's key
+    std::string maitre;       // MASTER
+    std::string amendement;   // AMENDMENT
     std::optional<Selection> plage1;
     std::optional<Selection> plage2;
     std::optional<std::string> titreMode;  // --mode

@@ -274,13 +274,39 @@ std::vector<ModeComparaison> ModesEnregistres(std::ostream& err) {
 
 // The stored mode titled `titre`; the first in the list's order when several
 // share the title.
+// The mode titled `titre`, or keyed N for "#N". Titles need not be unique:
+// a title shared by several modes names none of them, and the message lists
+// their keys to pick one with.
 ModeComparaison ModeEnregistre(const std::string& titre, std::ostream& err) {
-    for (ModeComparaison& mode : ModesEnregistres(err)) {
-        if (mode.Intitule == titre) {
-            return mode;
+    std::vector<ModeComparaison> modes = ModesEnregistres(err);
+    if (titre.size() > 1 && titre[0] == '#') {
+        for (ModeComparaison& mode : modes) {
+            if (mode.RefComparaison == titre.substr(1)) {
+                return mode;
+            }
         }
     }
-    throw ErreurExecution("--mode: no stored mode is titled '" + titre + "'");
+    std::vector<ModeComparaison*> trouves;
+    for (ModeComparaison& mode : modes) {
+        if (mode.Intitule == titre) {
+            trouves.push_back(&mode);
+        }
+    }
+    if (trouves.size() > 1) {
+        std::string cles;
+        for (const ModeComparaison* mode : trouves) {
+            cles += (cles.empty() ? "#" : ", #") + mode->RefComparaison;
+        }
+        throw ErreurExecution("--mode: " + std::to_string(trouves.size()) +
+                              " stored modes are titled '" + titre + "': " + cles +
+                              " (choose one with --mode '#KEY')");
+    }
+    if (trouves.empty()) {
+        throw ErreurExecution(
+            "--mode: no stored mode is titled '" + titre + "'" +
+            (!titre.empty() && titre[0] == '#' ? " or keyed '" + titre + "'" : std::string()));
+    }
+    return *trouves.front();
 }
 
 void Ecrire(const std::string& chemin, const TableauFinal& final, bool silencieux,
@@ -823,6 +849,9 @@ int ExecuterLigneCommande(const std::vector<std::string>& arguments, std::ostrea
         }
         if (o.listerModes) {
             for (const ModeComparaison& mode : ModesEnregistres(err)) {
+                if (o.listerCles) {
+                    out << '#' << mode.RefComparaison << '\t';
+                }
                 out << mode.Intitule << '\n';
             }
             return 0;

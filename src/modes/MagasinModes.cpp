@@ -228,7 +228,27 @@ std::vector<ModeComparaison> ChargerModes(TDataModule1& module) {
     return modes;
 }
 
-void EnregistrerMode(TDataModule1& module, const ModeComparaison& mode) {
+namespace {
+
+// Runs a write of the store: refused before anything is written when the
+// store cannot be written now (read-only from the start or made so while
+// open); a write the engine refuses because the file became unwritable
+// meanwhile says so the same way, with the reason.
+template <typename Ecriture>
+void Ecrire(TDataModule1& module, Ecriture ecriture) {
+    module.ADOConnection1.VerifierEcriture();
+    try {
+        ecriture();
+    } catch (const ErreurBase& e) {
+        const CauseLectureSeule cause = module.ADOConnection1.CauseLectureSeuleActuelle();
+        if (e.fichier.empty() || cause == CauseLectureSeule::Aucune) {
+            throw;
+        }
+        throw ErreurLectureSeule(e.fichier, cause);
+    }
+}
+
+void EcrireMode(TDataModule1& module, const ModeComparaison& mode) {
     Executer(module, InstructionUpdate(mode));
     // A store without the table is left as it is while no mode has options.
     if (mode.Options.Actives()) {
@@ -239,8 +259,7 @@ void EnregistrerMode(TDataModule1& module, const ModeComparaison& mode) {
     }
 }
 
-void EnregistrerModeSous(TDataModule1& module, const std::string& titre,
-                         const ModeComparaison& mode) {
+void EcrireModeSous(TDataModule1& module, const std::string& titre, const ModeComparaison& mode) {
     if (mode.Options.Actives()) {
         // Created first: the options row takes the key of the INSERT just
         // before it.
@@ -252,11 +271,26 @@ void EnregistrerModeSous(TDataModule1& module, const std::string& titre,
     }
 }
 
-void SupprimerMode(TDataModule1& module, const std::string& refComparaison) {
+void EffacerMode(TDataModule1& module, const std::string& refComparaison) {
     Executer(module, InstructionDelete(refComparaison));
     if (TableOptionsPresente(module)) {
         Executer(module, InstructionSupprimerOptions(refComparaison));
     }
+}
+
+}  // namespace
+
+void EnregistrerMode(TDataModule1& module, const ModeComparaison& mode) {
+    Ecrire(module, [&] { EcrireMode(module, mode); });
+}
+
+void EnregistrerModeSous(TDataModule1& module, const std::string& titre,
+                         const ModeComparaison& mode) {
+    Ecrire(module, [&] { EcrireModeSous(module, titre, mode); });
+}
+
+void SupprimerMode(TDataModule1& module, const std::string& refComparaison) {
+    Ecrire(module, [&] { EffacerMode(module, refComparaison); });
 }
 
 std::optional<ErreurBase> ProblemeBase(TDataModule1& module) {

@@ -222,6 +222,34 @@ private slots:
         QCOMPARE(Options().ValeursChoix().Options == OptionsComparaison{}, true);
     }
 
+    // Enter on a bad tolerance opens the message while the key is down; the
+    // key's release must leave the message up until it is read.
+    void entreeSurValeurInvalideLaisseLeMessage() {
+        Demarrer("francais");
+        TFormOptionsComparaison dialogue(OptionsComparaison{}, false);
+        dialogue.setModal(false);
+        dialogue.show();
+        dialogue.CbTolerance->setChecked(true);
+        dialogue.EdTolerance->setText("abc");
+        dialogue.EdTolerance->setFocus();
+        bool resteApresRelache = false;
+        QString texte;
+        repondeur_ = std::make_unique<test::RepondeurModal>([&](QWidget* modal) {
+            auto* message = qobject_cast<TFormShowMessageInterne*>(modal);
+            QVERIFY(message != nullptr);
+            texte = message->LbAlert->text();
+            QTest::keyRelease(message, Qt::Key_Return);
+            resteApresRelache = message->isVisible();
+            // A whole press made in the box closes it.
+            QTest::keyClick(message, Qt::Key_Return);
+        });
+        QTest::keyPress(dialogue.EdTolerance, Qt::Key_Return);
+        QCOMPARE(texte, QString("La tolérance doit être un nombre positif ou nul."));
+        QVERIFY(resteApresRelache);
+        QVERIFY(!FenetresProgramme().FormShowMessageInterne->isVisible());
+        QVERIFY(dialogue.isVisible());
+    }
+
     void resumeEtClesEnDouble_data() {
         QTest::addColumn<QByteArray>("langue");
         QTest::addColumn<QString>("resume");
@@ -324,9 +352,18 @@ private slots:
         fenetre.setModal(false);
         fenetre.show();
         QTRY_COMPARE_WITH_TIMEOUT(messages_, QStringList{message}, kAttente);
-        QVERIFY(fenetre.EtatComparaison() == TFormTableauFinal::Etat::Terminee);
+        QVERIFY(fenetre.EtatComparaison() == TFormTableauFinal::Etat::Echouee);
         QCOMPARE(fenetre.Tableau().rowCount(), 0);
         QVERIFY(fenetre.LbResume->isHidden());
+        // No table: the window says so and saves nothing, whichever way.
+        QCOMPARE(fenetre.LbTitre->text(),
+                 langue == "anglais"
+                     ? QString("Comparison failed: no table to save.")
+                     : QString::fromUtf8("Comparaison impossible : aucun tableau à enregistrer."));
+        QVERIFY(!fenetre.ImageEnregistrer->isEnabled());
+        QVERIFY(!fenetre.ImageEnregistrerSous->isEnabled());
+        fenetre.ImageEnregistrerClick();
+        QVERIFY(!std::filesystem::exists(dossier_->chemin() / "Temp_Result.xls"));
     }
 
     // The row order: offered only for a mode that aligns rows, saved with
