@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bitset>
 #include <cctype>
+#include <cstdint>
 #include <string_view>
 
 #include "import/ConversionValeur.h"
@@ -227,10 +228,22 @@ void Lecture::lireLignes() {
     int lignesVides = 0;
     int compteur = 0;
     int r = 0;
+    // The rows stored bound the rows read, but for the 15 empty rows that
+    // end a read under the windows' rules.
+    const int prevues =
+        entiere ? derniereLigne_
+                : static_cast<int>(std::min<std::uint32_t>(donnees.rowCount(), INT32_MAX));
+    const auto progresser = [&](int lues) {
+        if (rappels_.progression) {
+            rappels_.progression(std::min(lues, prevues), prevues);
+        }
+    };
+    progresser(0);
     while (entiere ? r < derniereLigne_ : lignesVides < kLignesVidesFinales) {
         ++r;
         if (++compteur == kLignesEntreEvenements) {
             compteur = 0;
+            progresser(r - 1);
             if (rappels_.traiterEvenements) {
                 rappels_.traiterEvenements();
             }
@@ -274,10 +287,12 @@ void Lecture::lireLignes() {
     }
     if (entiere) {
         resultat_.lignes = r;
+        progresser(prevues);
         return;
     }
     resultat_.lignes = r - kLignesVidesFinales;
     grille_.resize(std::max(largeur, 1), std::max(resultat_.lignes, 1));
+    progresser(prevues);
 }
 
 std::string elementListe(const std::string& langue, int n) {
