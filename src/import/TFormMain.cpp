@@ -201,10 +201,12 @@ void TFormMain::CreerPage() {
     ProgressBarImport->setGeometry(40, 14, 530, 22);
     ProgressBarImport->setFont(PoliceSkin(11, true));
     ProgressBarImport->setAlignment(Qt::AlignCenter);
+    // The final table's bar colours, the bar a shade darker so that it
+    // shows under its bold text.
     ProgressBarImport->setStyleSheet(
         "QProgressBar { background-color: rgb(218, 200, 169); border: 1px solid rgb(160, 160, "
         "160); }"
-        "QProgressBar::chunk { background-color: rgb(207, 181, 140); }");
+        "QProgressBar::chunk { background-color: rgb(192, 158, 108); }");
     ProgressBarImport->hide();
 
     Label27 = Etiquette(Panel4, "Label27", QRect(31, 369, 739, 15), {}, false);
