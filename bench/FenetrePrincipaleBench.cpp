@@ -6,7 +6,9 @@
 // longest the window went without turning its event loop (target: at most
 // 100 ms), and peak_rss_mb, the process's peak memory during the step. Run
 // headless (offscreen); the workbooks are written once into the build's
-// bench cache.
+// bench cache. The last step loads both sides of the 1,048,576 × 20 keyed
+// pair, one into each grid, and prints the process's peak memory over the
+// two imports (VmHWM, the window and Qt included; target: at most 1 GB).
 
 #include <benchmark/benchmark.h>
 
@@ -14,8 +16,10 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -65,6 +69,18 @@ struct Taille {
 const Taille kTailles[] = {{Classeur, 65536}, {ClasseurXlsx, kLignesXlsx}};
 
 using bench::PicMemoireMo;
+
+// The process's resident memory now (VmRSS), in MB.
+double MemoireMo() {
+    std::ifstream etat("/proc/self/status");
+    std::string ligne;
+    while (std::getline(etat, ligne)) {
+        if (ligne.rfind("VmRSS:", 0) == 0) {
+            return std::stod(ligne.substr(6)) / 1024.0;
+        }
+    }
+    return 0;
+}
 using bench::RemettrePicMemoire;
 using bench::VeilleBoucle;
 
@@ -159,6 +175,35 @@ void BM_SauterALaFin(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_SauterALaFin)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Table 1 then table 2, each a 1,048,576 × 20 .xlsx, the first kept while
+// the second is read: what the user's session holds at its largest.
+void BM_DeuxGrandesTables(benchmark::State& state) {
+    const std::string maitre = bench::PaireXlsxDeBanc("master").string();
+    const std::string modifie = bench::PaireXlsxDeBanc("amendment").string();
+    double pic = 0;
+    for (auto _ : state) {
+        Programme programme;
+        RemettrePicMemoire();
+        const double depart = PicMemoireMo();
+        programme.fenetre->ImporterFeuilleExcel("StringGridExcel1", QString::fromStdString(maitre));
+        programme.fenetre->ImporterFeuilleExcel("StringGridExcel2",
+                                                QString::fromStdString(modifie));
+        QApplication::processEvents();
+        if (programme.fenetre->SourceGrille1().rowCount() != kLignesXlsx ||
+            programme.fenetre->SourceGrille2().rowCount() != kLignesXlsx) {
+            throw std::runtime_error("the two sheets were not imported whole");
+        }
+        pic = PicMemoireMo();
+        std::printf(
+            "two %d x %d tables in the main window: peak memory (VmHWM) %.0f MB, "
+            "%.0f MB before the first import, %.0f MB held after the second\n",
+            kLignesXlsx, bench::kColonnesPaireXlsx, pic, depart, MemoireMo());
+        std::fflush(stdout);
+    }
+    state.counters["peak_rss_mb"] = pic;
+}
+BENCHMARK(BM_DeuxGrandesTables)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -17,15 +17,18 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPainter>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 
 #include "app/Fenetres.h"
 #include "app/Parametres.h"
@@ -212,6 +215,43 @@ void CapturerDefilement(TFormMain& principale, const QString& dossier, const QSt
     }
     QApplication::processEvents();
     Enregistrer(principale.grab(), dossier, "main-scrolled" + suffixe);
+}
+
+// A table of 1,048,576 rows read into grid 1: the main window while the bar
+// over the grid counts the rows (caught once it has passed a third), then
+// the grid scrolled to its last rows, numbered in seven digits.
+void CapturerGrandImport(TFormMain& principale, const QString& dossier, const QString& suffixe) {
+    const std::filesystem::path fichier = DossierExecutable() / "Grand.csv";
+    {
+        std::ofstream sortie(fichier, std::ios::binary);
+        std::string ligne;
+        for (int r = 1; r <= 1048576; ++r) {
+            ligne = "R" + std::to_string(r) + ";Client " + std::to_string(r % 977) + ";" +
+                    std::to_string(r % 9000) + ",50;" + std::to_string(1 + r % 28) + "/03/2024\r\n";
+            sortie << ligne;
+        }
+    }
+    bool capture = false;
+    QTimer sonde;
+    QObject::connect(&sonde, &QTimer::timeout, [&] {
+        const QProgressBar* barre = principale.ProgressBarImport;
+        if (!capture && principale.ImportEnCours() && barre->maximum() > 1 &&
+            barre->value() * 3 >= barre->maximum()) {
+            capture = true;
+            Enregistrer(principale.grab(), dossier, "main-importing" + suffixe);
+        }
+    });
+    sonde.start(0);
+    principale.ImporterFeuilleExcel("StringGridExcel1", QString::fromStdString(fichier.string()));
+    sonde.stop();
+    std::filesystem::remove(fichier);
+    if (!capture) {
+        throw std::runtime_error("la barre de l'import n'a pas été vue en cours");
+    }
+    GrilleSaisie* grille = principale.StringGridExcel1;
+    grille->verticalScrollBar()->setValue(grille->verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    Enregistrer(principale.grab(), dossier, "main-big-table" + suffixe);
 }
 
 // The comparison options: their dialog over the options dialog, then a
@@ -508,6 +548,7 @@ void Capturer(const QString& dossier, const QString& langue, const std::filesyst
         CapturerImport(principale, dossier, suffixe, anglais);
         CapturerComparaison(principale, dossier, suffixe);
         CapturerDefilement(principale, dossier, suffixe);
+        CapturerGrandImport(principale, dossier, suffixe);
 
         programme.FrmSplash().show();
         QApplication::processEvents();

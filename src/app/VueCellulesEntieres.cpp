@@ -1,5 +1,6 @@
 #include "app/VueCellulesEntieres.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <algorithm>
@@ -23,6 +24,17 @@ int DebutSection(const QHeaderView* entete, int index) {
 VueCellulesEntieres::VueCellulesEntieres(QWidget* parent) : QTableView(parent) {
     setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+}
+
+int VueCellulesEntieres::LargeurNumeroLigne(const QFont& police, int plusGrandNumero) {
+    const QFontMetrics mesure(police);
+    const qsizetype chiffres = QString::number(std::max(plusGrandNumero, 1)).size();
+    // Any number of that many digits, whatever the font's digit widths.
+    int largeur = 0;
+    for (char chiffre = '0'; chiffre <= '9'; ++chiffre) {
+        largeur = std::max(largeur, mesure.horizontalAdvance(QString(chiffres, QChar(chiffre))));
+    }
+    return largeur + 2;
 }
 
 int VueCellulesEntieres::PremiereLigneVue() const {

@@ -24,6 +24,12 @@ public:
     int PremiereLigneVue() const;
     int PremiereColonneVue() const;
 
+    // The width, in pixels, of a label beside such a grid that shows every
+    // row number up to `plusGrandNumero` whole in `police`, a 2-pixel margin
+    // included: the row labels widen with the table rather than shrink
+    // their text.
+    static int LargeurNumeroLigne(const QFont& police, int plusGrandNumero);
+
 protected:
     void scrollContentsBy(int dx, int dy) override;
     void updateGeometries() override;

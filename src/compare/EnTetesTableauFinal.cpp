@@ -1,8 +1,10 @@
 #include "compare/EnTetesTableauFinal.h"
 
 #include <QLabel>
+#include <algorithm>
 
 #include "app/Habillage.h"
+#include "app/VueCellulesEntieres.h"
 #include "import/LettresColonnes.h"
 
 namespace velmora {
@@ -19,6 +21,7 @@ constexpr int kGaucheNumeros = 0;
 // Row numbers stand between the panel's edge and the grid.
 constexpr int kLargeurNumeros = kGaucheGrille - 1;
 constexpr int kPoliceEtiquettes = 11;
+constexpr int kLargeurGrille = 737;
 
 QLabel* Etiquette(QWidget* panneau, const QString& nom, const QRect& place, const QString& texte,
                   Qt::Alignment alignement) {
@@ -67,10 +70,28 @@ EnTetesTableauFinal EnTetesTableauFinal::Creer(QWidget* panneau) {
     return e;
 }
 
+void EnTetesTableauFinal::Disposer(QWidget* grille, int lignes) const {
+    QFont police = grille->font();
+    police.setBold(true);
+    // The last label may stand beside the row after the last one.
+    const int largeur =
+        std::max(kLargeurNumeros, VueCellulesEntieres::LargeurNumeroLigne(police, lignes + 1));
+    const int decalage = largeur - kLargeurNumeros;
+    for (QLabel* numero : LbCptExcel1) {
+        numero->setFont(police);
+        numero->setGeometry(kGaucheNumeros, numero->y(), largeur, numero->height());
+    }
+    grille->setGeometry(kGaucheGrille + decalage, grille->y(), kLargeurGrille - decalage,
+                        grille->height());
+    for (std::size_t n = 0; n < LbLettreExcel1.size(); ++n) {
+        LbLettreExcel1[n]->move(kGaucheGrille + decalage + static_cast<int>(n) * kPasColonne,
+                                LbLettreExcel1[n]->y());
+    }
+}
+
 void EnTetesTableauFinal::Renumeroter(int topRow, int leftCol) const {
     for (int n = 0; n < 18; ++n) {
-        MontrerTexteEntier(LbCptExcel1[static_cast<std::size_t>(n)],
-                           QString::number(topRow + n + 1));
+        LbCptExcel1[static_cast<std::size_t>(n)]->setText(QString::number(topRow + n + 1));
     }
     for (int n = 0; n < 10; ++n) {
         LbLettreExcel1[static_cast<std::size_t>(n)]->setText(LettresColonneFinale(leftCol + n));

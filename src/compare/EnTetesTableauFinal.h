@@ -24,6 +24,12 @@ struct EnTetesTableauFinal {
     // Shows the letters of columns leftCol … leftCol + 9 and the numbers of
     // rows topRow + 1 … topRow + 18 (0-based first visible row and column).
     void Renumeroter(int topRow, int leftCol) const;
+
+    // Lays the labels out for a final table of `lignes` rows shown in
+    // `grille`: the row numbers in the grid's font (bold), as wide as its
+    // largest row number needs, the grid and the letters moved right by
+    // what they gain over the design width.
+    void Disposer(QWidget* grille, int lignes) const;
 };
 
 // The letters of final column `colonne` (0-based): the column-letter table's

@@ -158,6 +158,12 @@ void TFormTableauFinal::CreerPanneau() {
     Colorer(grille, QPalette::Base, kFondGrille);
     grille->installEventFilter(this);
     StringGridExcelFinal = grille;
+    // The row numbers widen with the table's row count.
+    const auto disposer = [this] { EnTetes.Disposer(StringGridExcelFinal, Modele->rowCount()); };
+    connect(Modele, &QAbstractItemModel::rowsInserted, this, disposer);
+    connect(Modele, &QAbstractItemModel::rowsRemoved, this, disposer);
+    connect(Modele, &QAbstractItemModel::modelReset, this, disposer);
+    disposer();
 
     connect(grille->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& courant) {

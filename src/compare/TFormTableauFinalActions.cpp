@@ -307,8 +307,22 @@ void TFormTableauFinal::ImageEnregistrerSousClick() {
         std::filesystem::absolute(std::filesystem::path(choisi.toStdString()), ec);
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    ProgressBar->setRange(0, 0);  // busy: the writers report no progress
+    // The bar counts the rows written; an .html page reports none, so the
+    // bar stays empty while it is written.
+    ProgressBar->setRange(0, std::max(1, tableau_.rowCount()));
+    ProgressBar->setValue(0);
     QCoreApplication::processEvents();
+    // Pending events run at most every 50 ms: a million rows would spend
+    // longer in the event loop than in the writer otherwise.
+    QElapsedTimer depuisEvenements;
+    depuisEvenements.start();
+    const auto progression = [this, &depuisEvenements](int ligne) {
+        ProgressBar->setValue(ligne);
+        if (depuisEvenements.hasExpired(50)) {
+            QCoreApplication::processEvents();
+            depuisEvenements.restart();
+        }
+    };
     QString message;
     try {
         if (!FormatDepuisExtension(cible)) {
@@ -318,7 +332,7 @@ void TFormTableauFinal::ImageEnregistrerSousClick() {
                                                            : " : format inconnu (.xls, .xlsx, "
                                                              ".csv ou .html)"));
         }
-        const BilanExport bilan = EnregistrerTableauFinalSous(tableau_, cible);
+        const BilanExport bilan = EnregistrerTableauFinalSous(tableau_, cible, progression);
         DernierDossierExport() = cible.parent_path();
         std::string texte = MessageEnregistrementTermine(bilan, cible, langue);
         if (FormatDepuisExtension(cible) == FormatEnregistrement::Xls && !TientDansXls(tableau_)) {

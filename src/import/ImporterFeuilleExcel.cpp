@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bitset>
 #include <cctype>
+#include <cstdint>
 #include <string_view>
 
 #include "import/ConversionValeur.h"
@@ -19,6 +20,8 @@ constexpr int kColonnesMax = 52;
 constexpr int kLignesSondees = 30;
 constexpr int kLignesVidesFinales = 15;
 constexpr int kLignesEntreEvenements = 100;
+// A multiple of kLignesEntreEvenements.
+constexpr int kLignesEntreLiberations = 4000;
 
 // Closes the workbook and quits the server however the import ends.
 class Session {
@@ -45,13 +48,16 @@ private:
 
 class Lecture {
 public:
+    // With `libererLues`, the worksheet's cells are the import's alone: the
+    // memory of the rows read goes back as the grid grows.
     Lecture(Table& grille, const Feuille& feuille, const OptionsImport& options,
-            const RappelsImport& rappels, ResultatImport& resultat)
+            const RappelsImport& rappels, ResultatImport& resultat, bool libererLues)
         : grille_(grille),
           feuille_(feuille),
           options_(options),
           rappels_(rappels),
-          resultat_(resultat) {}
+          resultat_(resultat),
+          libererLues_(libererLues) {}
 
     void mesurerLargeur();
     // The whole worksheet's extent: the last row and column holding a value.
@@ -75,6 +81,7 @@ private:
     const OptionsImport& options_;
     const RappelsImport& rappels_;
     ResultatImport& resultat_;
+    bool libererLues_;
     int derniereLigne_ = 0;  // whole worksheet: the last row to read
     // Unreadable cells of the probed rows already logged by the width pass.
     std::bitset<kColonnesMax * kLignesSondees> notees_;
@@ -215,22 +222,40 @@ void Lecture::lireLignes() {
     }
     // The rows are walked as stored, cell by cell in column order, instead
     // of asking for each grid cell: cells past the width are stepped over.
-    // The grid is reserved for the stored rows, up to a bound: a stray cell
-    // far below the data (past 15 empty rows) is never read, and the grid
-    // still grows past the bound when the data goes on.
-    constexpr std::uint32_t kLignesReservees = 1U << 17;
+    // The grid is reserved for every stored row at once, so that a large
+    // sheet is never copied into a grid twice its size: rows past a stray
+    // cell far below the data (beyond 15 empty rows) are never read and
+    // take only address space, up to the bound on a grid's cells.
     const bool entiere = options_.feuilleEntiere;
+    const long long lignesMax = kCellulesGrilleMax / std::max(largeur, 1);
     grille_.reserveRows(entiere ? derniereLigne_
-                                : static_cast<int>(std::min(donnees.rowCount(), kLignesReservees) +
-                                                   kLignesVidesFinales));
+                                : static_cast<int>(std::min<long long>(
+                                      donnees.rowCount() + kLignesVidesFinales, lignesMax)));
     std::string texte;
     int lignesVides = 0;
     int compteur = 0;
     int r = 0;
+    // The rows stored bound the rows read, but for the 15 empty rows that
+    // end a read under the windows' rules.
+    const int prevues =
+        entiere ? derniereLigne_
+                : static_cast<int>(std::min<std::uint32_t>(donnees.rowCount(), INT32_MAX));
+    const auto progresser = [&](int lues) {
+        if (rappels_.progression) {
+            rappels_.progression(std::min(lues, prevues), prevues);
+        }
+    };
+    progresser(0);
     while (entiere ? r < derniereLigne_ : lignesVides < kLignesVidesFinales) {
         ++r;
         if (++compteur == kLignesEntreEvenements) {
             compteur = 0;
+            if (libererLues_ && r % kLignesEntreLiberations == 0) {
+                // The rows above are in the grid now (the merged areas are
+                // kept apart from the cells).
+                donnees.releaseRowsBefore(static_cast<std::uint32_t>(r - 1));
+            }
+            progresser(r - 1);
             if (rappels_.traiterEvenements) {
                 rappels_.traiterEvenements();
             }
@@ -274,10 +299,12 @@ void Lecture::lireLignes() {
     }
     if (entiere) {
         resultat_.lignes = r;
+        progresser(prevues);
         return;
     }
     resultat_.lignes = r - kLignesVidesFinales;
     grille_.resize(std::max(largeur, 1), std::max(resultat_.lignes, 1));
+    progresser(prevues);
 }
 
 std::string elementListe(const std::string& langue, int n) {
@@ -319,17 +346,33 @@ int NumeroFeuilleNommee(const Classeur& classeur, int offertes, const std::strin
 
 }  // namespace
 
+namespace {
+
+ResultatImport Importer(Table& grille, const Classeur& classeur, const OptionsImport& options,
+                        const RappelsImport& rappels, bool libererLues);
+
+}  // namespace
+
 ResultatImport ImporterFeuilleExcel(Table& grille, const std::string& nomFichier,
                                     const OptionsImport& options, const RappelsImport& rappels) {
     grille.clearCells();
     grille.resize(1, 1);
     grille.setSelection(Selection{});
     Session session;
-    return ImporterFeuilleExcel(grille, session.ouvrir(nomFichier), options, rappels);
+    // The workbook opened here is read once and closed: the rows read need
+    // not stay in memory beside the grid (unless they are counted after).
+    return Importer(grille, session.ouvrir(nomFichier), options, rappels, !options.compterLaissees);
 }
 
 ResultatImport ImporterFeuilleExcel(Table& grille, const Classeur& classeur,
                                     const OptionsImport& options, const RappelsImport& rappels) {
+    return Importer(grille, classeur, options, rappels, false);
+}
+
+namespace {
+
+ResultatImport Importer(Table& grille, const Classeur& classeur, const OptionsImport& options,
+                        const RappelsImport& rappels, bool libererLues) {
     grille.clearCells();
     grille.resize(1, 1);
     grille.setSelection(Selection{});
@@ -378,7 +421,7 @@ ResultatImport ImporterFeuilleExcel(Table& grille, const Classeur& classeur,
 
     const Feuille& feuille = classeur.WorkSheets(resultat.numFeuille);
     try {
-        Lecture lecture(grille, feuille, options, rappels, resultat);
+        Lecture lecture(grille, feuille, options, rappels, resultat, libererLues);
         if (options.feuilleEntiere) {
             lecture.mesurerFeuille(nomFichier);
         } else {
@@ -395,5 +438,7 @@ ResultatImport ImporterFeuilleExcel(Table& grille, const Classeur& classeur,
     }
     return resultat;
 }
+
+}  // namespace
 
 }  // namespace velmora

@@ -46,6 +46,11 @@ struct RappelsImport {
     std::function<std::optional<int>(const std::vector<std::string>& elements)> choisirFeuille;
     // Called after every 100th row so the window can let pending events run.
     std::function<void()> traiterEvenements;
+    // Rows read so far out of the rows the worksheet stores (the most the
+    // grid may get), once before the first row, with each call of
+    // traiterEvenements, then once at the end with both equal. Called on the
+    // import's own thread.
+    std::function<void(int lignesLues, int lignesPrevues)> progression;
     // One line for MemoErreur per cell whose value cannot be written as text:
     // its address and the value's text, such as "B40: #N/A".
     std::function<void(const std::string& ligne)> memoErreur;

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -23,6 +24,12 @@ namespace {
 constexpr int kGauchesLettres[10] = {32, 103, 174, 245, 316, 388, 459, 530, 601, 673};
 constexpr int kHautsNumeros1[6] = {62, 82, 103, 124, 145, 166};
 constexpr int kHautsNumeros2[6] = {246, 266, 287, 308, 329, 350};
+// The design places of the row numbers (left 4, 29 wide) and of the grids
+// (left 32, 737 wide), which the row numbers push right when they need more.
+constexpr int kGaucheNumeros = 4;
+constexpr int kLargeurNumeros = 29;
+constexpr int kGaucheGrille = 32;
+constexpr int kLargeurGrille = 737;
 
 ControleImage* Image(QWidget* parent, const QString& nom, const QRect& place,
                      const QString& image) {
@@ -189,6 +196,19 @@ void TFormMain::CreerPage() {
 
     CreerGrilles();
 
+    ProgressBarImport = new QProgressBar(Panel4);
+    ProgressBarImport->setObjectName("ProgressBarImport");
+    ProgressBarImport->setGeometry(40, 14, 530, 22);
+    ProgressBarImport->setFont(PoliceSkin(11, true));
+    ProgressBarImport->setAlignment(Qt::AlignCenter);
+    // The final table's bar colours, the bar a shade darker so that it
+    // shows under its bold text.
+    ProgressBarImport->setStyleSheet(
+        "QProgressBar { background-color: rgb(218, 200, 169); border: 1px solid rgb(160, 160, "
+        "160); }"
+        "QProgressBar::chunk { background-color: rgb(192, 158, 108); }");
+    ProgressBarImport->hide();
+
     Label27 = Etiquette(Panel4, "Label27", QRect(31, 369, 739, 15), {}, false);
     const int tiret = QFontMetrics(Label27->font()).horizontalAdvance('_');
     Label27->setText(QString(739 / std::max(1, tiret), '_'));
@@ -250,6 +270,32 @@ void TFormMain::CreerGrilles() {
             numero->setCursor(Qt::PointingHandCursor);
             numero->installEventFilter(this);
         }
+    }
+    connect(ModeleExcel1, &QAbstractItemModel::modelReset, this,
+            [this] { DisposerNumerosLignes(StringGridExcel1, LbLettreExcel1, LbCptExcel1); });
+    connect(ModeleExcel2, &QAbstractItemModel::modelReset, this,
+            [this] { DisposerNumerosLignes(StringGridExcel2, LbLettreExcel2, LbCptExcel2); });
+    DisposerNumerosLignes(StringGridExcel1, LbLettreExcel1, LbCptExcel1);
+    DisposerNumerosLignes(StringGridExcel2, LbLettreExcel2, LbCptExcel2);
+}
+
+void TFormMain::DisposerNumerosLignes(GrilleSaisie* grille, std::array<QLabel*, 10>& lettres,
+                                      std::array<QLabel*, 6>& numeros) {
+    QFont police = grille->font();
+    police.setBold(true);
+    // The last label may name the row one past the last (a horizontal
+    // scroll bar hides part of the sixth row).
+    const int largeur = std::max(kLargeurNumeros, VueCellulesEntieres::LargeurNumeroLigne(
+                                                      police, grille->model()->rowCount() + 1));
+    const int decalage = largeur - kLargeurNumeros;
+    for (QLabel* numero : numeros) {
+        numero->setFont(police);
+        numero->setGeometry(kGaucheNumeros, numero->y(), largeur, numero->height());
+    }
+    grille->setGeometry(kGaucheGrille + decalage, grille->y(), kLargeurGrille - decalage,
+                        grille->height());
+    for (std::size_t k = 0; k < lettres.size(); ++k) {
+        lettres[k]->move(kGauchesLettres[k] + decalage, lettres[k]->y());
     }
 }
 

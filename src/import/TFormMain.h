@@ -21,6 +21,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QProgressBar;
 class QTabWidget;
 class QTableView;
 class QTimer;
@@ -115,6 +116,9 @@ public:
     std::array<QLabel*, 6> LbCptExcel1{};
     std::array<QLabel*, 6> LbCptExcel2{};
     QLabel* Label27 = nullptr;
+    // Rows read by the import under way, shown in place of the title of the
+    // grid being filled; hidden between imports.
+    QProgressBar* ProgressBarImport = nullptr;
     ControleImage* ImageComparerExcel = nullptr;
     ControleImage* ImageClicComparerExcel = nullptr;
 
@@ -202,8 +206,9 @@ public:
     void ImageTableauExcel1Click();
     void ImageTableauExcel2Click();
     // Reads a worksheet of `nomFichier` into the grid named `nomGrille`
-    // ("StringGridExcel1" or "StringGridExcel2"). Failures to open the
-    // workbook are reported; the window stays usable.
+    // ("StringGridExcel1" or "StringGridExcel2"). The grid keeps its table
+    // until the new one is read whole: a failure is reported and leaves the
+    // grid as it was; the window stays usable.
     void ImporterFeuilleExcel(const QString& nomGrille, const QString& nomFichier);
     // True while an import runs (pending events are processed meanwhile).
     bool ImportEnCours() const { return importEnCours_; }
@@ -231,6 +236,13 @@ private:
     // The file dialog's filters in a language: every readable format first.
     static QStringList FiltresClasseurs(const QString& langue);
     void TraiterEvenementsImport();
+    // The import's bar: `prevues` below 0 while the workbook is parsed.
+    void AfficherProgressionImport(int lues, int prevues);
+    // Lays the row-number labels of a grid out for its table: as wide as
+    // its largest row number needs in the grid's font, the grid and its
+    // column letters moved right by what the labels gain.
+    void DisposerNumerosLignes(GrilleSaisie* grille, std::array<QLabel*, 10>& lettres,
+                               std::array<QLabel*, 6>& numeros);
     // Ends the program, or, during an import, once the import has unwound.
     void DemanderFin();
 

@@ -58,7 +58,7 @@ void TFormMain::RenumeroterEntetes(const GrilleSaisie* grille, std::array<QLabel
     for (int k = 1; k <= 6; ++k) {
         QLabel* numero = numeros[static_cast<std::size_t>(k - 1)];
         const QString ligne = QString::number(premiereLigne + k);
-        MontrerTexteEntier(numero, ligne);
+        numero->setText(ligne);
         if (francais) {
             numero->setToolTip(TexteAffiche(
                 "Sélectionnez la ligne " + ligne +

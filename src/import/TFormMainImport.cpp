@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <chrono>
 #include <condition_variable>
 #include <exception>
@@ -15,6 +16,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "app/EtiquetteTexte.h"
 #include "app/Fenetres.h"
 #include "app/MessagesProgrammeQt.h"
 #include "app/TFormMessageDialogInterne.h"
@@ -228,15 +230,22 @@ void TFormMain::ImporterFeuilleExcel(const QString& nomGrille, const QString& no
     for (ControleImage* bouton : {ImageTableauExcel1, ImageTableauExcel2, ImageComparerExcel}) {
         bouton->setEnabled(false);
     }
-    modele->DefinirTable(Table(1, 1));
-    grille->Reinitialiser();
     importEnCours_ = true;
     NumFeuille = 1;
 
+    // The bar takes the place of the grid's title while the rows are read.
+    EtiquetteTexte* titre = grille == StringGridExcel1 ? LbTitre1 : LbTitre2;
+    ProgressBarImport->move(ProgressBarImport->x(), titre->y() + 4);
+    titre->hide();
+    ProgressBarImport->show();
+    AfficherProgressionImport(0, -1);
+
     std::optional<QString> erreur;
-    // The cells are read into a table of their own and shown when the
-    // import ends: the grid stays empty meanwhile, and the view never sees a
-    // table changing under it while pending events are processed.
+    bool interrompu = false;
+    // The cells are read into a table of their own, shown only once the
+    // import has succeeded: meanwhile the grid keeps the table it had, which
+    // a failure leaves in place, and the view never sees a table changing
+    // under it while pending events are processed.
     Table table(1, 1);
     {
         CurseurOccupe curseur;
@@ -280,6 +289,18 @@ void TFormMain::ImporterFeuilleExcel(const QString& nomGrille, const QString& no
             return choix;
         };
         rappels.traiterEvenements = [&tache] { tache.verifierArret(); };
+        // The bar moves by about a two-hundredth of the rows at a time: each
+        // step waits for this thread, which would slow a large import if it
+        // came every 100 rows.
+        int lignesMontrees = -1;
+        rappels.progression = [this, &tache, &lignesMontrees](int lues, int prevues) {
+            const int pas = std::max(1, prevues / 200);
+            if (lignesMontrees >= 0 && lues < prevues && lues - lignesMontrees < pas) {
+                return;
+            }
+            lignesMontrees = lues;
+            tache.executer([this, lues, prevues] { AfficherProgressionImport(lues, prevues); });
+        };
         rappels.memoErreur = [this, &tache](const std::string& ligne) {
             tache.executer(
                 [this, &ligne] { MemoErreur->appendPlainText(QString::fromStdString(ligne)); });
@@ -287,18 +308,15 @@ void TFormMain::ImporterFeuilleExcel(const QString& nomGrille, const QString& no
 
         try {
             const std::string chemin = nomFichier.toStdString();
-            int numFeuille = NumFeuille;
+            ResultatImport resultat;
             tache.lancer(
-                [&] {
-                    numFeuille =
-                        velmora::ImporterFeuilleExcel(table, chemin, options, rappels).numFeuille;
-                },
+                [&] { resultat = velmora::ImporterFeuilleExcel(table, chemin, options, rappels); },
                 [this] { TraiterEvenementsImport(); });
-            NumFeuille = numFeuille;
+            NumFeuille = resultat.numFeuille;
         } catch (const ImportInterrompu&) {
             // The program ends below; nothing to report, and nothing of the
             // sheet is shown, even when the worker had read it all.
-            table = Table(1, 1);
+            interrompu = true;
         } catch (const ErreurClasseur& e) {
             erreur =
                 TexteMessage(messages::LectureImpossible, LangueCourante)
@@ -313,8 +331,14 @@ void TFormMain::ImporterFeuilleExcel(const QString& nomGrille, const QString& no
         }
     }
 
-    modele->DefinirTable(std::move(table));
-    grille->Reinitialiser();
+    if (!erreur && !interrompu) {
+        // A cancelled chooser empties the grid: `table` is then one empty
+        // cell.
+        modele->DefinirTable(std::move(table));
+        grille->Reinitialiser();
+    }
+    ProgressBarImport->hide();
+    titre->show();
     importEnCours_ = false;
     for (ControleImage* bouton : {ImageTableauExcel1, ImageTableauExcel2, ImageComparerExcel}) {
         bouton->setEnabled(true);
@@ -327,6 +351,24 @@ void TFormMain::ImporterFeuilleExcel(const QString& nomGrille, const QString& no
     if (erreur) {
         SignalerErreur(std::runtime_error(erreur->toStdString()));
     }
+}
+
+void TFormMain::AfficherProgressionImport(int lues, int prevues) {
+    const bool anglais = LangueCourante == "anglais";
+    if (prevues < 0) {
+        // The workbook is being parsed: its row count is not known yet.
+        ProgressBarImport->setRange(0, 0);
+        ProgressBarImport->setFormat(anglais ? "Opening the workbook..."
+                                             : "Ouverture du classeur...");
+        return;
+    }
+    ProgressBarImport->setFormat(
+        (anglais ? QString("%1 of %2 rows read") : QString("%1 lignes lues sur %2"))
+            .arg(lues)
+            .arg(prevues));
+    // A maximum of 0 would turn the bar into a busy indicator.
+    ProgressBarImport->setRange(0, std::max(prevues, 1));
+    ProgressBarImport->setValue(std::min(lues, std::max(prevues, 1)));
 }
 
 void TFormMain::TraiterEvenementsImport() {

@@ -23,7 +23,8 @@ void AjouterChampCsv(std::string& sortie, std::string_view t) {
     sortie += '"';
 }
 
-void EcrireCsv(std::ostream& flux, const TableauFinal& final) {
+void EcrireCsv(std::ostream& flux, const TableauFinal& final,
+               const std::function<void(int)>& progression) {
     ecriture::Tampon out(flux);
     for (int r = 0; r < final.rowCount(); ++r) {
         for (int c = 0; c < final.columnCount(); ++c) {
@@ -34,6 +35,9 @@ void EcrireCsv(std::ostream& flux, const TableauFinal& final) {
         }
         out << "\r\n";
         out.peutVider();
+        if (progression) {
+            progression(r + 1);
+        }
     }
     out.vider();
 }

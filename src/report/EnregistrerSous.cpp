@@ -37,7 +37,8 @@ bool TientDansXls(const TableauFinal& tableau) {
 }
 
 BilanExport EnregistrerTableauFinalSous(const TableauFinal& tableau,
-                                        const std::filesystem::path& cible) {
+                                        const std::filesystem::path& cible,
+                                        const std::function<void(int)>& progression) {
     const std::optional<FormatEnregistrement> format = FormatDepuisExtension(cible);
     if (!format) {
         throw std::runtime_error(cible.string() +
@@ -45,11 +46,15 @@ BilanExport EnregistrerTableauFinalSous(const TableauFinal& tableau,
     }
     switch (*format) {
         case FormatEnregistrement::Xls:
-            return EcrireTableauFinal(tableau, cible);
+            return EcrireTableauFinal(tableau, cible, progression);
         case FormatEnregistrement::Xlsx:
-            return EcrireTableauFinalXlsx(tableau, cible);
+            return EcrireTableauFinalXlsx(tableau, cible, progression);
         case FormatEnregistrement::Csv:
-            EcrireFichierAtomique(cible, [&](std::ostream& o) { EcrireCsv(o, tableau); });
+            EcrireFichierAtomique(cible,
+                                  [&](std::ostream& o) { EcrireCsv(o, tableau, progression); });
+            if (progression) {
+                progression(0);
+            }
             return {};
         case FormatEnregistrement::Html:
             EcrireFichierAtomique(cible, [&](std::ostream& o) { EcrireHtml(o, tableau); });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,9 +25,12 @@ bool TientDansXls(const TableauFinal& tableau);
 // the same writers as the command line: .xls through EcrireTableauFinal (its
 // bilan returned), .csv and .html written beside the target and renamed over
 // it. Throws std::runtime_error naming the file for an unknown extension or
-// a failed write; a previous file then stays as it was.
+// a failed write; a previous file then stays as it was. `progression` gets
+// the 1-based number of each row written, on the calling thread, then 0
+// (.xls, .xlsx and .csv; an .html page reports nothing).
 BilanExport EnregistrerTableauFinalSous(const TableauFinal& tableau,
-                                        const std::filesystem::path& cible);
+                                        const std::filesystem::path& cible,
+                                        const std::function<void(int)>& progression = {});
 
 // "EXPORTATION TERMINEE" / "EXPORT COMPLETED", the full path of the file
 // written on the next line, then the bilan's lines (MessageExportTermine).

@@ -4,6 +4,9 @@
 #include <cstring>
 #include <stdexcept>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 namespace velmora {
 
 namespace {
@@ -107,6 +110,7 @@ void SheetData::finish() {
     }
 
     rowStart_.clear();
+    releasedEnd_ = 0;
     if (!cells_.empty()) {
         const std::uint32_t rows = cells_.back().row + 1;
         rowStart_.resize(static_cast<std::size_t>(rows) + 1);
@@ -122,6 +126,23 @@ void SheetData::finish() {
         }
     }
     indexMergedAreas();
+}
+
+void SheetData::releaseRowsBefore(std::uint32_t row) const {
+    if (rowStart_.empty()) {
+        return;
+    }
+    const std::size_t fin = rowStart_[std::min<std::size_t>(row, rowStart_.size() - 1)];
+    static const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    // Whole pages inside the cells' own block only.
+    const auto debut = reinterpret_cast<std::uintptr_t>(cells_.data());
+    const std::uintptr_t premiere = std::max((debut + page - 1) / page * page, releasedEnd_);
+    const std::uintptr_t derniere = (debut + fin * sizeof(Cell)) / page * page;
+    if (derniere > premiere) {
+        // The pages read as zeros from now on; a failure only keeps them.
+        ::madvise(reinterpret_cast<void*>(premiere), derniere - premiere, MADV_DONTNEED);
+        releasedEnd_ = derniere;
+    }
 }
 
 void SheetData::indexMergedAreas() {

@@ -116,6 +116,13 @@ public:
     }
     const std::vector<MergedArea>& mergedAreas() const { return merged_; }
     std::size_t cellCount() const { return cells_.size(); }
+    // Gives the memory pages that hold only cells of rows before `row` back
+    // to the system, for a reader that walks the rows once, in order, and
+    // has the data to itself: those rows read as wrong cells afterwards
+    // (their cells zeroed), the other rows and the merged areas as before.
+    // Const because the data is shared read-only; the caller vouches that
+    // nobody else reads it.
+    void releaseRowsBefore(std::uint32_t row) const;
     std::size_t memoryBytes() const;
 
 private:
@@ -125,6 +132,8 @@ private:
     void indexMergedAreas();
 
     std::vector<Cell> cells_;
+    // The end of the pages of cells_ already given back (releaseRowsBefore).
+    mutable std::uintptr_t releasedEnd_ = 0;
     std::vector<std::uint32_t> rowStart_;  // cells of row r: [rowStart_[r], rowStart_[r+1])
     std::vector<MergedArea> merged_;
     // The merged columns below 64 as runs of rows: rows from

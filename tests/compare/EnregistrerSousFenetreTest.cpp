@@ -3,6 +3,7 @@
 
 #include <QProgressBar>
 #include <QtTest>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -159,6 +160,38 @@ private slots:
         QVERIFY(QByteArray::fromStdString(Lire(cible)).startsWith(debut));
         QCOMPARE(QApplication::overrideCursor(), nullptr);
         QVERIFY(!fenetre->ExportEnCours());
+    }
+
+    // The bar counts the rows as they are written, in every format that
+    // writes rows, then goes back to 0 once the file is in place.
+    void progressionDesLignesEcrites_data() {
+        QTest::addColumn<QString>("nom");
+        QTest::newRow("xls") << "p.xls";
+        QTest::newRow("xlsx") << "p.xlsx";
+        QTest::newRow("csv") << "p.csv";
+    }
+    void progressionDesLignesEcrites() {
+        QFETCH(QString, nom);
+        grille1_ = GrilleNumerotee(3, 400);
+        grille2_ = GrilleNumerotee(3, 400);
+        const fs::path cible = dossier_->chemin() / nom.toStdString();
+        auto fenetre = Fenetre({Q(cible)});
+        QList<int> positions;
+        int maximum = 0;
+        connect(fenetre->ProgressBar, &QProgressBar::valueChanged, this, [&](int valeur) {
+            positions << valeur;
+            maximum = std::max(maximum, fenetre->ProgressBar->maximum());
+        });
+        fenetre->ImageEnregistrerSousClick();
+        QCOMPARE(messages_, QStringList{"EXPORTATION TERMINEE\r\n" + Q(cible)});
+        QCOMPARE(maximum, 400);
+        // Rising through the rows, never a busy bar, back to 0 at the end.
+        QVERIFY2(positions.size() > 10, qPrintable(QString::number(positions.size())));
+        QVERIFY(std::is_sorted(positions.begin(), positions.end() - 1));
+        QVERIFY(positions.contains(200));
+        QCOMPARE(positions.value(positions.size() - 2), 400);
+        QCOMPARE(positions.last(), 0);
+        QVERIFY(fenetre->ProgressBar->maximum() > 0);
     }
 
     void formatInconnu_data() {

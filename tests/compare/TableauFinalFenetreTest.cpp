@@ -3,6 +3,7 @@
 // (during the comparison too) and the save button.
 
 #include <QAbstractItemModelTester>
+#include <QLabel>
 #include <QProgressBar>
 #include <QScreen>
 #include <QScrollBar>
@@ -500,6 +501,58 @@ private slots:
         const QRect premiere = grille->visualRect(fenetre->Modele->index(
             grille->verticalScrollBar()->value(), grille->horizontalScrollBar()->value()));
         QCOMPARE(premiere.topLeft(), QPoint(0, 0));
+    }
+
+    // The row numbers are drawn in the grid's font, never shrunk: they
+    // widen with the final table's row count, up to the seven digits of
+    // the largest sheet, and the grid moves right (its right edge stays)
+    // with its letters, every label still facing its row or column.
+    void numerosDeLignesLisibles() {
+        grille1_ = GrilleNumerotee(2, 100000);
+        grille2_ = GrilleNumerotee(2, 100000);
+        auto fenetre = Fenetre(Mode("Identique"));
+        Comparer(*fenetre);
+        QTableView* grille = fenetre->StringGridExcelFinal;
+        grille->verticalScrollBar()->setValue(grille->verticalScrollBar()->maximum());
+        QApplication::processEvents();
+        const EnTetesTableauFinal& e = fenetre->EnTetes;
+        const QFont police = grille->font();
+        const auto verifier = [&](const QString& plusLong) {
+            const int largeur = QFontMetrics(police).horizontalAdvance(plusLong);
+            for (QLabel* numero : e.LbCptExcel1) {
+                QCOMPARE(numero->font().family(), police.family());
+                QCOMPARE(numero->font().pixelSize(), police.pixelSize());
+                QCOMPARE(numero->font().letterSpacing(), police.letterSpacing());
+                QVERIFY2(numero->width() >= largeur &&
+                             numero->width() >=
+                                 QFontMetrics(numero->font()).horizontalAdvance(numero->text()),
+                         qPrintable(QString("label %1 is %2 wide, %3 needs %4")
+                                        .arg(numero->text())
+                                        .arg(numero->width())
+                                        .arg(plusLong)
+                                        .arg(largeur)));
+                QVERIFY(numero->geometry().right() < grille->geometry().left());
+            }
+            QCOMPARE(grille->geometry().right(), 32 + 737 - 1);
+            QCOMPARE(e.LbLettreExcel1[0]->x(), grille->x());
+        };
+        QCOMPARE(e.LbCptExcel1[17]->text(), QString("100000"));
+        verifier("100000");
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        QStringList noms;
+        for (int c = 0; c < 10; ++c) {
+            noms << LettresColonneFinale(c);
+        }
+        test::VerifierAlignement(*grille,
+                                 QList<QLabel*>(e.LbLettreExcel1.begin(), e.LbLettreExcel1.end()),
+                                 QList<QLabel*>(e.LbCptExcel1.begin(), e.LbCptExcel1.end()), noms);
+        // The most rows a sheet holds, then a short table again.
+        e.Disposer(grille, 1048576);
+        verifier("1048576");
+        e.Disposer(grille, 20);
+        QCOMPARE(grille->geometry(), QRect(32, 80, 737, 385));
     }
 
     void etiquettesApresDefilement() {

@@ -340,6 +340,50 @@ private slots:
         }
     }
 
+    // The row numbers are drawn in the grid's font, never shrunk: beside a
+    // table of a million rows their labels widen to seven digits, the grid
+    // and its letters move right by as much (its right edge stays), the
+    // labels still face their rows; a short table gives the design back.
+    void numerosDeLignesLisibles() {
+        FenetreDeTest f;
+        TFormMain& w = f.fenetre();
+        GrilleSaisie& grille = f.grille2();
+        const QRect placeGrille = grille.geometry();
+        QCOMPARE(placeGrille, QRect(32, 240, 737, 134));
+        w.ModeleExcel2->DefinirTable(Table(3, 1048576));
+        grille.verticalScrollBar()->setValue(grille.verticalScrollBar()->maximum());
+        QApplication::processEvents();
+        const QFont police = grille.font();
+        const int septChiffres = QFontMetrics(police).horizontalAdvance("1048576");
+        QCOMPARE(w.LbCptExcel2[5]->text().size(), 7);
+        for (QLabel* numero : w.LbCptExcel2) {
+            QCOMPARE(numero->font().family(), police.family());
+            QCOMPARE(numero->font().pixelSize(), police.pixelSize());
+            QCOMPARE(numero->font().letterSpacing(), police.letterSpacing());
+            QVERIFY2(numero->width() >= septChiffres &&
+                         numero->width() >=
+                             QFontMetrics(numero->font()).horizontalAdvance(numero->text()),
+                     qPrintable(QString("label %1 is %2 wide, \"1048576\" needs %3")
+                                    .arg(numero->text())
+                                    .arg(numero->width())
+                                    .arg(septChiffres)));
+            QVERIFY(numero->geometry().right() <= grille.geometry().left());
+        }
+        QCOMPARE(grille.geometry().right(), placeGrille.right());
+        QVERIFY(grille.geometry().left() > placeGrille.left());
+        test::VerifierAlignement(
+            grille, QList<QLabel*>(w.LbLettreExcel2.begin(), w.LbLettreExcel2.end()),
+            QList<QLabel*>(w.LbCptExcel2.begin(), w.LbCptExcel2.end()), w.LettresColonnes.mid(1));
+        // Grid 1 kept its design places.
+        QCOMPARE(f.grille1().geometry(), QRect(32, 56, 737, 134));
+        QCOMPARE(w.LbCptExcel1[0]->geometry(), QRect(4, 62, 29, 13));
+
+        w.ModeleExcel2->DefinirTable(Table(3, 7));
+        QCOMPARE(grille.geometry(), placeGrille);
+        QCOMPARE(w.LbCptExcel2[0]->geometry(), QRect(4, 246, 29, 13));
+        QCOMPARE(w.LbLettreExcel2[0]->x(), 32);
+    }
+
     void ligneApresDefilement() {
         FenetreDeTest f;
         TFormMain& w = f.fenetre();

@@ -7,9 +7,11 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QScrollBar>
 #include <QTimer>
 #include <QtTest>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -77,6 +79,11 @@ void Importer(FenetreDeTest& f, const std::filesystem::path& fichier) {
 
 bool GrilleVide(const TableSource& grille) {
     return grille.columnCount() == 1 && grille.rowCount() == 1 && grille.cell(0, 0).empty();
+}
+
+// The 10 × 7 empty grid of a window that imported nothing yet.
+bool GrilleDeDepart(const TableSource& grille) {
+    return grille.columnCount() == 10 && grille.rowCount() == 7 && grille.cell(0, 0).empty();
 }
 
 }  // namespace
@@ -190,6 +197,50 @@ private slots:
         QCOMPARE(grille.rowCount(), 2);
         QCOMPARE(QString::fromStdString(std::string(grille.cell(0, 0))), QString("réf"));
         QCOMPARE(QString::fromStdString(std::string(grille.cell(1, 1))), QString("vis; inox"));
+    }
+
+    // While a sheet is read, a bar in place of the grid's title counts the
+    // rows: it rises through many values (the import hands it every step),
+    // ends at the sheet's row count, and gives the title back at the end.
+    void progressionDeLImport_data() {
+        QTest::addColumn<QByteArray>("langue");
+        QTest::addColumn<QString>("texte");
+        QTest::newRow("french") << QByteArray("francais") << QString("3000 lignes lues sur 3000");
+        QTest::newRow("english") << QByteArray("anglais") << QString("3000 of 3000 rows read");
+    }
+    void progressionDeLImport() {
+        QFETCH(QByteArray, langue);
+        QFETCH(QString, texte);
+        FenetreDeTest f(langue);
+        const auto fichier = f.dossier.chemin() / "long.csv";
+        {
+            std::ofstream sortie(fichier, std::ios::binary);
+            for (int r = 1; r <= 3000; ++r) {
+                sortie << "a" << r << ";b" << r << "\r\n";
+            }
+        }
+        QProgressBar* barre = f.fenetre().ProgressBarImport;
+        QList<int> positions;
+        bool montree = true;
+        QString dernierTexte;
+        connect(barre, &QProgressBar::valueChanged, &f.fenetre(), [&](int valeur) {
+            positions << valeur;
+            montree = montree && barre->isVisible() && !f.fenetre().LbTitre1->isVisible() &&
+                      f.fenetre().LbTitre2->isVisible();
+            dernierTexte = barre->text();
+        });
+        QVERIFY(barre->isHidden());
+        Importer(f, fichier);
+        QVERIFY(f.erreurs.isEmpty());
+        QCOMPARE(f.fenetre().SourceGrille1().rowCount(), 3000);
+        QVERIFY2(positions.size() >= 10, qPrintable(QString::number(positions.size())));
+        QVERIFY(std::is_sorted(positions.begin(), positions.end()));
+        QCOMPARE(positions.last(), 3000);
+        QCOMPARE(barre->maximum(), 3000);
+        QCOMPARE(dernierTexte, texte);
+        QVERIFY(montree);
+        QVERIFY(barre->isHidden());
+        QVERIFY(f.fenetre().LbTitre1->isVisible());
     }
 
     void classeurDeTroisFeuilles_data() {
@@ -332,20 +383,53 @@ private slots:
         QCOMPARE(dossierOuvert, QString::fromStdString(f.dossier.chemin().string()));
     }
 
+    // A file that cannot be read, or a workbook damaged part-way, is
+    // reported and leaves the table imported before it as it was: its
+    // cells, its selection, where its view stands.
+    void classeurIllisible_data() {
+        QTest::addColumn<int>("dommage");
+        QTest::newRow("not a workbook") << 0;
+        QTest::newRow("workbook cut in half") << 1;
+        QTest::newRow("xlsx cut in half") << 2;
+    }
     void classeurIllisible() {
+        QFETCH(int, dommage);
         FenetreDeTest f;
-        Importer(f, EcrireClasseur(f.dossier.chemin(), "une.xls", {7}));
-        const auto faux = f.dossier.chemin() / "faux.xls";
-        std::ofstream(faux, std::ios::binary)
-            << std::string("ceci n'est pas un classeur\0\x01", 28);
+        Importer(f, EcrireClasseur(f.dossier.chemin(), "une.xls", {40}, 12));
+        f.grille1().verticalScrollBar()->setValue(20);
+        f.fenetre().SelectionnerZone(&f.grille1(), 1, 2, 3, 30);
+        const auto faux = f.dossier.chemin() / (dommage == 2 ? "faux.xlsx" : "faux.xls");
+        if (dommage == 0) {
+            std::ofstream(faux, std::ios::binary)
+                << std::string("ceci n'est pas un classeur\0\x01", 28);
+        } else if (dommage == 1) {
+            // A sound workbook, then only its first half kept.
+            std::filesystem::copy_file(EcrireClasseur(f.dossier.chemin(), "entier.xls", {3000}, 5),
+                                       faux);
+            std::filesystem::resize_file(faux, std::filesystem::file_size(faux) / 2);
+        } else {
+            const std::string commande = "/usr/bin/python3 '" SOURCE_DIR
+                                         "/bench/make_xlsx_keyed_pair.py' '" +
+                                         faux.string() + "' 2000 5 master";
+            QCOMPARE(std::system(commande.c_str()), 0);
+            std::filesystem::resize_file(faux, std::filesystem::file_size(faux) / 2);
+        }
         Importer(f, faux);
         QCOMPARE(f.erreurs.size(), 1);
-        QVERIFY2(f.erreurs[0].contains("faux.xls"), qPrintable(f.erreurs[0]));
+        QVERIFY2(f.erreurs[0].contains(dommage == 2 ? "faux.xlsx" : "faux.xls"),
+                 qPrintable(f.erreurs[0]));
         // The cause in a sentence of the interface's language.
         QVERIFY2(f.erreurs[0].startsWith(QString::fromUtf8("Le fichier ")) &&
                      f.erreurs[0].contains(QString::fromUtf8("n'a pas pu être lu :")),
                  qPrintable(f.erreurs[0]));
-        QVERIFY(GrilleVide(f.fenetre().SourceGrille1()));
+        const TableSource& grille = f.fenetre().SourceGrille1();
+        QCOMPARE(grille.columnCount(), 12);
+        QCOMPARE(grille.rowCount(), 40);
+        QCOMPARE(grille.cell(0, 0), std::string_view("1:A1"));
+        QCOMPARE(grille.cell(11, 39), std::string_view("1:L40"));
+        QCOMPARE(grille.selection(), (Selection{1, 2, 3, 30}));
+        QCOMPARE(f.grille1().PremiereLigne(), 20);
+        QCOMPARE(f.fenetre().LbCptExcel1[0]->text(), QString("21"));
         for (ControleImage* bouton :
              {f.fenetre().ImageTableauExcel1, f.fenetre().ImageTableauExcel2,
               f.fenetre().ImageComparerExcel}) {
@@ -397,8 +481,8 @@ private slots:
     // The workbook is parsed on a worker thread while the window's events
     // run: they run before the first row is read, even for a sheet too short
     // for the 100-row steps, with the window locked as during the rows and
-    // the grid still empty; the outcome is the same as ever: the cells, or
-    // the unreadable file's one message and an empty grid.
+    // the grid still showing its table; the outcome is the same as ever: the
+    // cells, or the unreadable file's one message and the grid unchanged.
     void lectureEnArrierePlan_data() {
         QTest::addColumn<bool>("lisible");
         QTest::newRow("workbook") << true;
@@ -426,7 +510,7 @@ private slots:
                           !f.fenetre().ImageComparerExcel->isEnabled() &&
                           QApplication::overrideCursor() != nullptr &&
                           QApplication::overrideCursor()->shape() == Qt::WaitCursor &&
-                          GrilleVide(f.fenetre().SourceGrille1());
+                          GrilleDeDepart(f.fenetre().SourceGrille1());
         });
         sonde.start(0);
         Importer(f, fichier);
@@ -447,7 +531,7 @@ private slots:
                          f.erreurs[0].contains("faux.xls") &&
                          f.erreurs[0].contains(QString::fromUtf8("n'a pas pu être lu :")),
                      qPrintable(f.erreurs[0]));
-            QVERIFY(GrilleVide(f.fenetre().SourceGrille1()));
+            QVERIFY(GrilleDeDepart(f.fenetre().SourceGrille1()));
         }
     }
 
@@ -532,7 +616,7 @@ private slots:
         sonde.stop();
         QVERIFY(fermee);
         QVERIFY(!f.fenetre().ImportEnCours());
-        QVERIFY(GrilleVide(f.fenetre().SourceGrille1()));
+        QVERIFY(GrilleDeDepart(f.fenetre().SourceGrille1()));
         QVERIFY(f.erreurs.isEmpty());
         QVERIFY(QApplication::overrideCursor() == nullptr);
         std::set<std::filesystem::path> apres;

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "../workbook/XlsFixtures.h"
 #include "import/ImporterFeuilleExcel.h"
 #include "workbook/ErreurClasseur.h"
+#include "workbook/ExcelApplication.h"
 
 namespace velmora {
 namespace {
@@ -259,6 +262,46 @@ TEST(Import, AnUnreadableWorkbookIsAnErrorAndEmptiesTheGrid) {
     }
     EXPECT_FALSE(im.hasText());
     EXPECT_EQ(im.grille.rowCount(), 1);
+}
+
+// Reading a workbook from its file lets the memory of the rows read go as
+// the grid grows: the grid must come out as from a workbook kept whole (a
+// caller's, which it must leave readable), over rows far past the points
+// where memory is given back.
+TEST(Import, RowsGivenBackOnTheWayLeaveTheSameGrid) {
+    const std::filesystem::path dossier =
+        std::filesystem::temp_directory_path() /
+        ("velmora-import-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    std::filesystem::create_directories(dossier);
+    const std::string fichier = (dossier / "long.xlsx").string();
+    const std::string commande = "/usr/bin/python3 '" SOURCE_DIR "/bench/make_xlsx_bench.py' '" +
+                                 fichier + "' 13000 6 >/dev/null";
+    ASSERT_EQ(std::system(commande.c_str()), 0);
+    for (const bool fusionnees : {false, true}) {
+        OptionsImport options;
+        options.cellulesFusionnees = fusionnees;
+        Table depuisFichier;
+        ImporterFeuilleExcel(depuisFichier, fichier, options);
+        ExcelApplication app;
+        const Classeur& classeur = app.Workbooks().Open(fichier);
+        Table depuisClasseur;
+        ImporterFeuilleExcel(depuisClasseur, classeur, options);
+        ASSERT_EQ(depuisFichier.rowCount(), 13000);
+        ASSERT_EQ(depuisFichier.columnCount(), 6);
+        ASSERT_EQ(depuisClasseur.rowCount(), 13000);
+        for (int r = 0; r < 13000; ++r) {
+            for (int c = 0; c < 6; ++c) {
+                ASSERT_EQ(depuisFichier.cell(c, r), depuisClasseur.cell(c, r))
+                    << "cell " << c << "," << r;
+            }
+        }
+        // The caller's workbook is still whole.
+        Table encore;
+        ImporterFeuilleExcel(encore, classeur, options);
+        EXPECT_EQ(encore.cell(5, 12999), depuisClasseur.cell(5, 12999));
+        EXPECT_EQ(encore.cell(0, 0), depuisClasseur.cell(0, 0));
+    }
+    std::filesystem::remove_all(dossier);
 }
 
 }  // namespace

@@ -272,9 +272,12 @@ public:
 private:
     // The cells' room from the extent the worksheet announces ("A1:AZ65000"),
     // up to a bound: only a hint, read or not (the cells count, whatever it
-    // says), that spares the copies of a growing array.
+    // says), that spares the copies of a growing array. The bound covers a
+    // full 1,048,576-row sheet of 32 columns (512 MB of address space, whose
+    // untouched pages cost nothing): a copy of a growing array of such a
+    // sheet would hold it twice.
     void reserveFor(std::string_view ref) {
-        constexpr std::uint64_t kMostReserved = 1u << 23;
+        constexpr std::uint64_t kMostReserved = 1u << 25;
         const std::size_t colon = ref.find(':');
         const auto first = parseCellRef(ref.substr(0, colon));
         const auto last =
