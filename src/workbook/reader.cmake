@@ -9,6 +9,7 @@ if(NOT TARGET PkgConfig::LIBZIP)
 endif()
 
 velmora_core_library(velmora_workbook_reader
+    ${CMAKE_CURRENT_LIST_DIR}/CatalogueErreurs.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Valeur.cpp
     ${CMAKE_CURRENT_LIST_DIR}/NumberFormats.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SheetData.cpp
