@@ -1,6 +1,7 @@
 #include "workbook/CatalogueErreurs.h"
 
 #include <cerrno>
+#include <cstring>
 #include <stdexcept>
 
 namespace velmora {
@@ -262,6 +263,31 @@ constexpr Texte kTextes[] = {
      "contenir",
      "{0} rows x {1} columns is more than the {2} cells a comparison can hold"},
     {C::TableTropGrandeCsv, "tableau trop grand", "table too large"},
+
+    {C::CreationFichierImpossible, "impossible de créer un fichier dans {0} : {!2}",
+     "cannot create a file in {0}: {1}"},
+    {C::FichierLectureSeule, "le fichier est en lecture seule", "the file is read-only"},
+    {C::EcritureFichierTermine, "écriture impossible : le fichier est déjà terminé",
+     "cannot write: the file is already complete"},
+    {C::EcritureImpossible, "écriture impossible", "cannot write: {0}"},
+    {C::EcritureImpossibleSysteme, "écriture impossible : {!1}", "cannot write: {0}"},
+    {C::EcritureAbandonnee, "écriture impossible : le fichier a été abandonné",
+     "cannot write: the file was abandoned"},
+    {C::DroitsImpossibles, "impossible de fixer les droits de {0} : {!2}",
+     "cannot set the permissions of {0}: {1}"},
+    {C::RemplacementImpossible, "impossible de remplacer le fichier : {!1}",
+     "cannot replace the file: {0}"},
+    {C::OuvertureImpossible, "impossible d'ouvrir {0} : {!2}", "cannot open {0}: {1}"},
+    {C::ComposeImpossible, "impossible de commencer le fichier composé",
+     "cannot start the compound file"},
+    {C::FluxImpossible, "impossible de créer le flux {0}", "cannot create the stream {0}"},
+    {C::EcritureClose, "l'écriture du fichier est déjà close", "the writer is already closed"},
+    {C::TerminaisonImpossible, "impossible de terminer le fichier",
+     "cannot complete the file: {0}"},
+    {C::ClasseurSansFeuilleAEcrire, "un classeur doit avoir au moins une feuille",
+     "a workbook needs at least one sheet"},
+    {C::TextesTropNombreux, "plus de 4 milliards de cellules de texte",
+     "more than 4 billion text cells"},
 };
 
 const Texte& TexteDe(CodeErreur code) {
@@ -324,12 +350,18 @@ std::string Formuler(const Cause& cause, Langue langue) {
 const std::vector<CodeErreur>& TousLesCodesErreur() {
     static const std::vector<CodeErreur> codes = [] {
         std::vector<CodeErreur> v;
-        for (int i = 0; i <= static_cast<int>(CodeErreur::TableTropGrandeCsv); ++i) {
+        for (int i = 0; i <= static_cast<int>(CodeErreur::TextesTropNombreux); ++i) {
             v.push_back(static_cast<CodeErreur>(i));
         }
         return v;
     }();
     return codes;
+}
+
+Cause CauseSysteme(CodeErreur code, int erreur, std::vector<std::string> avant) {
+    avant.push_back(std::strerror(erreur));
+    avant.push_back(std::to_string(erreur));
+    return Cause(code, std::move(avant));
 }
 
 std::string RaisonSystemeFrancais(int code) {

@@ -115,6 +115,22 @@ enum class CodeErreur {
     FeuilleTropGrande,          // worksheet, rows, columns, bound
     TableTropGrande,            // rows, columns, bound
     TableTropGrandeCsv,
+    // Writing a file.
+    CreationFichierImpossible,  // folder, system reason, errno
+    FichierLectureSeule,
+    EcritureFichierTermine,
+    EcritureImpossible,         // the library's reason
+    EcritureImpossibleSysteme,  // system reason, errno
+    EcritureAbandonnee,
+    DroitsImpossibles,       // temporary file, system reason, errno
+    RemplacementImpossible,  // system reason, errno
+    OuvertureImpossible,     // temporary file, system reason, errno
+    ComposeImpossible,
+    FluxImpossible,  // stream
+    EcritureClose,
+    TerminaisonImpossible,  // the library's reason
+    ClasseurSansFeuilleAEcrire,
+    TextesTropNombreux,
 };
 
 // One cause: its code, its arguments and, for the codes that wrap another
@@ -141,6 +157,10 @@ std::string Formuler(const Cause& cause, Langue langue);
 // The codes in the order of their declaration, for the checks that go over
 // every one.
 const std::vector<CodeErreur>& TousLesCodesErreur();
+
+// A cause whose last arguments are the system's reason for errno `code`:
+// its English words (strerror), then its number.
+Cause CauseSysteme(CodeErreur code, int erreur, std::vector<std::string> avant = {});
 
 // The system's reason for errno `code` in French ("accès refusé"), or a
 // numbered reason when it is not one of the usual ones.

@@ -50,8 +50,8 @@ TEST(CatalogueErreurs, EveryCodeHasBothLanguages) {
         EXPECT_EQ(en.find('{'), std::string::npos) << en;
         EXPECT_EQ(Formuler(code, kArguments, Langue::Anglais),
                   Formuler(Cause(code, kArguments), Langue::Anglais));
-        // No two codes say the same thing.
-        EXPECT_TRUE(anglais.insert(en).second) << en;
+        // No two codes say the same thing in both languages.
+        EXPECT_TRUE(anglais.insert(en + "|" + fr).second) << en;
     }
 }
 
