@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 #include <stdexcept>
 
 namespace velmora {
@@ -289,6 +290,10 @@ constexpr Texte kTextes[] = {
     {C::TextesTropNombreux, "plus de 4 milliards de cellules de texte",
      "more than 4 billion text cells"},
 };
+
+// One row a code: a code added to the enumeration needs its texts here (and,
+// when it goes last, TousLesCodesErreur's bound below).
+static_assert(std::size(kTextes) == static_cast<std::size_t>(CodeErreur::TextesTropNombreux) + 1);
 
 const Texte& TexteDe(CodeErreur code) {
     for (const Texte& t : kTextes) {

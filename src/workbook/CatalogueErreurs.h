@@ -9,10 +9,10 @@ namespace velmora {
 // The two languages of the interface.
 enum class Langue { Francais, Anglais };
 
-// Every cause a reader can give for a workbook it refuses. The wording of
-// each, in both languages, is in CatalogueErreurs.cpp; the arguments a cause
-// carries are listed there beside its texts ({0}, {1}... in the order given;
-// {*} is the inner cause). The English wording is the one the command line
+// Every cause a reader gives for a workbook it refuses, and a writer for a
+// file it cannot write. The arguments a cause carries are listed beside its
+// code, in their order; its wording in both languages is in
+// CatalogueErreurs.cpp. The English wording is the one the command line
 // prints, byte for byte.
 enum class CodeErreur {
     // Opening the file.
