@@ -12,7 +12,7 @@ namespace {
 
 void touch(const velmora::WorkbookData& book) {
     for (const auto& ws : book.worksheets) {
-        if (!ws.data->problem.empty()) {
+        if (ws.data->problem) {
             continue;
         }
         for (std::uint32_t r = 0; r < 40; ++r) {

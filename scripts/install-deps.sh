@@ -13,7 +13,7 @@ export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq \
     build-essential cmake ninja-build pkg-config git \
-    qt6-base-dev libgl-dev \
+    qt6-base-dev qt6-translations-l10n libgl-dev \
     libjpeg62-turbo-dev \
     libgsf-1-dev \
     libsqlcipher-dev \

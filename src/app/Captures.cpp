@@ -4,7 +4,8 @@
 // with its final table over a price list, the main window after two
 // imports with the worksheet chooser and the display-option dialog, a
 // message box over the dimmed main window, the screen during the completion
-// notice of a comparison, and the grids scrolled to the end of their range).
+// notice of a comparison, the grids scrolled to the end of their range, and
+// the file dialog and message of a workbook that cannot be read).
 // Given the folder of the sample tables, it also takes the README's pictures
 // of a first comparison of those tables (names starting with "readme-").
 //
@@ -15,7 +16,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
 #include <QProgressBar>
 #include <QRadioButton>
@@ -156,6 +159,43 @@ void CapturerImport(TFormMain& principale, const QString& dossier, const QString
     Enregistrer(Composition(principale, option), dossier, "display-option" + suffixe);
     option.hide();
     (void)anglais;
+}
+
+// The import button on a damaged workbook: the file dialog, which Qt words
+// in the interface's language, then the message that names the file and the
+// cause.
+void CapturerLectureImpossible(TFormMain& principale, const QString& dossier,
+                               const QString& suffixe) {
+    const std::filesystem::path abime = DossierExecutable() / "Abime.xlsx";
+    std::ofstream(abime, std::ios::binary)
+        << std::string("PK\x03\x04\x14\0\0\0", 8) << std::string(300, 'z');
+    principale.ExecuterDialogue = [&](QDialog* dialogue) {
+        if (auto* question = qobject_cast<TFormMessageDialogInterne*>(dialogue)) {
+            question->ReponseOui = false;
+            question->accept();
+            return;
+        }
+        if (auto* fichiers = qobject_cast<QFileDialog*>(dialogue)) {
+            fichiers->setDirectory(QString::fromStdString(DossierExecutable().string()));
+            fichiers->show();
+            QApplication::processEvents();
+            Enregistrer(fichiers->grab(), dossier, "file-dialog" + suffixe);
+            fichiers->selectFile(QString::fromStdString(abime.string()));
+            fichiers->hide();
+            fichiers->setResult(QDialog::Accepted);
+        }
+    };
+    QString texte;
+    DefinirAfficheurErreur([&](const QString& t) { texte = t; });
+    principale.ImageTableauExcel1Click();
+    DefinirAfficheurErreur({});
+    principale.ExecuterDialogue = nullptr;
+    QMessageBox boite(QMessageBox::Critical, QApplication::applicationDisplayName(), texte,
+                      QMessageBox::Ok, &principale);
+    boite.show();
+    QApplication::processEvents();
+    Enregistrer(boite.grab(), dossier, "read-error" + suffixe);
+    boite.hide();
 }
 
 // The compare button on the two imported sheets, whole sheets with the
@@ -545,6 +585,7 @@ void Capturer(const QString& dossier, const QString& langue, const std::filesyst
         CapturerAlignement(programme, dossier, suffixe, anglais);
         principale.CbModeCompare->setCurrentIndex(0);
 
+        CapturerLectureImpossible(principale, dossier, suffixe);
         CapturerImport(principale, dossier, suffixe, anglais);
         CapturerComparaison(principale, dossier, suffixe);
         CapturerDefilement(principale, dossier, suffixe);

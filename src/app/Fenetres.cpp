@@ -5,6 +5,7 @@
 
 #include "app/Parametres.h"
 #include "modes/ErreurBase.h"
+#include "workbook/ErreurEcriture.h"
 
 namespace velmora {
 
@@ -27,14 +28,19 @@ void TerminerApplication() {
 }
 
 void SignalerErreur(const std::exception& erreur) {
-    // A mode store failure is told in the interface's language.
+    // A mode store failure and a file that cannot be written are told in
+    // the interface's language.
+    const bool anglais = LireParametre("Parametrage", "Langue", "0") == "anglais";
     const auto* base = dynamic_cast<const ErreurBase*>(&erreur);
-    const QString texte =
-        QString::fromStdString(
-            base != nullptr
-                ? MessageErreurBase(*base, LireParametre("Parametrage", "Langue", "0") == "anglais")
-                : std::string(erreur.what()))
-            .replace("\r\n", "\n");
+    const auto* ecriture = dynamic_cast<const ErreurEcriture*>(&erreur);
+    std::string message = erreur.what();
+    if (base != nullptr) {
+        message = MessageErreurBase(*base, anglais);
+    } else if (ecriture != nullptr) {
+        message = ecriture->fichier() + (anglais ? ": " : " : ") +
+                  Formuler(ecriture->cause(), anglais ? Langue::Anglais : Langue::Francais);
+    }
+    const QString texte = QString::fromStdString(message).replace("\r\n", "\n");
     if (Afficheur()) {
         Afficheur()(texte);
         return;

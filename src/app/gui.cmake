@@ -40,6 +40,7 @@ add_library(velmora_shell STATIC
     ${CMAKE_CURRENT_LIST_DIR}/TFormMessageDialogInterne.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TFormShowMessageInterne.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TFrmApropos.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TraductionsQt.cpp
     ${CMAKE_CURRENT_LIST_DIR}/VueCellulesEntieres.cpp
     ${VELMORA_IMAGES_CPP}
 )

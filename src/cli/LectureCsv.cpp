@@ -10,7 +10,7 @@ namespace velmora {
 Table TableDepuisCsv(CsvRecords records, const std::string& nom) {
     if (records.width > static_cast<std::size_t>(INT32_MAX) ||
         records.size() > static_cast<std::size_t>(INT32_MAX)) {
-        throw ErreurClasseur(nom, "table too large");
+        throw ErreurClasseur(nom, Cause(CodeErreur::TableTropGrandeCsv));
     }
     TableViews vues;
     vues.storage = std::move(records.storage);

@@ -139,7 +139,7 @@ Entree LireEntree(const std::string& chemin, int feuille, const std::string& nom
     }
     auto fichier = std::make_shared<const FichierEnMemoire>(chemin);
     if (fichier->size() == 0 && !NomDeTableTexte(chemin)) {
-        throw ErreurClasseur(chemin, "the file is empty");
+        throw ErreurClasseur(chemin, Cause(CodeErreur::FichierVide));
     }
     if (WorkbookReader::detect(fichier->data(), fichier->size(), chemin) == FormatClasseur::Csv) {
         CsvRecords records = CsvReader::cut(std::move(fichier), chemin, o.csv);
@@ -155,9 +155,9 @@ Entree LireEntree(const std::string& chemin, int feuille, const std::string& nom
         if (static_cast<long double>(records.size()) * static_cast<long double>(records.width) >
             static_cast<long double>(kCellulesGrilleMax)) {
             throw ErreurClasseur(
-                chemin, std::to_string(records.size()) + " rows x " +
-                            std::to_string(records.width) + " columns is more than the " +
-                            std::to_string(kCellulesGrilleMax) + " cells a comparison can hold");
+                chemin, Cause(CodeErreur::TableTropGrande,
+                              {std::to_string(records.size()), std::to_string(records.width),
+                               std::to_string(kCellulesGrilleMax)}));
         }
         entree.table = TableDepuisCsv(std::move(records), chemin);
         return entree;

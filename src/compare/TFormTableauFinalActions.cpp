@@ -21,6 +21,7 @@
 #include "compare/TFormTableauFinal.h"
 #include "report/EnregistrerSous.h"
 #include "report/classeur/ExporterTableauFinal.h"
+#include "workbook/ErreurEcriture.h"
 
 namespace velmora {
 
@@ -339,6 +340,13 @@ void TFormTableauFinal::ImageEnregistrerSousClick() {
             texte += "\r\n" + ConseilXlsx(langue);
         }
         message = QString::fromStdString(texte);
+    } catch (const ErreurEcriture& e) {
+        // The file, and the cause in the window's language.
+        message = TexteMessage(messages::EnregistrementEchoue, LangueCourante)
+                      .arg(QString::fromStdString(
+                          e.fichier() + (LangueCourante == "anglais" ? ": " : " : ") +
+                          Formuler(e.cause(), LangueCourante == "anglais" ? Langue::Anglais
+                                                                          : Langue::Francais)));
     } catch (const std::exception& e) {
         // The writers name the file in their errors.
         message = TexteMessage(messages::EnregistrementEchoue, LangueCourante)

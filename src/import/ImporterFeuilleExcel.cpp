@@ -156,9 +156,9 @@ void Lecture::mesurerFeuille(const std::string& nomFichier) {
     }
     if (static_cast<long long>(largeur) * lignes > kCellulesGrilleMax) {
         throw ErreurClasseur(
-            nomFichier, "worksheet \"" + feuille_.Name() + "\" spans " + std::to_string(lignes) +
-                            " rows x " + std::to_string(largeur) + " columns, more than the " +
-                            std::to_string(kCellulesGrilleMax) + " cells a comparison can hold");
+            nomFichier, Cause(CodeErreur::FeuilleTropGrande,
+                              {feuille_.Name(), std::to_string(lignes), std::to_string(largeur),
+                               std::to_string(kCellulesGrilleMax)}));
     }
     resultat_.largeurFeuille = largeur;
     derniereLigne_ = lignes;
@@ -217,7 +217,7 @@ bool Lecture::texteCellule(const SheetData::Cell& cellule, int c, int r, std::st
 void Lecture::lireLignes() {
     const int largeur = resultat_.largeurFeuille;
     const SheetData& donnees = feuille_.donnees();
-    if (!donnees.problem.empty()) {
+    if (donnees.problem) {
         feuille_.Cells(1, 1);  // throws the sheet's fault, as every cell would
     }
     // The rows are walked as stored, cell by cell in column order, instead
@@ -340,8 +340,7 @@ int NumeroFeuilleNommee(const Classeur& classeur, int offertes, const std::strin
     for (int n = 1; n <= offertes; ++n) {
         noms += (n == 1 ? "\"" : ", \"") + classeur.WorkSheets(n).Name() + "\"";
     }
-    throw ErreurClasseur(classeur.FullName(),
-                         "no worksheet is named \"" + nom + "\" (it has " + noms + ")");
+    throw ErreurClasseur(classeur.FullName(), Cause(CodeErreur::FeuilleNonNommee, {nom, noms}));
 }
 
 }  // namespace
@@ -395,16 +394,13 @@ ResultatImport Importer(Table& grille, const Classeur& classeur, const OptionsIm
         resultat.numFeuille = NumeroFeuilleNommee(classeur, offertes, options.nomFeuilleImposee);
     } else if (options.numFeuilleImposee > 0) {
         if (options.numFeuilleImposee > offertes) {
-            throw ErreurClasseur(nomFichier,
-                                 options.feuilleEntiere
-                                     ? "worksheet " + std::to_string(options.numFeuilleImposee) +
-                                           " does not exist (the workbook has " +
-                                           std::to_string(classeur.WorkSheetsCount()) + ")"
-                                     : "worksheet " + std::to_string(options.numFeuilleImposee) +
-                                           " cannot be imported: only the first " +
-                                           std::to_string(offertes) +
-                                           " worksheets can be (the workbook has " +
-                                           std::to_string(classeur.WorkSheetsCount()) + ")");
+            const std::string numero = std::to_string(options.numFeuilleImposee);
+            const std::string nombre = std::to_string(classeur.WorkSheetsCount());
+            throw ErreurClasseur(
+                nomFichier, options.feuilleEntiere
+                                ? Cause(CodeErreur::FeuilleImposeeInexistante, {numero, nombre})
+                                : Cause(CodeErreur::FeuilleImposeeHorsListe,
+                                        {numero, std::to_string(offertes), nombre}));
         }
         resultat.numFeuille = options.numFeuilleImposee;
     } else if (elements.size() > 1 && rappels.choisirFeuille) {

@@ -54,7 +54,6 @@ TFormChoixFeuilleExcel::TFormChoixFeuilleExcel() : QDialog(nullptr) {
     CbChoixFeuille->DefinirAvantDeroulement([](QComboBox* liste) { AjusterLargeurListe(liste); });
     CbChoixFeuille->installEventFilter(this);
 
-    // The same pictures in both languages.
     BoutonImage b = CreerBoutonSkin(this, "Annuler", QRect(20, 94, 107, 25), "ImageAnnuler",
                                     "ImageClicAnnuler");
     ImageAnnuler = b.image;
@@ -84,6 +83,11 @@ void TFormChoixFeuilleExcel::FormShow() {
     LbTitre->setText(anglais ? "EXCEL SHEET" : "FEUILLES EXCEL");
     LbChoixFeuilleExcel->setText(anglais ? "Choice of Excel sheet :"
                                          : "Choix de la feuille Excel :");
+    // The buttons' pictures carry words: "Cancel" / "Confirm" in English.
+    if (const TFormImagesLib* bibliotheque = FenetresProgramme().FormImagesLib) {
+        bibliotheque->CopierBouton("Annuler", anglais, ImageAnnuler, ImageClicAnnuler);
+        bibliotheque->CopierBouton("Valider", anglais, ImageValider, ImageClicValider);
+    }
     CbChoixFeuille->setFocus();
 }
 

@@ -21,6 +21,7 @@
 #include "app/TFormImagesLib.h"
 #include "app/TFrmApropos.h"
 #include "app/TFrmSplash.h"
+#include "app/TraductionsQt.h"
 #include "import/TFormMain.h"
 
 namespace velmora {
@@ -177,6 +178,7 @@ void TFormMain::BasculerLangue(const QString& langue) {
     LangueCourante = langue;
     const bool anglais = langue == "anglais";
     AppliquerTextes(anglais);
+    AppliquerLangueQt(anglais);
     if (const TFormImagesLib* bibliotheque = FenetresProgramme().FormImagesLib) {
         const QString suffixe = anglais ? "Anglais" : "";
         for (const char* nom : kImagesTraduites) {

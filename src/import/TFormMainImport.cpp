@@ -318,9 +318,11 @@ void TFormMain::ImporterFeuilleExcel(const QString& nomGrille, const QString& no
             // sheet is shown, even when the worker had read it all.
             interrompu = true;
         } catch (const ErreurClasseur& e) {
-            erreur =
-                TexteMessage(messages::LectureImpossible, LangueCourante)
-                    .arg(QString::fromStdString(e.fichier()), QString::fromStdString(e.probleme()));
+            erreur = TexteMessage(messages::LectureImpossible, LangueCourante)
+                         .arg(QString::fromStdString(e.fichier()),
+                              QString::fromStdString(Formuler(e.cause(), LangueCourante == "anglais"
+                                                                             ? Langue::Anglais
+                                                                             : Langue::Francais)));
         } catch (const std::bad_alloc&) {
             erreur =
                 TexteMessage(messages::LectureImpossible, LangueCourante)

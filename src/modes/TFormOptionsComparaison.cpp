@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <stdexcept>
 
 #include "app/BoutonImage.h"
@@ -74,6 +76,9 @@ TFormOptionsComparaison::TFormOptionsComparaison(const OptionsComparaison& optio
     EdTolerance->setGeometry(CbTolerance->x() + CbTolerance->width() + 8, 92, 90, 22);
     EdTolerance->setFont(PoliceSkin(11));
     Colorer(EdTolerance, QPalette::Base, kCouleurSaisie);
+    // Only a non-negative decimal can be typed, with either mark.
+    EdTolerance->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]*([.,][0-9]*)?")), EdTolerance));
     auto* aide = new QLabel(texte("(écart permis, ex. 0,01)", "(allowed gap, e.g. 0.01)"), Panel2);
     aide->setObjectName("LbAideTolerance");
     aide->setFont(PoliceSkin(10));
@@ -112,7 +117,12 @@ TFormOptionsComparaison::TFormOptionsComparaison(const OptionsComparaison& optio
     CbIgnorerCasse->setChecked(Options.IgnorerCasse);
     CbIgnorerBlancs->setChecked(Options.IgnorerBlancs);
     CbTolerance->setChecked(!Options.Tolerance.empty());
-    EdTolerance->setText(QString::fromStdString(Options.Tolerance));
+    // Stored with "."; shown with the mark of the interface's language.
+    QString tolerance = QString::fromStdString(Options.Tolerance);
+    if (!anglais) {
+        tolerance.replace('.', ',');
+    }
+    EdTolerance->setText(tolerance);
     EdTolerance->setEnabled(CbTolerance->isChecked());
     connect(CbTolerance, &QCheckBox::toggled, EdTolerance, &QWidget::setEnabled);
     // The edit box takes Escape for itself (its shortcut override): the

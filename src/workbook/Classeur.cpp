@@ -13,9 +13,9 @@ Classeur::Classeur(std::shared_ptr<const WorkbookData> data) : data_(std::move(d
 
 const Feuille& Classeur::WorkSheets(int n) const {
     if (n < 1 || n > WorkSheetsCount()) {
-        throw ErreurClasseur(data_->fileName, "there is no worksheet " + std::to_string(n) +
-                                                  " (the workbook has " +
-                                                  std::to_string(WorkSheetsCount()) + ")");
+        throw ErreurClasseur(data_->fileName,
+                             Cause(CodeErreur::FeuilleInexistante,
+                                   {std::to_string(n), std::to_string(WorkSheetsCount())}));
     }
     return feuilles_[static_cast<std::size_t>(n - 1)];
 }

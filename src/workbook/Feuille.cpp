@@ -41,8 +41,8 @@ Plage Feuille::Cells(int row, int column) const {
     if (row < 1 || column < 1) {
         throw std::invalid_argument("cell rows and columns count from 1");
     }
-    if (!sheet_->data->problem.empty()) {
-        throw ErreurClasseur(book_->fileName, sheet_->data->problem);
+    if (sheet_->data->problem) {
+        throw ErreurClasseur(book_->fileName, *sheet_->data->problem);
     }
     return Plage(*book_, *sheet_->data, static_cast<std::uint32_t>(row - 1),
                  static_cast<std::uint32_t>(column - 1));

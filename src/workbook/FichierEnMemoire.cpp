@@ -10,14 +10,18 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "workbook/ErreurClasseur.h"
 
 namespace velmora {
 namespace {
 
-std::string raison(int code) {
-    return std::string("(") + std::strerror(code) + ")";
+// The system's reason for errno `code`: its English words, then its number
+// for the French wording.
+std::vector<std::string> raison(int code) {
+    return {std::strerror(code), std::to_string(code)};
 }
 
 std::atomic<bool> projeter{false};
@@ -73,23 +77,23 @@ FichierEnMemoire::FichierEnMemoire(const std::string& path) {
     if (fd < 0) {
         const int code = errno;
         if (code == ENOENT) {
-            throw ErreurClasseur(path, "the file does not exist");
+            throw ErreurClasseur(path, Cause(CodeErreur::FichierInexistant));
         }
-        throw ErreurClasseur(path, "the file cannot be opened " + raison(code));
+        throw ErreurClasseur(path, Cause(CodeErreur::FichierNonOuvert, raison(code)));
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         const int code = errno;
         ::close(fd);
-        throw ErreurClasseur(path, "the file cannot be read " + raison(code));
+        throw ErreurClasseur(path, Cause(CodeErreur::FichierNonLu, raison(code)));
     }
     if (S_ISDIR(st.st_mode)) {
         ::close(fd);
-        throw ErreurClasseur(path, "this is a folder, not a workbook file");
+        throw ErreurClasseur(path, Cause(CodeErreur::DossierPasClasseur));
     }
     if (!S_ISREG(st.st_mode)) {
         ::close(fd);
-        throw ErreurClasseur(path, "this is not a regular file");
+        throw ErreurClasseur(path, Cause(CodeErreur::FichierNonOrdinaire));
     }
     size_ = static_cast<std::size_t>(st.st_size);
     if (size_ == 0) {
@@ -123,7 +127,7 @@ void FichierEnMemoire::lire(int fd, const std::string& path) {
     // Anonymous pages rather than the heap: they go back to the system whole.
     void* p = ::mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED) {
-        throw ErreurClasseur(path, "the file cannot be read " + raison(errno));
+        throw ErreurClasseur(path, Cause(CodeErreur::FichierNonLu, raison(errno)));
     }
     mapping_ = p;
     auto* out = static_cast<char*>(p);
@@ -137,8 +141,8 @@ void FichierEnMemoire::lire(int fd, const std::string& path) {
             const int code = errno;
             ::munmap(mapping_, size_);
             mapping_ = nullptr;
-            throw ErreurClasseur(path, n == 0 ? "the file changed while it was read"
-                                              : "the file cannot be read " + raison(code));
+            throw ErreurClasseur(path, n == 0 ? Cause(CodeErreur::FichierModifie)
+                                              : Cause(CodeErreur::FichierNonLu, raison(code)));
         }
         lu += static_cast<std::size_t>(n);
     }

@@ -12,6 +12,7 @@
 #include <system_error>
 #include <vector>
 
+#include "workbook/ErreurEcriture.h"
 #include "workbook/FichiersProvisoires.h"
 
 namespace velmora {
@@ -62,8 +63,8 @@ FichierVoisin CreerFichierVoisin(const std::filesystem::path& cible) {
     nom.push_back('\0');
     const int fd = ::mkostemp(nom.data(), O_CLOEXEC);
     if (fd < 0) {
-        throw std::runtime_error(cible.string() + ": cannot create a file in " + dossier.string() +
-                                 ": " + std::strerror(errno));
+        throw ErreurEcriture(
+            cible, CauseSysteme(CodeErreur::CreationFichierImpossible, errno, {dossier.string()}));
     }
     return FichierVoisin{nom.data(), fd};
 }
@@ -79,7 +80,7 @@ mode_t ModeDuRemplacant(const std::filesystem::path& cible) {
 }
 
 ErreurCibleProtegee::ErreurCibleProtegee(const std::filesystem::path& fichier)
-    : std::runtime_error(fichier.string() + ": the file is read-only") {}
+    : ErreurEcriture(fichier, Cause(CodeErreur::FichierLectureSeule)) {}
 
 RemplacementFichier::RemplacementFichier(std::filesystem::path cible, CibleProtegee protegee)
     : cible_(std::move(cible)) {
@@ -112,16 +113,16 @@ RemplacementFichier::~RemplacementFichier() {
     }
 }
 
-void RemplacementFichier::Echec(const std::string& quoi) const {
-    throw std::runtime_error(cible_.string() + ": " + quoi);
+void RemplacementFichier::Echec(Cause quoi) const {
+    throw ErreurEcriture(cible_, std::move(quoi));
 }
 
 void RemplacementFichier::Ecrire(std::string_view octets) {
     if (descripteur_ < 0) {
-        Echec("cannot write: the file is already complete");
+        Echec(Cause(CodeErreur::EcritureFichierTermine));
     }
     if (!Ajouter(octets)) {
-        Echec(std::string("cannot write: ") + std::strerror(errno));
+        Echec(CauseSysteme(CodeErreur::EcritureImpossibleSysteme, errno));
     }
 }
 
@@ -169,19 +170,18 @@ void RemplacementFichier::Terminer() {
         return;
     }
     if (descripteur_ < 0) {
-        Echec("cannot write: the file was abandoned");
+        Echec(Cause(CodeErreur::EcritureAbandonnee));
     }
     if (::fsync(descripteur_) != 0) {
-        Echec(std::string("cannot write: ") + std::strerror(errno));
+        Echec(CauseSysteme(CodeErreur::EcritureImpossibleSysteme, errno));
     }
     if (::fchmod(descripteur_, ModeDuRemplacant(cible_)) != 0) {
-        Echec("cannot set the permissions of " + provisoire_.string() + ": " +
-              std::strerror(errno));
+        Echec(CauseSysteme(CodeErreur::DroitsImpossibles, errno, {provisoire_.string()}));
     }
     const int fd = descripteur_;
     descripteur_ = -1;
     if (::close(fd) != 0) {
-        Echec(std::string("cannot write: ") + std::strerror(errno));
+        Echec(CauseSysteme(CodeErreur::EcritureImpossibleSysteme, errno));
     }
     termine_ = true;
 }
@@ -197,7 +197,7 @@ void RemplacementFichier::Remplacer() {
 
 void RemplacementFichier::Renommer() {
     if (::rename(provisoire_.c_str(), cible_.c_str()) != 0) {
-        Echec(std::string("cannot replace the file: ") + std::strerror(errno));
+        Echec(CauseSysteme(CodeErreur::RemplacementImpossible, errno));
     }
     RetirerFichierProvisoire(provisoire_.c_str());
     enPlace_ = true;

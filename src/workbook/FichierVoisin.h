@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "workbook/ErreurEcriture.h"
+
 namespace velmora {
 
 // Where a writer builds its file before it replaces the target: a new empty
@@ -37,7 +39,7 @@ mode_t ModeDuRemplacant(const std::filesystem::path& cible);
 //
 // Writing and putting in place are two steps, so that several outputs can be
 // prepared first and put in place together (LotDeRemplacements). Every
-// failure throws std::runtime_error "<target>: <what failed>: <why>".
+// failure throws ErreurEcriture, what() "<target>: <what failed>: <why>".
 class RemplacementFichier {
 public:
     enum class CibleProtegee {
@@ -93,7 +95,7 @@ public:
 private:
     friend class LotDeRemplacements;
     void Renommer();
-    [[noreturn]] void Echec(const std::string& quoi) const;
+    [[noreturn]] void Echec(Cause quoi) const;
 
     std::filesystem::path cible_;
     std::filesystem::path provisoire_;
@@ -107,7 +109,7 @@ private:
 
 // The target of a RemplacementFichier that refuses protected targets is
 // read-only: nothing was written.
-struct ErreurCibleProtegee : std::runtime_error {
+struct ErreurCibleProtegee : ErreurEcriture {
     explicit ErreurCibleProtegee(const std::filesystem::path& fichier);
 };
 

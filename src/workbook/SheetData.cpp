@@ -68,9 +68,12 @@ bool SheetData::addMergedArea(const MergedArea& area) {
     return true;
 }
 
+Cause SheetData::mergedAreaLimit() {
+    return Cause(CodeErreur::ZonesFusionneesMax, {std::to_string(kMaxMergedAreas)});
+}
+
 std::string SheetData::mergedAreaLimitText() {
-    return "more than " + std::to_string(kMaxMergedAreas) +
-           " merged areas in one worksheet, more than this reader keeps in memory";
+    return Formuler(mergedAreaLimit(), Langue::Anglais);
 }
 
 void SheetData::finish() {

@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "workbook/CatalogueErreurs.h"
 #include "workbook/NumberFormats.h"
 #include "workbook/Valeur.h"
 
@@ -78,7 +80,7 @@ public:
 
     // Set when the worksheet's records could not be read (the cells before
     // the fault are kept); the automation layer refuses such a sheet.
-    std::string problem;
+    std::optional<Cause> problem;
 
     // Building (the reader calls these, then finish()).
     void addText(std::uint32_t row, std::uint16_t column, std::uint32_t stringId);
@@ -86,9 +88,10 @@ public:
     void addBoolean(std::uint32_t row, std::uint16_t column, bool value);
     void addError(std::uint32_t row, std::uint16_t column, std::uint8_t code);
     // False, with the area left out, once the worksheet holds kMaxMergedAreas;
-    // the reader then refuses the file with mergedAreaLimitText().
+    // the reader then refuses the file with mergedAreaLimit().
     [[nodiscard]] bool addMergedArea(const MergedArea& area);
     static constexpr std::size_t kMaxMergedAreas = 1000000;
+    static Cause mergedAreaLimit();
     static std::string mergedAreaLimitText();
     // Room for this many cells, for a reader that knows the count up front;
     // a guess above the count costs only untouched address space.

@@ -38,8 +38,7 @@ FormatClasseur WorkbookReader::detect(const std::uint8_t* data, std::size_t size
         } catch (const ErreurClasseur& e) {
             // Say what such a file usually is, so that the user knows what
             // to look for.
-            throw ErreurClasseur(
-                label, e.probleme() + "; an .xlsx, .xlsm or .ods workbook in it cannot be read");
+            throw ErreurClasseur(label, Cause(CodeErreur::ZipSansClasseurLisible, {}, e.cause()));
         }
         const ZipArchive& zip = *opened;
         if (zip.contains("xl/workbook.xml")) {
@@ -52,7 +51,7 @@ FormatClasseur WorkbookReader::detect(const std::uint8_t* data, std::size_t size
         if (!xlsx::findWorkbookPart(zip).empty()) {
             return FormatClasseur::Xlsx;
         }
-        throw ErreurClasseur(label, "a ZIP archive that holds no workbook");
+        throw ErreurClasseur(label, Cause(CodeErreur::ZipSansClasseur));
     }
     return FormatClasseur::Csv;
 }

@@ -38,14 +38,12 @@ ZipArchive::ZipArchive(const std::uint8_t* data, std::size_t size, std::string l
     zip_error_init(&error);
     zip_source_t* source = zip_source_buffer_create(data, size, 0, &error);
     if (source == nullptr) {
-        throw ErreurClasseur(label_,
-                             "the ZIP archive cannot be read (" + libzipError(&error) + ")");
+        throw ErreurClasseur(label_, Cause(CodeErreur::ZipIllisible, {libzipError(&error)}));
     }
     zip_ = zip_open_from_source(source, ZIP_RDONLY, &error);
     if (zip_ == nullptr) {
         zip_source_free(source);
-        throw ErreurClasseur(label_,
-                             "a damaged or truncated ZIP archive (" + libzipError(&error) + ")");
+        throw ErreurClasseur(label_, Cause(CodeErreur::ZipEndommage, {libzipError(&error)}));
     }
     zip_error_fini(&error);
     const zip_int64_t count = zip_get_num_entries(zip_, 0);
@@ -57,8 +55,7 @@ ZipArchive::ZipArchive(const std::uint8_t* data, std::size_t size, std::string l
             const std::string member = name;
             zip_discard(zip_);
             zip_ = nullptr;
-            throw ErreurClasseur(
-                label_, "a damaged package: the ZIP archive holds the part " + member + " twice");
+            throw ErreurClasseur(label_, Cause(CodeErreur::ZipPartieEnDouble, {member}));
         }
     }
 }
@@ -91,16 +88,16 @@ ZipArchive::Member ZipArchive::locate(std::string_view name) const {
         index = zip_name_locate(zip_, member.c_str(), ZIP_FL_NOCASE);
     }
     if (index < 0) {
-        throw ErreurClasseur(label_, "the part " + member + " is missing");
+        throw ErreurClasseur(label_, Cause(CodeErreur::PartieManquante, {member}));
     }
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_stat_index(zip_, static_cast<zip_uint64_t>(index), 0, &st) != 0 ||
         (st.valid & ZIP_STAT_SIZE) == 0) {
-        throw ErreurClasseur(label_, "the part " + member + " cannot be read");
+        throw ErreurClasseur(label_, Cause(CodeErreur::PartieIllisible, {member}));
     }
     if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) != 0 && st.encryption_method != ZIP_EM_NONE) {
-        throw ErreurClasseur(label_, "the part " + member + " is encrypted");
+        throw ErreurClasseur(label_, Cause(CodeErreur::PartieChiffree, {member}));
     }
     const std::uint64_t compressed = (st.valid & ZIP_STAT_COMP_SIZE) != 0 ? st.comp_size : 0;
     // The directory's sizes are the writer's word: no member's data can be
@@ -108,12 +105,10 @@ ZipArchive::Member ZipArchive::locate(std::string_view name) const {
     if (compressed > archiveSize_ ||
         (st.comp_method == ZIP_CM_STORE && (st.valid & ZIP_STAT_COMP_METHOD) != 0 &&
          st.size > archiveSize_)) {
-        throw ErreurClasseur(label_,
-                             "the part " + member + " is damaged (its size exceeds the archive's)");
+        throw ErreurClasseur(label_, Cause(CodeErreur::PartiePlusGrandeQueArchive, {member}));
     }
     if (st.size > kMaxInflated || (st.size > 1024 && st.size / kMaxRatio > compressed)) {
-        throw ErreurClasseur(
-            label_, "the part " + member + " inflates to an implausible size (a ZIP bomb?)");
+        throw ErreurClasseur(label_, Cause(CodeErreur::PartieBombe, {member}));
     }
     Member m{};
     m.index = static_cast<std::uint64_t>(index);
@@ -138,34 +133,31 @@ std::vector<char> ZipArchive::read(std::string_view name) const {
         // zlib; the directory gives both sizes, so one call does it.
         zip_file_t* raw = zip_fopen_index(zip_, m.index, ZIP_FL_COMPRESSED);
         if (raw == nullptr) {
-            throw ErreurClasseur(
-                label_, "the part " + member + " cannot be opened (" + zip_strerror(zip_) + ")");
+            throw ErreurClasseur(label_,
+                                 Cause(CodeErreur::PartieNonOuverte, {member, zip_strerror(zip_)}));
         }
         std::vector<char> packed(static_cast<std::size_t>(m.compressedSize));
         const zip_int64_t got = zip_fread(raw, packed.data(), packed.size());
         zip_fclose(raw);
         if (got < 0 || static_cast<std::uint64_t>(got) != m.compressedSize) {
-            throw ErreurClasseur(label_, "the part " + member + " is truncated");
+            throw ErreurClasseur(label_, Cause(CodeErreur::PartieTronquee, {member}));
         }
         const Decompressor inflater;
         std::size_t actual = 0;
         const libdeflate_result result = libdeflate_deflate_decompress(
             inflater.d, packed.data(), packed.size(), bytes.data(), bytes.size(), &actual);
         if (result != LIBDEFLATE_SUCCESS || actual != bytes.size()) {
-            throw ErreurClasseur(label_, "the part " + member +
-                                             " is damaged (its compressed data does not inflate "
-                                             "to the size the archive gives)");
+            throw ErreurClasseur(label_, Cause(CodeErreur::PartieInflationFausse, {member}));
         }
         if (libdeflate_crc32(0, bytes.data(), bytes.size()) != m.crc) {
-            throw ErreurClasseur(label_,
-                                 "the part " + member + " is damaged (CRC error in the ZIP data)");
+            throw ErreurClasseur(label_, Cause(CodeErreur::PartieCrc, {member}));
         }
         return bytes;
     }
     zip_file_t* file = zip_fopen_index(zip_, m.index, 0);
     if (file == nullptr) {
-        throw ErreurClasseur(
-            label_, "the part " + member + " cannot be opened (" + zip_strerror(zip_) + ")");
+        throw ErreurClasseur(label_,
+                             Cause(CodeErreur::PartieNonOuverte, {member, zip_strerror(zip_)}));
     }
     const zip_int64_t got = zip_fread(file, bytes.data(), bytes.size());
     char extra = 0;
@@ -173,18 +165,18 @@ std::vector<char> ZipArchive::read(std::string_view name) const {
     const std::string problem = got < 0 ? zip_file_strerror(file) : "";
     zip_fclose(file);
     if (got < 0 || static_cast<std::uint64_t>(got) != m.size || longer) {
-        throw ErreurClasseur(label_, "the part " + member + " is damaged" +
-                                         (problem.empty() ? "" : " (" + problem + ")"));
+        throw ErreurClasseur(
+            label_, problem.empty() ? Cause(CodeErreur::PartieEndommagee, {member})
+                                    : Cause(CodeErreur::PartieEndommageeDetail, {member, problem}));
     }
     return bytes;
 }
 
 void ZipArchive::refusePast(const std::string& member, const Member& m, std::uint64_t limit) const {
     if (m.size > limit) {
-        throw ErreurClasseur(label_, "the part " + member + " inflates to " +
-                                         std::to_string(m.size) + " bytes, more than the " +
-                                         std::to_string(limit >> 20) +
-                                         " MB this reader inflates for such a part");
+        throw ErreurClasseur(label_,
+                             Cause(CodeErreur::PartieTropGrande,
+                                   {member, std::to_string(m.size), std::to_string(limit >> 20)}));
     }
 }
 
@@ -197,8 +189,8 @@ std::unique_ptr<ZipArchive::Stream> ZipArchive::openStream(std::string_view name
     const bool deflated = m.method == ZIP_CM_DEFLATE && m.compressedSize > 0;
     zip_file_t* file = zip_fopen_index(zip_, m.index, deflated ? ZIP_FL_COMPRESSED : 0);
     if (file == nullptr) {
-        throw ErreurClasseur(
-            label_, "the part " + member + " cannot be opened (" + zip_strerror(zip_) + ")");
+        throw ErreurClasseur(label_,
+                             Cause(CodeErreur::PartieNonOuverte, {member, zip_strerror(zip_)}));
     }
     std::unique_ptr<ZipInflater> inflater;
     if (deflated) {
@@ -233,8 +225,8 @@ std::size_t ZipArchive::Stream::next(char* out, std::size_t n) {
     auto* file = static_cast<zip_file_t*>(file_);
     const zip_int64_t got = zip_fread(file, out, n);
     if (got < 0) {
-        throw ErreurClasseur(label_, "the part " + member_ + " is damaged (" +
-                                         std::string(zip_file_strerror(file)) + ")");
+        throw ErreurClasseur(
+            label_, Cause(CodeErreur::PartieEndommageeDetail, {member_, zip_file_strerror(file)}));
     }
     return static_cast<std::size_t>(got);
 }
@@ -245,16 +237,14 @@ std::size_t ZipArchive::Stream::read(char* out, std::size_t n) {
         // read also checks the CRC).
         char extra = 0;
         if (next(&extra, 1) != 0) {
-            throw ErreurClasseur(
-                label_, "the part " + member_ + " is damaged (longer than the archive says)");
+            throw ErreurClasseur(label_, Cause(CodeErreur::PartiePlusLongue, {member_}));
         }
         return 0;
     }
     const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(n, left_));
     const std::size_t got = next(out, want);
     if (got == 0) {
-        throw ErreurClasseur(label_,
-                             "the part " + member_ + " is damaged (shorter than the archive says)");
+        throw ErreurClasseur(label_, Cause(CodeErreur::PartiePlusCourte, {member_}));
     }
     left_ -= got;
     return got;

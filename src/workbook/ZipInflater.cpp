@@ -32,8 +32,8 @@ ZipInflater::ZipInflater(zip_file* raw, std::uint64_t compressedSize, std::uint3
 
 ZipInflater::~ZipInflater() = default;
 
-void ZipInflater::damaged(const std::string& why) const {
-    throw ErreurClasseur(label_, "the part " + member_ + " is damaged (" + why + ")");
+void ZipInflater::damaged(CodeErreur code, const std::string& why) const {
+    throw ErreurClasseur(label_, Cause(code, {member_, why}));
 }
 
 bool ZipInflater::refill() {
@@ -43,7 +43,10 @@ bool ZipInflater::refill() {
     input_.resize(static_cast<std::size_t>(std::min<std::uint64_t>(packedLeft_, kInputChunk)));
     const zip_int64_t got = zip_fread(raw_, input_.data(), input_.size());
     if (got <= 0) {
-        damaged(got < 0 ? zip_file_strerror(raw_) : "its compressed data is cut short");
+        if (got < 0) {
+            damaged(CodeErreur::PartieEndommageeDetail, zip_file_strerror(raw_));
+        }
+        damaged(CodeErreur::PartieDonneesCoupees);
     }
     packedLeft_ -= static_cast<std::uint64_t>(got);
     state_->next_in = input_.data();
@@ -70,16 +73,15 @@ std::size_t ZipInflater::read(char* out, std::size_t n) {
         const std::uint32_t inBefore = s.avail_in;
         const std::uint32_t outBefore = s.avail_out;
         if (isal_inflate(&s) != ISAL_DECOMP_OK) {
-            damaged("invalid compressed data");
+            damaged(CodeErreur::PartieDonneesInvalides);
         }
         if (s.block_state == ISAL_BLOCK_FINISH || s.avail_out == 0) {
             break;
         }
         if (s.avail_in == inBefore && s.avail_out == outBefore) {
             // No byte in and none out: the data stops before its last block.
-            damaged(packedLeft_ == 0 && s.avail_in == 0
-                        ? "its compressed data ends before its last block"
-                        : "invalid compressed data");
+            damaged(packedLeft_ == 0 && s.avail_in == 0 ? CodeErreur::PartieDernierBloc
+                                                        : CodeErreur::PartieDonneesInvalides);
         }
     }
     const std::size_t produced = room - s.avail_out;
@@ -94,7 +96,7 @@ std::size_t ZipInflater::read(char* out, std::size_t n) {
 void ZipInflater::finish() {
     finished_ = true;
     if (crc_ != expectedCrc_) {
-        damaged("CRC error in the ZIP data");
+        damaged(CodeErreur::PartieCrc);
     }
 }
 

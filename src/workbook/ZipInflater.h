@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "workbook/CatalogueErreurs.h"
+
 struct zip_file;
 struct inflate_state;
 
@@ -33,7 +35,7 @@ public:
     std::size_t read(char* out, std::size_t n);
 
 private:
-    [[noreturn]] void damaged(const std::string& why) const;
+    [[noreturn]] void damaged(CodeErreur code, const std::string& why = {}) const;
     bool refill();
     void finish();
 

@@ -8,6 +8,9 @@ if(NOT TARGET PkgConfig::LIBZIP)
     pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 endif()
 
+# The French and English wording of the readers' and writers' causes.
+velmora_core_library(velmora_catalogue_erreurs ${CMAKE_CURRENT_LIST_DIR}/CatalogueErreurs.cpp)
+
 velmora_core_library(velmora_workbook_reader
     ${CMAKE_CURRENT_LIST_DIR}/Valeur.cpp
     ${CMAKE_CURRENT_LIST_DIR}/NumberFormats.cpp
@@ -30,6 +33,7 @@ endif()
 if(NOT TARGET PkgConfig::LIBISAL)
     pkg_check_modules(LIBISAL REQUIRED IMPORTED_TARGET libisal)
 endif()
+target_link_libraries(velmora_workbook_reader PUBLIC velmora_catalogue_erreurs)
 target_link_libraries(velmora_workbook_reader PRIVATE PkgConfig::GSF PkgConfig::LIBZIP
     PkgConfig::LIBDEFLATE PkgConfig::LIBISAL)
 

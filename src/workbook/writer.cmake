@@ -12,6 +12,7 @@ velmora_core_library(velmora_fichiers
 )
 
 velmora_core_library(velmora_workbook_writer)
+target_link_libraries(velmora_fichiers PUBLIC velmora_catalogue_erreurs)
 target_link_libraries(velmora_workbook_writer PUBLIC velmora_fichiers)
 include(${CMAKE_CURRENT_LIST_DIR}/xls/writer.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/xlsx/writer.cmake)

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QScrollBar>
@@ -18,7 +19,9 @@
 #include <set>
 
 #include "FenetreDeTest.h"
+#include "workbook/xls/BiffWriter.h"
 #include "workbook/xls/ClasseurEcriture.h"
+#include "workbook/xls/Ole2Writer.h"
 
 using namespace velmora;
 using test::FenetreDeTest;
@@ -75,6 +78,20 @@ void Importer(FenetreDeTest& f, const std::filesystem::path& fichier) {
     RepondreQuestion(f, false);
     ChoisirFichier(f, fichier);
     f.fenetre().ImageTableauExcel1Click();
+}
+
+// The same picture, pixel for pixel.
+bool MemeImage(const QPixmap& a, const QPixmap& b) {
+    return !a.isNull() && a.toImage() == b.toImage();
+}
+
+// The texts of a dialog's labels, joined, without their shortcut marks.
+QString TextesEtiquettes(const QWidget* dialogue) {
+    QStringList textes;
+    for (const QLabel* etiquette : dialogue->findChildren<QLabel*>()) {
+        textes << etiquette->text();
+    }
+    return textes.join('|').remove('&');
 }
 
 bool GrilleVide(const TableSource& grille) {
@@ -247,17 +264,21 @@ private slots:
         QTest::addColumn<QByteArray>("langue");
         QTest::addColumn<QStringList>("elements");
         QTest::addColumn<QStringList>("textes");
+        QTest::addColumn<QString>("suffixe");
         QTest::newRow("french") << QByteArray("francais")
                                 << QStringList{"Feuille 1", "Feuille 2", "Feuille 3"}
-                                << QStringList{"FEUILLES EXCEL", "Choix de la feuille Excel :"};
+                                << QStringList{"FEUILLES EXCEL", "Choix de la feuille Excel :"}
+                                << QString();
         QTest::newRow("english") << QByteArray("anglais")
                                  << QStringList{"Sheet 1", "Sheet 2", "Sheet 3"}
-                                 << QStringList{"EXCEL SHEET", "Choice of Excel sheet :"};
+                                 << QStringList{"EXCEL SHEET", "Choice of Excel sheet :"}
+                                 << QString("Anglais");
     }
     void classeurDeTroisFeuilles() {
         QFETCH(QByteArray, langue);
         QFETCH(QStringList, elements);
         QFETCH(QStringList, textes);
+        QFETCH(QString, suffixe);
         FenetreDeTest f(langue);
         const auto fichier = EcrireClasseur(f.dossier.chemin(), "trois.xls", {4, 5, 6});
         QStringList vus;
@@ -274,6 +295,14 @@ private slots:
             f.choix.FormShow();
             QCOMPARE((QStringList{f.choix.LbTitre->text(), f.choix.LbChoixFeuilleExcel->text()}),
                      textes);
+            // The buttons' words too: "Cancel" / "Confirm" in English.
+            for (const auto& [bouton, nom] :
+                 {std::pair{f.choix.ImageAnnuler, "ImageAnnuler"},
+                  std::pair{f.choix.ImageClicAnnuler, "ImageClicAnnuler"},
+                  std::pair{f.choix.ImageValider, "ImageValider"},
+                  std::pair{f.choix.ImageClicValider, "ImageClicValider"}}) {
+                QVERIFY2(MemeImage(bouton->pixmap(), f.bibliotheque.Image(nom + suffixe)), nom);
+            }
             f.choix.CbChoixFeuille->setCurrentIndex(1);
             f.choix.ImageValiderClick();
         });
@@ -440,6 +469,89 @@ private slots:
         // Still usable: the next import works.
         Importer(f, EcrireClasseur(f.dossier.chemin(), "autre.xls", {3}));
         QCOMPARE(f.fenetre().SourceGrille1().rowCount(), 3);
+    }
+
+    // The cause of a refusal is worded in the interface's language, the
+    // whole sentence in one language.
+    void causeDansLaLangue_data() {
+        QTest::addColumn<QByteArray>("langue");
+        QTest::addColumn<QString>("nom");
+        QTest::addColumn<QString>("cause");
+        const QString largeFr = QString::fromUtf8(
+            "ligne 1 : plus de 16 384 champs (la feuille la plus large que contient un tableur)");
+        const QString largeEn =
+            "line 1: more than 16,384 fields (the widest sheet a spreadsheet holds)";
+        QTest::newRow("too wide, French") << QByteArray("francais") << "large.csv" << largeFr;
+        QTest::newRow("too wide, English") << QByteArray("anglais") << "large.csv" << largeEn;
+        QTest::newRow("damaged xlsx, French")
+            << QByteArray("francais") << "abime.xlsx"
+            << QString::fromUtf8(
+                   "une archive ZIP endommagée ou tronquée ; aucun classeur .xlsx, "
+                   ".xlsm ou .ods ne peut y être lu");
+        QTest::newRow("encrypted, French")
+            << QByteArray("francais") << "chiffre.xlsx"
+            << QString::fromUtf8("un fichier OOXML chiffré par un mot de passe");
+        QTest::newRow("encrypted, English") << QByteArray("anglais") << "chiffre.xlsx"
+                                            << "an OOXML file encrypted with a password";
+    }
+    void causeDansLaLangue() {
+        QFETCH(QByteArray, langue);
+        QFETCH(QString, nom);
+        QFETCH(QString, cause);
+        FenetreDeTest f(langue);
+        const auto chemin = f.dossier.chemin() / nom.toStdString();
+        if (nom == "large.csv") {
+            std::ofstream sortie(chemin, std::ios::binary);
+            for (int i = 0; i <= 16384; ++i) {
+                sortie << "x;";
+            }
+            sortie << "\n";
+        } else if (nom == "abime.xlsx") {
+            std::ofstream(chemin, std::ios::binary)
+                << std::string("PK\x03\x04\x14\0\0\0", 8) << std::string(300, 'z');
+        } else {
+            // A password-protected .xlsx: an OLE2 file around the package.
+            Ole2Writer ecriture(chemin, "EncryptedPackage");
+            const std::uint8_t octets[64] = {};
+            ecriture.stream().write(octets, sizeof octets);
+            ecriture.commit();
+        }
+        Importer(f, chemin);
+        QCOMPARE(f.erreurs.size(), 1);
+        const QString fichier = QString::fromStdString(chemin.string());
+        QCOMPARE(f.erreurs[0], langue == "anglais"
+                                   ? "The file " + fichier + " could not be read:\n" + cause
+                                   : "Le fichier " + fichier + " n'a pas pu être lu :\n" + cause);
+    }
+
+    // Qt's own dialogs and texts follow the flags: the file dialog reads
+    // "Nom de fichier" in French, "File name" in English.
+    void dialoguesDeQtDansLaLangue() {
+        FenetreDeTest f("francais");
+        const auto traduction = [] {
+            return QCoreApplication::translate("QFileDialog", "File &name:");
+        };
+        QVERIFY2(traduction().contains("Nom de fichier"), qPrintable(traduction()));
+        QString etiquettes;
+        const auto lireDialogue = [&] {
+            RepondreQuestion(f, false);
+            f.reponses.push_back([&](QDialog* d) {
+                etiquettes = TextesEtiquettes(d);
+                d->setResult(QDialog::Rejected);
+            });
+            f.fenetre().ImageTableauExcel1Click();
+        };
+        lireDialogue();
+        QVERIFY2(etiquettes.contains("Nom de fichier"), qPrintable(etiquettes));
+        f.fenetre().LogoAnglaisClick();
+        QCOMPARE(traduction(), QString("File &name:"));
+        lireDialogue();
+        QVERIFY2(etiquettes.contains("File name") && !etiquettes.contains("Nom de fichier"),
+                 qPrintable(etiquettes));
+        f.fenetre().LogoFrancaisClick();
+        QVERIFY2(traduction().contains("Nom de fichier"), qPrintable(traduction()));
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"),
+                 QString::fromUtf8("Voir dans :"));
     }
 
     // While pending events run mid-import: the three buttons are disabled,

@@ -108,24 +108,28 @@ private slots:
         QTest::addColumn<QString>("titre");
         QTest::addColumn<QString>("casse");
         QTest::addColumn<QStringList>("description");
+        QTest::addColumn<QString>("toleranceAffichee");
         QTest::newRow("francais") << QByteArray("francais") << "OPTIONS DE COMPARAISON"
                                   << "Ignorer les majuscules et minuscules"
                                   << QStringList{"Options de comparaison :",
                                                  "Colonnes associées par leur en-tête (1re ligne)",
                                                  "Majuscules et minuscules ignorées",
-                                                 "Tolérance sur les nombres : 0,05"};
+                                                 "Tolérance sur les nombres : 0,05"}
+                                  << "0,05";
         QTest::newRow("anglais") << QByteArray("anglais") << "COMPARISON OPTIONS"
                                  << "Ignore letter case"
                                  << QStringList{"Comparison options :",
                                                 "Columns matched by header (first row)",
                                                 "Letter case ignored",
-                                                "Tolerance on numbers : 0.05"};
+                                                "Tolerance on numbers : 0.05"}
+                                 << "0.05";
     }
     void optionsEditeesEnregistreesEtDecrites() {
         QFETCH(QByteArray, langue);
         QFETCH(QString, titre);
         QFETCH(QString, casse);
         QFETCH(QStringList, description);
+        QFETCH(QString, toleranceAffichee);
         Demarrer(langue);
         OuvrirOptionsSur(1);
         QList<int> voiles;
@@ -182,7 +186,8 @@ private slots:
         });
         Options().ImagePlusOptionsClick();
         QVERIFY(coche);
-        QCOMPARE(tolerance, QString("0.05"));
+        // Stored with ".", shown with the mark of the language.
+        QCOMPARE(tolerance, toleranceAffichee);
         QVERIFY(Options().isVisible());  // Escape closed only the small dialog
     }
 
@@ -248,6 +253,49 @@ private slots:
         QVERIFY(resteApresRelache);
         QVERIFY(!FenetresProgramme().FormShowMessageInterne->isVisible());
         QVERIFY(dialogue.isVisible());
+    }
+
+    // What can be typed in the tolerance box: a non-negative decimal with
+    // either mark, nothing else.
+    void toleranceSaisie_data() {
+        QTest::addColumn<QString>("frappe");
+        QTest::addColumn<QString>("texte");
+        QTest::newRow("comma") << "0,01"
+                               << "0,01";
+        QTest::newRow("point") << "0.01"
+                               << "0.01";
+        QTest::newRow("letters") << "XFE"
+                                 << "";
+        QTest::newRow("letters among digits") << "1X,F5E"
+                                              << "1,5";
+        QTest::newRow("minus sign") << "-2"
+                                    << "2";
+        QTest::newRow("exponent") << "1e3"
+                                  << "13";
+        QTest::newRow("second mark") << "1,2.3"
+                                     << "1,23";
+        QTest::newRow("blank") << " 7"
+                               << "7";
+    }
+    void toleranceSaisie() {
+        QFETCH(QString, frappe);
+        QFETCH(QString, texte);
+        Demarrer("francais");
+        OptionsComparaison depart;
+        depart.Tolerance = "0.5";
+        TFormOptionsComparaison dialogue(depart, false);
+        dialogue.setModal(false);
+        dialogue.show();
+        QCOMPARE(dialogue.EdTolerance->text(), QString("0,5"));
+        dialogue.EdTolerance->clear();
+        QTest::keyClicks(dialogue.EdTolerance, frappe);
+        QCOMPARE(dialogue.EdTolerance->text(), texte);
+        if (!texte.isEmpty()) {
+            dialogue.ImageValiderClick();
+            QCOMPARE(dialogue.result(), int(QDialog::Accepted));
+            QCOMPARE(QString::fromStdString(dialogue.Options.Tolerance),
+                     QString(texte).replace(',', '.'));
+        }
     }
 
     void resumeEtClesEnDouble_data() {

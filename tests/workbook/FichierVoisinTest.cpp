@@ -95,6 +95,49 @@ TEST(RemplacementFichier, CibleEnLectureSeule) {
     EXPECT_EQ(Mode(cible), 0444u);
 }
 
+// A write that fails says which file and why in both languages; the
+// English sentence is the one the command line always printed.
+TEST(RemplacementFichier, EchecsDansLesDeuxLangues) {
+    DossierTemporaire dossier;
+    const fs::path absent = dossier / "absent";
+    const fs::path lectureSeule = dossier / "garde.ini";
+    Ecrire(lectureSeule, "garde");
+    ::chmod(lectureSeule.c_str(), 0444);
+    struct Cas {
+        std::function<void()> ecrire;
+        std::string anglais;
+        std::string francais;
+    };
+    const Cas cas[] = {
+        {[&] { RemplacementFichier f(absent / "sortie.xls"); },
+         (absent / "sortie.xls").string() + ": cannot create a file in " + absent.string() +
+             ": No such file or directory",
+         "impossible de créer un fichier dans " + absent.string() +
+             " : fichier ou dossier introuvable"},
+        {[&] { RemplacementFichier f(lectureSeule, RemplacementFichier::CibleProtegee::Refusee); },
+         lectureSeule.string() + ": the file is read-only", "le fichier est en lecture seule"},
+        {[&] { ClasseurEcriture().save(dossier / "vide.xls"); },
+         (dossier / "vide.xls").string() + ": a workbook needs at least one sheet",
+         "un classeur doit avoir au moins une feuille"},
+        {[&] {
+             RemplacementFichier f(dossier / "abandon.txt");
+             f.Abandonner();
+             f.Ecrire("x");
+         },
+         (dossier / "abandon.txt").string() + ": cannot write: the file is already complete",
+         "écriture impossible : le fichier est déjà terminé"},
+    };
+    for (const Cas& c : cas) {
+        try {
+            c.ecrire();
+            ADD_FAILURE() << "written: " << c.anglais;
+        } catch (const ErreurEcriture& e) {
+            EXPECT_EQ(std::string(e.what()), c.anglais);
+            EXPECT_EQ(Formuler(e.cause(), Langue::Francais), c.francais);
+        }
+    }
+}
+
 // Several outputs go in place together; when one cannot, none changes.
 TEST(LotDeRemplacements, TousOuAucun) {
     DossierTemporaire dossier;

@@ -55,8 +55,8 @@ std::string readAs(const std::string& xml, std::size_t step) {
         out << "date1904 " << book.date1904 << " strings " << book.strings.size() << "\n";
         for (const WorkbookData::Worksheet& ws : book.worksheets) {
             const SheetData& d = *ws.data;
-            out << "table \"" << ws.name << "\" hidden " << ws.hidden << " problem \"" << d.problem
-                << "\"\n";
+            out << "table \"" << ws.name << "\" hidden " << ws.hidden << " problem \""
+                << (d.problem ? Formuler(*d.problem, Langue::Anglais) : "") << "\"\n";
             for (std::uint32_t r = 0; r < d.rowCount(); ++r) {
                 for (const SheetData::Cell& c : d.rowCells(r)) {
                     out << r << ":" << c.column << " " << static_cast<int>(c.kind) << " "

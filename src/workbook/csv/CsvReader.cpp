@@ -101,8 +101,8 @@ private:
         }
     }
 
-    [[noreturn]] void fail(std::size_t line, const std::string& problem) const {
-        throw ErreurClasseur(label_, "line " + std::to_string(line) + ": " + problem);
+    [[noreturn]] void fail(std::size_t line, CodeErreur code) const {
+        throw ErreurClasseur(label_, Cause(code, {std::to_string(line)}));
     }
 
     // The first separator or line-break byte at or after pos (n_ if none),
@@ -192,7 +192,7 @@ private:
             endBytes_ = 4;
         }
         if (relative > std::numeric_limits<std::uint32_t>::max()) {
-            fail(line_, "a record longer than 4 GiB");
+            fail(line_, CodeErreur::CsvEnregistrementTropLong);
         }
         out_.fieldEnd32.push_back(static_cast<std::uint32_t>(relative));
     }
@@ -314,8 +314,7 @@ private:
                 pushEnd(p - start);
                 if (c == sep) {
                     if (fieldsSoFar() - firstField >= kWorkbookColumns) {
-                        fail(line_,
-                             "more than 16,384 fields (the widest sheet a spreadsheet holds)");
+                        fail(line_, CodeErreur::CsvTropDeChamps);
                     }
                     fieldStart = p + 1;
                     if (fieldStart >= n) {
@@ -357,7 +356,7 @@ private:
                 // The widest sheet a spreadsheet holds; a wider record is
                 // refused before its fields fill memory.
                 if (fieldsSoFar() - firstField >= kWorkbookColumns) {
-                    fail(line_, "more than 16,384 fields (the widest sheet a spreadsheet holds)");
+                    fail(line_, CodeErreur::CsvTropDeChamps);
                 }
                 ++pos;
                 if (pos >= n_) {
@@ -391,7 +390,7 @@ private:
         for (;;) {
             const void* found = q < n_ ? std::memchr(t_ + q, '"', n_ - q) : nullptr;
             if (found == nullptr) {
-                fail(firstLine, "quoted field is not closed");
+                fail(firstLine, CodeErreur::CsvGuillemetOuvert);
             }
             q = static_cast<std::size_t>(static_cast<const char*>(found) - t_);
             if (q + 1 < n_ && t_[q + 1] == '"') {
@@ -404,7 +403,7 @@ private:
         line_ += static_cast<std::size_t>(std::count(t_ + opening + 1, t_ + q, '\n'));
         pos = q + 1;
         if (pos < n_ && t_[pos] != sep_ && t_[pos] != '\n' && t_[pos] != '\r') {
-            fail(line_, "unexpected character after a closing quote");
+            fail(line_, CodeErreur::CsvApresGuillemet);
         }
         return pos;
     }
@@ -513,11 +512,11 @@ std::shared_ptr<const WorkbookData> CsvReader::readMemory(const std::uint8_t* da
                                                           const std::string& label,
                                                           const OptionsCsv& options) {
     if (size == 0) {
-        throw ErreurClasseur(label, "the file is empty");
+        throw ErreurClasseur(label, Cause(CodeErreur::FichierVide));
     }
     const CsvRecords records = cut(data, size, label, options);
     if (records.size() > std::numeric_limits<std::uint32_t>::max()) {
-        throw ErreurClasseur(label, "more rows than a worksheet can hold");
+        throw ErreurClasseur(label, Cause(CodeErreur::CsvTropDeLignes));
     }
     auto book = std::make_shared<WorkbookData>();
     book->fileName = label;

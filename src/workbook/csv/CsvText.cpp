@@ -152,30 +152,28 @@ void refuseKnownBinary(const std::uint8_t* data, std::size_t size, const std::st
     struct Signature {
         std::string_view magic;
         const char* what;
+        const char* quoi;
     };
     static constexpr Signature kSignatures[] = {
-        {"%PDF-", "a PDF document"},
-        {"\x1F\x8B", "a gzip-compressed file"},
-        {"\x89PNG\r\n\x1A\n", "a PNG image"},
-        {"\xFF\xD8\xFF", "a JPEG image"},
-        {"GIF8", "a GIF image"},
-        {"7z\xBC\xAF\x27\x1C", "a 7-Zip archive"},
-        {"Rar!\x1A\x07", "a RAR archive"},
+        {"%PDF-", "a PDF document", "un document PDF"},
+        {"\x1F\x8B", "a gzip-compressed file", "un fichier compressé par gzip"},
+        {"\x89PNG\r\n\x1A\n", "a PNG image", "une image PNG"},
+        {"\xFF\xD8\xFF", "a JPEG image", "une image JPEG"},
+        {"GIF8", "a GIF image", "une image GIF"},
+        {"7z\xBC\xAF\x27\x1C", "a 7-Zip archive", "une archive 7-Zip"},
+        {"Rar!\x1A\x07", "a RAR archive", "une archive RAR"},
         {"\x7F"
          "ELF",
-         "a program (ELF executable)"},
-        {"{\\rtf", "an RTF document"},
+         "a program (ELF executable)", "un programme (exécutable ELF)"},
+        {"{\\rtf", "an RTF document", "un document RTF"},
     };
     // The BOF record of a lone worksheet stream of Excel 2.x to 4.0.
     if (size >= 4 && data[0] == 0x09 && data[1] <= 0x04 && data[1] % 2 == 0 && data[3] == 0) {
-        throw ErreurClasseur(label,
-                             "an Excel 2.x to 4.0 workbook (unsupported BIFF version); only "
-                             "Excel 5.0 to 2003 (.xls), .xlsx, .xlsm, .ods and CSV can be read");
+        throw ErreurClasseur(label, Cause(CodeErreur::ClasseurBiffAncienTexte));
     }
     for (const Signature& s : kSignatures) {
         if (startsWith(data, size, s.magic)) {
-            throw ErreurClasseur(label,
-                                 std::string("not a workbook or a text table: it is ") + s.what);
+            throw ErreurClasseur(label, Cause(CodeErreur::PasClasseurNiTexte, {s.what, s.quoi}));
         }
     }
 }
@@ -199,16 +197,12 @@ void refuseMarkup(std::string_view text, const std::string& label) {
     const std::string_view head = text.substr(i, 4096);
     if (startsWithNoCase(head, "<?xml")) {
         if (head.find("urn:schemas-microsoft-com:office:spreadsheet") != std::string_view::npos) {
-            throw ErreurClasseur(label,
-                                 "an XML Spreadsheet 2003 workbook, which cannot be read; save "
-                                 "it as .xlsx, .ods or CSV");
+            throw ErreurClasseur(label, Cause(CodeErreur::ClasseurXml2003));
         }
-        throw ErreurClasseur(label, "an XML document, not a workbook or a text table");
+        throw ErreurClasseur(label, Cause(CodeErreur::DocumentXml));
     }
     if (startsWithNoCase(head, "<!doctype html") || startsWithNoCase(head, "<html")) {
-        throw ErreurClasseur(label,
-                             "an HTML page (a workbook saved as a web page?), which cannot be "
-                             "read; save it as .xlsx, .ods or CSV");
+        throw ErreurClasseur(label, Cause(CodeErreur::PageHtml));
     }
 }
 
@@ -223,10 +217,9 @@ void refuseNulByte(const std::uint8_t* data, std::size_t size, std::size_t at,
     }
     const bool looksUtf16 =
         std::max(evenNul, oddNul) * 3 >= probe && std::min(evenNul, oddNul) == 0;
-    throw ErreurClasseur(label,
-                         "binary data, not a workbook or a text table (a NUL byte at offset " +
-                             std::to_string(at) + ")" +
-                             (looksUtf16 ? "; UTF-16 text without its byte-order mark?" : ""));
+    throw ErreurClasseur(
+        label, Cause(looksUtf16 ? CodeErreur::DonneesBinairesUtf16 : CodeErreur::DonneesBinaires,
+                     {std::to_string(at)}));
 }
 
 struct TextScan {

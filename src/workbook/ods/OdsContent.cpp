@@ -37,10 +37,9 @@ std::uint32_t ContentParser::textId(std::string_view text) {
 void ContentParser::countRepeated(std::uint64_t copies) {
     repeatedCells_ += copies;
     if (repeatedCells_ > kMaxRepeatedCells) {
-        throw ErreurClasseur(book_.fileName, "the table \"" + tableName_ +
-                                                 "\" repeats its cells more than " +
-                                                 std::to_string(kMaxRepeatedCells) +
-                                                 " times, more than this reader keeps in memory");
+        throw ErreurClasseur(
+            book_.fileName,
+            Cause(CodeErreur::OdsRepetitions, {tableName_, std::to_string(kMaxRepeatedCells)}));
     }
 }
 
@@ -75,9 +74,7 @@ WorkbookData ContentParser::run() {
                 break;
             case XmlScanner::Event::Done:
                 if (book_.worksheets.empty() && !stylesOnly_) {
-                    throw ErreurClasseur(
-                        book_.fileName,
-                        "the workbook holds no worksheet (no table in the part " + part_ + ")");
+                    throw ErreurClasseur(book_.fileName, Cause(CodeErreur::OdsSansTable, {part_}));
                 }
                 return std::move(book_);
         }
@@ -176,10 +173,8 @@ void ContentParser::onText() {
 
 void ContentParser::appendToCell(std::string_view text) {
     if (text_.size() + text.size() > kMaxCellText) {
-        throw ErreurClasseur(book_.fileName, "a cell of the table \"" + tableName_ +
-                                                 "\" holds a text longer than " +
-                                                 std::to_string(kMaxCellText) +
-                                                 " bytes, more than this reader keeps in memory");
+        throw ErreurClasseur(book_.fileName, Cause(CodeErreur::OdsTexteCellule,
+                                                   {tableName_, std::to_string(kMaxCellText)}));
     }
     text_.append(text);
 }
@@ -260,8 +255,10 @@ void ContentParser::endRow() {
             area.lastColumn =
                 static_cast<std::uint16_t>(std::min(m.column + m.columns - 1, kMaxColumns - 1));
             if (!sheet_->addMergedArea(area)) {
-                throw ErreurClasseur(book_.fileName, "the table \"" + tableName_ +
-                                                         "\": " + SheetData::mergedAreaLimitText());
+                throw ErreurClasseur(
+                    book_.fileName,
+                    Cause(CodeErreur::ZonesFusionneesMaxTable,
+                          {tableName_, std::to_string(SheetData::kMaxMergedAreas)}));
             }
         }
     }
@@ -477,11 +474,9 @@ void ContentParser::startInCell(const QName& q) {
             }
             countedBlanks_ += count;
             if (countedBlanks_ > kMaxCountedBlanks) {
-                throw ErreurClasseur(book_.fileName,
-                                     "the table \"" + tableName_ + "\" writes more than " +
-                                         std::to_string(kMaxCountedBlanks) +
-                                         " blanks as counts (text:s), more than this reader "
-                                         "keeps in memory");
+                throw ErreurClasseur(
+                    book_.fileName,
+                    Cause(CodeErreur::OdsBlancs, {tableName_, std::to_string(kMaxCountedBlanks)}));
             }
             appendToCell(std::string(static_cast<std::size_t>(count), ' '));
         } else if (q.local == "tab") {

@@ -35,12 +35,11 @@ std::shared_ptr<const WorkbookData> OdsReader::readMemory(const std::uint8_t* da
     // ciphered: say so before a part fails to parse as XML.
     const std::string manifest = "META-INF/manifest.xml";
     if (zip.contains(manifest) && declaresEncryption(zip.read(manifest))) {
-        throw ErreurClasseur(label, "an OpenDocument file encrypted with a password");
+        throw ErreurClasseur(label, Cause(CodeErreur::OdsChiffre));
     }
     const std::string part = "content.xml";
     if (!ods::ZipMemberStream::contains(data, size, label, part)) {
-        throw ErreurClasseur(label, "an OpenDocument spreadsheet without its content part (" +
-                                        part + " is missing from the ZIP archive)");
+        throw ErreurClasseur(label, Cause(CodeErreur::OdsSansContenu, {part}));
     }
     std::unique_ptr<ods::ZipMemberStream> styles;
     if (ods::ZipMemberStream::contains(data, size, label, "styles.xml")) {

@@ -116,8 +116,8 @@ XmlScanner::XmlScanner(ByteSource& source, std::string label, std::string part)
 }
 
 void XmlScanner::fail(const std::string& problem) const {
-    throw ErreurClasseur(label_, "malformed XML in the part " + part_ + " at byte " +
-                                     std::to_string(consumed_ + pos_) + ": " + problem);
+    throw ErreurClasseur(label_, Cause(CodeErreur::XmlMalFormeOds,
+                                       {part_, std::to_string(consumed_ + pos_), problem}));
 }
 
 bool XmlScanner::refill() {

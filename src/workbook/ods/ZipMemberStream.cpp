@@ -29,7 +29,7 @@ zip* openArchive(const std::uint8_t* data, std::size_t size, const std::string& 
         }
         const std::string why = zip_error_strerror(&error);
         zip_error_fini(&error);
-        throw ErreurClasseur(label, "a damaged or truncated ZIP archive (" + why + ")");
+        throw ErreurClasseur(label, Cause(CodeErreur::ZipEndommage, {why}));
     }
     zip_error_fini(&error);
     return archive;
@@ -52,22 +52,22 @@ ZipMemberStream::ZipMemberStream(const std::uint8_t* data, std::size_t size, std
     try {
         const zip_int64_t index = zip_name_locate(zip_, member_.c_str(), 0);
         if (index < 0) {
-            fail("is missing");
+            fail(CodeErreur::PartieManquante);
         }
         zip_stat_t st;
         zip_stat_init(&st);
         if (zip_stat_index(zip_, static_cast<zip_uint64_t>(index), 0, &st) != 0 ||
             (st.valid & ZIP_STAT_SIZE) == 0) {
-            fail("cannot be read");
+            fail(CodeErreur::PartieIllisible);
         }
         if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) != 0 && st.encryption_method != ZIP_EM_NONE) {
-            fail("is encrypted (the workbook is protected with a password)");
+            fail(CodeErreur::PartieChiffreeMotDePasse);
         }
         const std::uint64_t compressed = (st.valid & ZIP_STAT_COMP_SIZE) != 0 ? st.comp_size : 0;
         limit_ = std::min(kMaxInflated, std::max<std::uint64_t>(compressed * kMaxRatio, 1024));
         declared_ = st.size;
         if (declared_ > limit_) {
-            fail("inflates to an implausible size (a ZIP bomb?)");
+            fail(CodeErreur::PartieBombe);
         }
         // A deflated member is inflated by ZipInflater from its raw bytes.
         const bool deflated = (st.valid & ZIP_STAT_COMP_METHOD) != 0 &&
@@ -75,7 +75,7 @@ ZipMemberStream::ZipMemberStream(const std::uint8_t* data, std::size_t size, std
         file_ = zip_fopen_index(zip_, static_cast<zip_uint64_t>(index),
                                 deflated ? ZIP_FL_COMPRESSED : 0);
         if (file_ == nullptr) {
-            fail(std::string("cannot be opened (") + zip_strerror(zip_) + ")");
+            fail(CodeErreur::PartieNonOuverte, zip_strerror(zip_));
         }
         if (deflated) {
             inflater_ = std::make_unique<ZipInflater>(
@@ -110,8 +110,8 @@ ZipMemberStream::~ZipMemberStream() {
     zip_discard(zip_);
 }
 
-void ZipMemberStream::fail(const std::string& problem) const {
-    throw ErreurClasseur(label_, "the part " + member_ + " " + problem);
+void ZipMemberStream::fail(CodeErreur code, const std::string& detail) const {
+    throw ErreurClasseur(label_, Cause(code, {member_, detail}));
 }
 
 std::size_t ZipMemberStream::inflate(char* out, std::size_t room) {
@@ -121,15 +121,14 @@ std::size_t ZipMemberStream::inflate(char* out, std::size_t room) {
     const zip_int64_t got = inflater_ ? static_cast<zip_int64_t>(inflater_->read(out, want))
                                       : zip_fread(file_, out, want);
     if (got < 0) {
-        fail(std::string("is damaged (") + zip_file_strerror(file_) + ")");
+        fail(CodeErreur::PartieEndommageeDetail, zip_file_strerror(file_));
     }
     inflated_ += static_cast<std::uint64_t>(got);
     if (inflated_ > declared_) {
-        fail(inflated_ > limit_ ? "inflates to an implausible size (a ZIP bomb?)"
-                                : "is damaged (longer than its header says)");
+        fail(inflated_ > limit_ ? CodeErreur::PartieBombe : CodeErreur::PartiePlusLongueEntete);
     }
     if (got == 0 && inflated_ != declared_) {
-        fail("is damaged (shorter than its header says)");
+        fail(CodeErreur::PartiePlusCourteEntete);
     }
     return static_cast<std::size_t>(got);
 }

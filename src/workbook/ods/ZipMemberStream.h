@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "workbook/CatalogueErreurs.h"
 #include "workbook/ods/ByteSource.h"
 
 struct zip;
@@ -54,7 +55,7 @@ private:
     // Inflates up to `room` bytes, enforcing the limits; 0 at the end.
     std::size_t inflate(char* out, std::size_t room);
     void produce();
-    [[noreturn]] void fail(const std::string& problem) const;
+    [[noreturn]] void fail(CodeErreur code, const std::string& detail = {}) const;
 
     zip* zip_ = nullptr;
     zip_file* file_ = nullptr;

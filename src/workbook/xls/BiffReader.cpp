@@ -85,8 +85,8 @@ public:
     WorkbookData run();
 
 private:
-    [[noreturn]] void fail(const std::string& problem) const {
-        throw ErreurClasseur(book_.fileName, problem);
+    [[noreturn]] void fail(Cause cause) const {
+        throw ErreurClasseur(book_.fileName, std::move(cause));
     }
 
     void readGlobals(std::vector<std::pair<std::uint32_t, WorkbookData::Worksheet>>& sheets);
@@ -243,12 +243,10 @@ void Parser::readGlobals(std::vector<std::pair<std::uint32_t, WorkbookData::Work
     try {
         rs.next(r, false);
         if (r.type == kBof2 || r.type == kBof3 || r.type == kBof4) {
-            fail(
-                "unsupported BIFF version (Excel 2.x to 4.0 workbook); only BIFF5, BIFF7 "
-                "and BIFF8 (Excel 5.0 to 2003) can be read");
+            fail(Cause(CodeErreur::VersionBiffAncienne));
         }
         if (r.type != kBof) {
-            fail("corrupt workbook: the workbook stream does not start with a BOF record");
+            fail(Cause(CodeErreur::BiffSansBof));
         }
         const std::uint16_t version = r.size() >= 2 ? u16(r.data()) : 0;
         if (version == 0x0600) {
@@ -273,7 +271,7 @@ void Parser::readGlobals(std::vector<std::pair<std::uint32_t, WorkbookData::Work
                 case kEof:
                     break;
                 case kFilepass:
-                    fail("the workbook is encrypted (password-protected) and cannot be read");
+                    fail(Cause(CodeErreur::ClasseurChiffre));
                 case kCodepage:
                     if (n >= 2) {
                         book_.codePage = u16(d);
@@ -330,8 +328,7 @@ void Parser::readGlobals(std::vector<std::pair<std::uint32_t, WorkbookData::Work
             break;  // EOF
         }
     } catch (const Truncated& t) {
-        fail("corrupt workbook: truncated record at offset " + hexOffset(t.offset) +
-             " of the workbook stream");
+        fail(Cause(CodeErreur::EnregistrementTronque, {hexOffset(t.offset)}));
     }
 
     xfKinds_.reserve(xfFormats.size());
@@ -365,7 +362,7 @@ void Parser::readCell(const Record& r, SheetData& sheet) {
             for (std::size_t i = 0; i < count; ++i) {
                 const std::uint8_t* a = d + 2 + 8 * i;
                 if (!sheet.addMergedArea(MergedArea{u16(a), u16(a + 2), u16(a + 4), u16(a + 6)})) {
-                    fail(SheetData::mergedAreaLimitText());
+                    fail(SheetData::mergedAreaLimit());
                 }
             }
         }
@@ -472,11 +469,8 @@ void Parser::reserveCells(const Record& r, std::size_t position, SheetData& shee
 std::shared_ptr<SheetData> Parser::readSheet(std::size_t offset, const std::string& name) {
     auto sheet = std::make_shared<SheetData>();
     pendingText_.reset();
-    const std::string where = "worksheet \"" + name + "\"";
     if (offset + 4 > size_ || u16(data_ + offset) != kBof) {
-        sheet->problem = "corrupt workbook: the records of " + where +
-                         " are not where the workbook places them (offset " + hexOffset(offset) +
-                         ")";
+        sheet->problem = Cause(CodeErreur::FeuilleHorsPlace, {name, hexOffset(offset)});
         return sheet;
     }
     RecordStream rs(data_, size_, offset);
@@ -490,8 +484,8 @@ std::shared_ptr<SheetData> Parser::readSheet(std::size_t offset, const std::stri
             rs.next(r, joinsContinues(type));
             if (r.type == kBof) {
                 if (++depth > kMaxNesting) {
-                    sheet->problem = "corrupt workbook: the records of " + where +
-                                     " nest too deeply (offset " + hexOffset(r.offset) + ")";
+                    sheet->problem =
+                        Cause(CodeErreur::FeuilleTropImbriquee, {name, hexOffset(r.offset)});
                     break;
                 }
             } else if (r.type == kEof) {
@@ -506,8 +500,7 @@ std::shared_ptr<SheetData> Parser::readSheet(std::size_t offset, const std::stri
             }
         }
     } catch (const Truncated& t) {
-        sheet->problem = "corrupt workbook: the records of " + where +
-                         " are truncated (record at offset " + hexOffset(t.offset) + ")";
+        sheet->problem = Cause(CodeErreur::FeuilleTronquee, {name, hexOffset(t.offset)});
     }
     if (pendingText_) {
         sheet->addText(pendingText_->first, pendingText_->second, emptyText());
@@ -521,7 +514,7 @@ WorkbookData Parser::run() {
     std::vector<std::pair<std::uint32_t, WorkbookData::Worksheet>> sheets;
     readGlobals(sheets);
     if (sheets.empty()) {
-        fail("the workbook holds no worksheet");
+        fail(Cause(CodeErreur::ClasseurSansFeuille));
     }
     std::map<std::uint32_t, std::shared_ptr<const SheetData>> byOffset;
     for (auto& [offset, ws] : sheets) {

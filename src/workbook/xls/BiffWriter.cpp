@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "workbook/ErreurEcriture.h"
 #include "workbook/Utf8.h"
 #include "workbook/xls/Ole2Writer.h"
 #include "workbook/xls/Utf16Text.h"
@@ -814,7 +815,7 @@ void BiffWriter::writeSheet(BackgroundSink& out, const BiffSheet& sheet, const S
 void SaveBiffWorkbook(const std::filesystem::path& target, std::vector<BiffSheet> sheets,
                       const BiffStrings& strings, const std::vector<std::uint32_t>& fillColours) {
     if (sheets.empty()) {
-        throw std::runtime_error(target.string() + ": a workbook needs at least one sheet");
+        throw ErreurEcriture(target, Cause(CodeErreur::ClasseurSansFeuilleAEcrire));
     }
     Ole2Writer file(target, "Workbook");
     try {

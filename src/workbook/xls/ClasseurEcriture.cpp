@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "workbook/ErreurEcriture.h"
 #include "workbook/xls/Utf16Text.h"
 
 namespace velmora {
@@ -183,7 +184,7 @@ std::optional<std::uint32_t> ClasseurEcriture::fill(int sheet, int row, int colu
 
 void ClasseurEcriture::save(const std::filesystem::path& target) const {
     if (sheets_.empty()) {
-        throw std::runtime_error(target.string() + ": a workbook needs at least one sheet");
+        throw ErreurEcriture(target, Cause(CodeErreur::ClasseurSansFeuilleAEcrire));
     }
     // The SST lists the texts in the order the cells use them, each once;
     // texts no cell uses any more are left out.
@@ -205,7 +206,7 @@ void ClasseurEcriture::save(const std::filesystem::path& target) const {
         }
     }
     if (used.size() > UINT32_MAX) {
-        throw std::runtime_error(target.string() + ": more than 4 billion text cells");
+        throw ErreurEcriture(target, Cause(CodeErreur::TextesTropNombreux));
     }
     const auto references = static_cast<std::uint32_t>(used.size());
     std::vector<std::uint32_t> order;

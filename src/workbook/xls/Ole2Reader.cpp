@@ -72,17 +72,13 @@ constexpr std::uint8_t kOleSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0
 [[noreturn]] void refuseNonOle(const std::uint8_t* data, std::size_t size,
                                const std::string& fileName) {
     if (size == 0) {
-        throw ErreurClasseur(fileName, "the file is empty");
+        throw ErreurClasseur(fileName, Cause(CodeErreur::FichierVide));
     }
     if (size >= 4 && std::memcmp(data, "PK\x03\x04", 4) == 0) {
-        throw ErreurClasseur(fileName,
-                             "not an Excel 97-2003 workbook: it is a ZIP archive (an .xlsx "
-                             "workbook?), which cannot be read; save it as .xls");
+        throw ErreurClasseur(fileName, Cause(CodeErreur::PasXlsMaisZip));
     }
     if (size >= 4 && data[0] == 0x09 && data[1] <= 0x04 && (data[1] % 2) == 0 && data[3] == 0) {
-        throw ErreurClasseur(fileName,
-                             "unsupported BIFF version (Excel 2.x to 4.0 workbook); only "
-                             "BIFF5, BIFF7 and BIFF8 (Excel 5.0 to 2003) can be read");
+        throw ErreurClasseur(fileName, Cause(CodeErreur::VersionBiffAncienne));
     }
     std::size_t i = 0;
     if (size >= 3 && data[0] == 0xEF && data[1] == 0xBB && data[2] == 0xBF) {
@@ -93,10 +89,9 @@ constexpr std::uint8_t kOleSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0
         ++i;
     }
     if (i < size && data[i] == '<') {
-        throw ErreurClasseur(fileName,
-                             "not an Excel 97-2003 workbook: it is an HTML or XML document");
+        throw ErreurClasseur(fileName, Cause(CodeErreur::PasXlsMaisHtml));
     }
-    throw ErreurClasseur(fileName, "not an Excel 97-2003 workbook (not an OLE2 compound file)");
+    throw ErreurClasseur(fileName, Cause(CodeErreur::PasOle2));
 }
 
 }  // namespace
@@ -111,7 +106,7 @@ WorkbookStream Ole2Reader::readWorkbookStream(const std::uint8_t* data, std::siz
     const QuietLibgsf quiet;
     GPtr<GsfInput> input(gsf_input_memory_new(data, static_cast<gsf_off_t>(size), FALSE));
     if (!input) {
-        throw ErreurClasseur(fileName, "cannot read the file into memory");
+        throw ErreurClasseur(fileName, Cause(CodeErreur::FichierHorsMemoire));
     }
     GError* error = nullptr;
     GPtr<GsfInfile> ole(gsf_infile_msole_new(input.get(), &error));
@@ -120,8 +115,8 @@ WorkbookStream Ole2Reader::readWorkbookStream(const std::uint8_t* data, std::siz
         if (error != nullptr) {
             g_error_free(error);
         }
-        throw ErreurClasseur(fileName, "corrupt OLE2 compound file" +
-                                           (why.empty() ? std::string() : " (" + why + ")"));
+        throw ErreurClasseur(fileName, why.empty() ? Cause(CodeErreur::Ole2Corrompu)
+                                                   : Cause(CodeErreur::Ole2CorrompuDetail, {why}));
     }
 
     int workbook = -1;
@@ -145,26 +140,21 @@ WorkbookStream Ole2Reader::readWorkbookStream(const std::uint8_t* data, std::siz
     if (index < 0 && encryptedPackage) {
         // A password-protected .xlsx is stored as an OLE2 file around the
         // encrypted ZIP package.
-        throw ErreurClasseur(fileName, "an OOXML file encrypted with a password");
+        throw ErreurClasseur(fileName, Cause(CodeErreur::OoxmlChiffre));
     }
     if (index < 0) {
-        throw ErreurClasseur(fileName,
-                             "no workbook stream (\"Workbook\" or \"Book\") in the compound file");
+        throw ErreurClasseur(fileName, Cause(CodeErreur::SansFluxClasseur));
     }
     GPtr<GsfInput> stream(gsf_infile_child_by_index(ole.get(), index));
     if (!stream) {
-        throw ErreurClasseur(fileName,
-                             "corrupt OLE2 compound file: the workbook stream cannot "
-                             "be opened");
+        throw ErreurClasseur(fileName, Cause(CodeErreur::FluxNonOuvert));
     }
     WorkbookStream result;
     result.name = gsf_infile_name_by_index(ole.get(), index);
     const gsf_off_t length = gsf_input_size(stream.get());
     // A stream cannot be longer than the file holding it.
     if (length < 0 || static_cast<std::uint64_t>(length) > size) {
-        throw ErreurClasseur(fileName,
-                             "corrupt OLE2 compound file: the workbook stream claims "
-                             "more bytes than the file holds");
+        throw ErreurClasseur(fileName, Cause(CodeErreur::FluxTropLong));
     }
     if (length == 0) {
         return result;
@@ -183,18 +173,14 @@ WorkbookStream Ole2Reader::readWorkbookStream(const std::uint8_t* data, std::siz
         return result;
     }
     if (gsf_input_seek(stream.get(), 0, G_SEEK_SET)) {
-        throw ErreurClasseur(fileName,
-                             "corrupt OLE2 compound file: the workbook stream is "
-                             "truncated or its sectors are damaged");
+        throw ErreurClasseur(fileName, Cause(CodeErreur::FluxTronque));
     }
     result.bytes.resize(static_cast<std::size_t>(length));
     constexpr std::size_t kChunk = 1 << 20;
     for (std::size_t done = 0; done < result.bytes.size();) {
         const std::size_t n = std::min(kChunk, result.bytes.size() - done);
         if (gsf_input_read(stream.get(), n, result.bytes.data() + done) == nullptr) {
-            throw ErreurClasseur(fileName,
-                                 "corrupt OLE2 compound file: the workbook stream is "
-                                 "truncated or its sectors are damaged");
+            throw ErreurClasseur(fileName, Cause(CodeErreur::FluxTronque));
         }
         done += n;
     }

@@ -64,12 +64,13 @@ public:
         }
         if (!gsf_output_write(owner_.gsf_->stream, size, data)) {
             const GError* error = gsf_output_error(owner_.gsf_->stream);
-            owner_.fail(std::string("cannot write: ") +
-                        (error != nullptr ? error->message : ErrnoText().c_str()));
+            owner_.fail(error != nullptr
+                            ? Cause(CodeErreur::EcritureImpossible, {error->message})
+                            : CauseSysteme(CodeErreur::EcritureImpossibleSysteme, errno));
         }
         owner_.gsf_->written += size;
         if (!owner_.remplacement_->Avancer(size)) {
-            owner_.fail("cannot write: " + ErrnoText());
+            owner_.fail(CauseSysteme(CodeErreur::EcritureImpossibleSysteme, errno));
         }
     }
 
@@ -88,29 +89,29 @@ Ole2Writer::Ole2Writer(std::filesystem::path target, const std::string& streamNa
     const int fd = ::fcntl(remplacement_->descripteur(), F_DUPFD_CLOEXEC, 0);
     file_ = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
     if (file_ == nullptr) {
-        const std::string why = ErrnoText();
+        const int why = errno;
         if (fd >= 0) {
             ::close(fd);
         }
         discard();
-        fail("cannot open " + temporary_.string() + ": " + why);
+        fail(CauseSysteme(CodeErreur::OuvertureImpossible, why, {temporary_.string()}));
     }
 
     gsf_ = std::make_unique<Gsf>();
     gsf_->sink = gsf_output_stdio_new_FILE(temporary_.c_str(), file_, TRUE);
     if (gsf_->sink == nullptr) {
         discard();
-        fail("cannot start the compound file");
+        fail(Cause(CodeErreur::ComposeImpossible));
     }
     gsf_->outfile = gsf_outfile_msole_new(gsf_->sink);
     if (gsf_->outfile == nullptr) {
         discard();
-        fail("cannot start the compound file");
+        fail(Cause(CodeErreur::ComposeImpossible));
     }
     gsf_->stream = gsf_outfile_new_child(gsf_->outfile, streamName.c_str(), FALSE);
     if (gsf_->stream == nullptr) {
         discard();
-        fail("cannot create the stream " + streamName);
+        fail(Cause(CodeErreur::FluxImpossible, {streamName}));
     }
     sink_ = std::make_unique<StreamSink>(*this);
 }
@@ -123,14 +124,14 @@ Ole2Writer::~Ole2Writer() {
 
 ByteSink& Ole2Writer::stream() {
     if (!gsf_) {
-        fail("the writer is already closed");
+        fail(Cause(CodeErreur::EcritureClose));
     }
     return *sink_;
 }
 
 void Ole2Writer::commit() {
     if (!gsf_) {
-        fail("the writer is already closed");
+        fail(Cause(CodeErreur::EcritureClose));
     }
     if (gsf_->written < kMinimumStreamSize) {
         const std::vector<std::uint8_t> padding(kMinimumStreamSize - gsf_->written, 0);
@@ -138,8 +139,8 @@ void Ole2Writer::commit() {
     }
     const auto closeFailed = [&](GsfOutput* output) {
         const GError* error = gsf_output_error(output);
-        fail(std::string("cannot complete the file: ") +
-             (error != nullptr ? error->message : ErrnoText().c_str()));
+        fail(Cause(CodeErreur::TerminaisonImpossible,
+                   {error != nullptr ? std::string(error->message) : ErrnoText()}));
     };
     if (!gsf_output_close(gsf_->stream)) {
         closeFailed(gsf_->stream);
@@ -159,14 +160,14 @@ void Ole2Writer::commit() {
     const bool closed = std::fclose(file) == 0;
     if (!flushed || !closed) {
         errno = flushed ? errno : flushErrno;
-        fail("cannot write: " + ErrnoText());
+        fail(CauseSysteme(CodeErreur::EcritureImpossibleSysteme, errno));
     }
     remplacement_->Remplacer();
     committed_ = true;
 }
 
-void Ole2Writer::fail(const std::string& problem) const {
-    throw std::runtime_error(target_.string() + ": " + problem);
+void Ole2Writer::fail(Cause problem) const {
+    throw ErreurEcriture(target_, std::move(problem));
 }
 
 void Ole2Writer::discard() noexcept {

@@ -33,7 +33,7 @@ private:
     struct Gsf;
     class StreamSink;
 
-    [[noreturn]] void fail(const std::string& problem) const;
+    [[noreturn]] void fail(Cause problem) const;
     void discard() noexcept;
 
     std::filesystem::path target_;

@@ -16,24 +16,26 @@ std::shared_ptr<const WorkbookData> XlsReader::readFile(const std::string& path)
     std::error_code ec;
     const auto status = std::filesystem::status(path, ec);
     if (ec || !std::filesystem::exists(status)) {
-        throw ErreurClasseur(path, "the file does not exist");
+        throw ErreurClasseur(path, Cause(CodeErreur::FichierInexistant));
     }
     if (std::filesystem::is_directory(status)) {
-        throw ErreurClasseur(path, "this is a folder, not a workbook file");
+        throw ErreurClasseur(path, Cause(CodeErreur::DossierPasClasseur));
     }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
+        const int code = errno;
         throw ErreurClasseur(
-            path, std::string("the file cannot be opened (") + std::strerror(errno) + ")");
+            path, Cause(CodeErreur::FichierNonOuvert, {std::strerror(code), std::to_string(code)}));
     }
     const auto size = std::filesystem::file_size(path, ec);
     if (ec) {
-        throw ErreurClasseur(path, "the file cannot be read (" + ec.message() + ")");
+        throw ErreurClasseur(
+            path, Cause(CodeErreur::FichierNonLu, {ec.message(), std::to_string(ec.value())}));
     }
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (static_cast<std::uintmax_t>(in.gcount()) != size) {
-        throw ErreurClasseur(path, "the file cannot be read (it changed while being read)");
+        throw ErreurClasseur(path, Cause(CodeErreur::FichierModifiePendantLecture));
     }
     // The file's bytes go before parsing when the workbook stream was
     // copied out of them.

@@ -161,7 +161,7 @@ void parseSmallXml(const ZipArchive& zip, const std::string& part, SmallXmlHandl
         zip.openStream(part, ZipArchive::kMaxWholeMember);
     XML_Parser parser = XML_ParserCreate(nullptr);
     if (parser == nullptr) {
-        throw ErreurClasseur(label, "out of memory while reading the part " + part);
+        throw ErreurClasseur(label, Cause(CodeErreur::XmlHorsMemoire, {part}));
     }
     Context c;
     c.parser = parser;
@@ -203,11 +203,11 @@ void parseSmallXml(const ZipArchive& zip, const std::string& part, SmallXmlHandl
         std::rethrow_exception(c.failure);
     }
     if (!c.refusal.empty()) {
-        throw ErreurClasseur(label, "the part " + part + " is refused: " + c.refusal);
+        throw ErreurClasseur(label, Cause(CodeErreur::XmlRefuse, {part, c.refusal}));
     }
     if (status == XML_STATUS_ERROR) {
-        throw ErreurClasseur(label, "the part " + part + " is not well-formed XML (" + problem +
-                                        ", line " + std::to_string(line) + ")");
+        throw ErreurClasseur(
+            label, Cause(CodeErreur::XmlMalFormeLigne, {part, problem, std::to_string(line)}));
     }
 }
 

@@ -57,7 +57,7 @@ std::shared_ptr<const WorkbookData> XlsxReader::readMemory(const std::uint8_t* d
     const ZipArchive zip(data, size, label);
     const std::string workbookPart = findWorkbookPart(zip);
     if (workbookPart.empty()) {
-        throw ErreurClasseur(label, "a ZIP archive that holds no workbook");
+        throw ErreurClasseur(label, Cause(CodeErreur::ZipSansClasseur));
     }
     auto book = std::make_shared<WorkbookData>();
     book->fileName = label;
@@ -91,8 +91,8 @@ std::shared_ptr<const WorkbookData> XlsxReader::readMemory(const std::uint8_t* d
             }
         }
         if (rel == nullptr) {
-            throw ErreurClasseur(label, "the sheet \"" + entry.name + "\" of " + workbookPart +
-                                            " has no part in the package");
+            throw ErreurClasseur(label,
+                                 Cause(CodeErreur::FeuilleSansPartie, {entry.name, workbookPart}));
         }
         // Chart sheets, dialog sheets and macro sheets hold no cells to compare.
         if (rel->type != "worksheet") {
@@ -109,7 +109,7 @@ std::shared_ptr<const WorkbookData> XlsxReader::readMemory(const std::uint8_t* d
             WorkbookData::Worksheet{entry.name, entry.hidden, known->second});
     }
     if (book->worksheets.empty()) {
-        throw ErreurClasseur(label, "the workbook holds no worksheet");
+        throw ErreurClasseur(label, Cause(CodeErreur::ClasseurSansFeuille));
     }
     return book;
 }

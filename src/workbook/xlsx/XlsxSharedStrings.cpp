@@ -38,7 +38,7 @@ std::vector<std::uint32_t> readSharedStrings(XmlScanner& scanner, StringPool& po
     std::vector<std::uint32_t> ids;
     std::string text;
     if (scanner.next() != Token::Start || scanner.name() != "sst") {
-        scanner.failContent("it does not hold a shared-string table");
+        scanner.failContent(Cause(CodeErreur::PartieSansTableTextes));
     }
     for (;;) {
         std::string_view plain;

@@ -249,7 +249,7 @@ public:
 
     std::shared_ptr<SheetData> run() {
         if (s_.next() != Token::Start || s_.name() != "worksheet") {
-            s_.failContent("it does not hold a worksheet");
+            s_.failContent(Cause(CodeErreur::PartieSansFeuille));
         }
         while (s_.nextChild(1)) {
             if (s_.name() == "sheetData") {
@@ -309,7 +309,7 @@ private:
                 row -= 1;
             } else {
                 if (lastRow + 1 >= kMaxRows) {
-                    s_.failContent("more than 1,048,576 rows");
+                    s_.failContent(Cause(CodeErreur::LignesMax));
                 }
                 row = static_cast<std::uint32_t>(lastRow + 1);
             }
@@ -351,7 +351,7 @@ private:
                 column = ref.column;
             } else {
                 if (lastColumn + 1 >= 16384) {
-                    s_.failContent("a row with more than 16,384 cells");
+                    s_.failContent(Cause(CodeErreur::CellulesLigneMax));
                 }
                 column = static_cast<std::uint32_t>(lastColumn + 1);
             }
@@ -568,7 +568,7 @@ private:
                         std::min(first->row, last->row), std::max(first->row, last->row),
                         static_cast<std::uint16_t>(std::min(first->column, last->column)),
                         static_cast<std::uint16_t>(std::max(first->column, last->column))})) {
-                    s_.failContent(SheetData::mergedAreaLimitText());
+                    s_.failContent(SheetData::mergedAreaLimit());
                 }
             }
             s_.skipElement();

@@ -529,7 +529,7 @@ void XlsxWriter::write(const std::vector<Sheet>& sheets) {
         }
         const std::string why = zip_error_strerror(&error);
         zip_error_fini(&error);
-        fail("cannot write: " + why);
+        fail(Cause(CodeErreur::EcritureImpossible, {why}));
     }
     zip_error_fini(&error);
     const std::time_t now = std::time(nullptr);
@@ -574,7 +574,7 @@ void XlsxWriter::write(const std::vector<Sheet>& sheets) {
                 std::rethrow_exception(part->thrown);
             }
         }
-        fail("cannot write: " + why);
+        fail(Cause(CodeErreur::EcritureImpossible, {why}));
     }
 
     remplacement_->Remplacer();
@@ -773,8 +773,8 @@ std::string XlsxWriter::styles() const {
     return xml;
 }
 
-void XlsxWriter::fail(const std::string& problem) const {
-    throw std::runtime_error(target_.string() + ": " + problem);
+void XlsxWriter::fail(Cause problem) const {
+    throw ErreurEcriture(target_, std::move(problem));
 }
 
 void XlsxWriter::discard() noexcept {

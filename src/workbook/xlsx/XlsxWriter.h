@@ -105,7 +105,7 @@ public:
 private:
     struct Part;
 
-    [[noreturn]] void fail(const std::string& problem) const;
+    [[noreturn]] void fail(Cause problem) const;
     void discard() noexcept;
     // Fills `piece` with the next rows of the sheet being made, about
     // kPieceBytes of them, and the sheet's end after its last row; then goes

@@ -76,12 +76,16 @@ XmlScanner::XmlScanner(Refill refill, std::string label, std::string part)
 }
 
 void XmlScanner::fail(const std::string& what) const {
-    throw ErreurClasseur(label_, "the part " + part_ + " is not well-formed XML (" + what +
-                                     ", at byte " + std::to_string(consumed_ + pos_) + ")");
+    throw ErreurClasseur(
+        label_, Cause(CodeErreur::XmlMalForme, {part_, what, std::to_string(consumed_ + pos_)}));
 }
 
 void XmlScanner::failContent(const std::string& what) const {
-    throw ErreurClasseur(label_, "the part " + part_ + " is damaged: " + what);
+    throw ErreurClasseur(label_, Cause(CodeErreur::PartieContenu, {part_, what}));
+}
+
+void XmlScanner::failContent(Cause what) const {
+    throw ErreurClasseur(label_, Cause(CodeErreur::PartieContenuCause, {part_}, std::move(what)));
 }
 
 bool XmlScanner::more() {

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "workbook/CatalogueErreurs.h"
+
 namespace velmora::xlsx {
 
 // A pull scanner for the large parts of a workbook package (worksheets and
@@ -85,8 +87,11 @@ public:
     // Current nesting depth (1 inside the root element).
     std::size_t depth() const { return depth_; }
 
-    // A content error in a well-formed part ("the part X is damaged: ...").
+    // A content error in a well-formed part ("the part X is damaged: ..."):
+    // a detail in English, which the French wording leaves out, or a cause
+    // worded in both languages.
     [[noreturn]] void failContent(const std::string& what) const;
+    [[noreturn]] void failContent(Cause what) const;
 
     // A part stored as UTF-16 (byte-order mark, or "<" as a 16-bit unit)
     // turned into UTF-8; other bytes are returned as they are.
