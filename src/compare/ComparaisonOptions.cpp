@@ -28,6 +28,18 @@ std::optional<int> Reference(const std::string& ref) {
     return valeur;
 }
 
+// A reference column addresses the whole grid, inside the scope or not, but
+// one past the grid's last column would give every row the same empty key:
+// refused. A table without cells (an empty text table) has no key to read.
+void VerifierReference(int colonne, const TableSource& grille, int tableau) {
+    const int largeur = grille.columnCount();
+    if (largeur <= 0 || grille.rowCount() <= 0 || (colonne >= 0 && colonne < largeur)) {
+        return;
+    }
+    throw ErreurOptionsComparaison(ErreurOptionsComparaison::Nature::ReferenceHorsTable, tableau, 0,
+                                   colonne, LettresDe(largeur - 1));
+}
+
 // The final column (before the row-number columns) that shows table-1 grid
 // column `colonne` with its partner.
 int ColonneAppariee(const AppariementColonnes& a, int colonne, const TableSource& grille1,
@@ -129,6 +141,12 @@ void ComparerAvecOptions(const ModeComparaison& mode, const TableSource& grille1
             if (!colonne) {
                 clesValides = clesValides && *ref == "NULL";
                 continue;
+            }
+            // Paired by header, table 2's key column is the partner of
+            // table 1's, found below.
+            VerifierReference(*colonne, grille1, 1);
+            if (!options.ColonnesParEnTete) {
+                VerifierReference(*colonne, grille2, 2);
             }
             cles1.push_back(*colonne);
             if (options.ColonnesParEnTete) {

@@ -76,29 +76,6 @@ int Largeur(std::string_view t) {
     return l;
 }
 
-// Appends `t` with its control characters as escapes, so that a text
-// cannot move the cursor or break the line.
-void AjouterVisible(std::string& r, std::string_view t) {
-    for (std::size_t i = 0; i < t.size(); ++i) {
-        const char ch = t[i];
-        const auto c = static_cast<unsigned char>(ch);
-        if (c == 0xC2 && i + 1 < t.size() && static_cast<unsigned char>(t[i + 1]) < 0xA0) {
-            r += '?';  // U+0080 to U+009F, the 8-bit control characters
-            ++i;
-        } else if (c >= 0x20 && c != 0x7F) {
-            r += ch;
-        } else if (c == '\n') {
-            r += "\\n";
-        } else if (c == '\r') {
-            r += "\\r";
-        } else if (c == '\t') {
-            r += "\\t";
-        } else {
-            r += '?';
-        }
-    }
-}
-
 // A cell as shown: up to five pieces ("old", " ", "→", " ", "new") held one
 // after the other in one text, each with its style.
 struct Cellule {
@@ -373,6 +350,27 @@ bool NommeUtf8(const char* valeur) {
 }
 
 }  // namespace
+
+void AjouterVisible(std::string& r, std::string_view t) {
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        const char ch = t[i];
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == 0xC2 && i + 1 < t.size() && static_cast<unsigned char>(t[i + 1]) < 0xA0) {
+            r += '?';  // U+0080 to U+009F, the 8-bit control characters
+            ++i;
+        } else if (c >= 0x20 && c != 0x7F) {
+            r += ch;
+        } else if (c == '\n') {
+            r += "\\n";
+        } else if (c == '\r') {
+            r += "\\r";
+        } else if (c == '\t') {
+            r += "\\t";
+        } else {
+            r += '?';
+        }
+    }
+}
 
 void EcrireVueTexte(std::ostream& out, const ParcoursResultat& resultat,
                     const OptionsVueTexte& options) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <ostream>
+#include <string>
+#include <string_view>
 
 #include "report/ParcoursResultat.h"
 
@@ -22,6 +24,11 @@ struct OptionsVueTexte {
 // as escapes. Prints nothing when no row changed.
 void EcrireVueTexte(std::ostream& out, const ParcoursResultat& resultat,
                     const OptionsVueTexte& options);
+
+// Appends `t` with its control characters as escapes ("\n", "\r", "\t",
+// "?" for the others), so that a text cannot move the cursor or break the
+// line: for every text of the inputs that goes to a terminal.
+void AjouterVisible(std::string& r, std::string_view t);
 
 // The options for standard output from the environment: colours when
 // `couleur` is "always", or "auto" with `terminal` (or git's pager) and
