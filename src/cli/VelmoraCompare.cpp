@@ -84,10 +84,11 @@ bool NomDeTableTexte(const std::string& chemin) {
     return ext == ".csv" || ext == ".tsv" || ext == ".txt";
 }
 
-// Whether every record is an empty line.
+// Whether every record is an empty line: a line holding "" is a row of one
+// empty cell.
 bool SansDonnees(const CsvRecords& records) {
     for (std::size_t r = 0; r < records.size(); ++r) {
-        if (records.fieldCount(r) > 1 || !records.field(r, 0).empty()) {
+        if (!records.emptyLine(r)) {
             return false;
         }
     }
