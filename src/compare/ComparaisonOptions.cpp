@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <exception>
+#include <future>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -216,10 +218,31 @@ void ComparerAvecOptions(const ModeComparaison& mode, const TableSource& grille1
     bilan.resume.cellulesEffacees += bilan.appariement.cellulesEffaceesCachees -
                                      bilan.appariement.lignesEffaceesCachees *
                                          static_cast<long long>(bilan.colonnesIgnorees.size());
-    if (listerDoublons && bilan.parReferences && clesValides) {
-        const auto patienter = [&barre] { barre.laisserPatienter(); };
-        bilan.doublons1 = ClesEnDouble(grille1, p1.PremiereLigne, p1.FinLigne, cles1, patienter);
-        bilan.doublons2 = ClesEnDouble(grille2, p2.PremiereLigne, p2.FinLigne, cles2, patienter);
+    // No key repeats (as the comparison folds keys, which may fold more
+    // than the list does): nothing to list, and no pass to make.
+    if (listerDoublons && bilan.parReferences && clesValides && bilan.appariement.clesRepetees) {
+        if (barre.patienter) {
+            const auto patienter = [&barre] { barre.laisserPatienter(); };
+            bilan.doublons1 =
+                ClesEnDouble(grille1, p1.PremiereLigne, p1.FinLigne, cles1, patienter);
+            bilan.doublons2 =
+                ClesEnDouble(grille2, p2.PremiereLigne, p2.FinLigne, cles2, patienter);
+        } else {
+            // Nothing waits on this thread: both tables at once.
+            auto doublons2 = std::async(std::launch::async, [&] {
+                return ClesEnDouble(grille2, p2.PremiereLigne, p2.FinLigne, cles2);
+            });
+            std::exception_ptr erreur;
+            try {
+                bilan.doublons1 = ClesEnDouble(grille1, p1.PremiereLigne, p1.FinLigne, cles1);
+            } catch (...) {
+                erreur = std::current_exception();
+            }
+            bilan.doublons2 = doublons2.get();  // waits, and raises its failure
+            if (erreur) {
+                std::rethrow_exception(erreur);
+            }
+        }
     }
 
     AppliquerFiltre(mode.SortieTableau, final, bilan.colonnesIgnorees, decalage);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -475,6 +476,18 @@ void Comparateur::ComparerParReferences(const std::string& AncienNumLigne, const
     // which of them comes first to a key, so their partners are taken
     // beforehand, in one pass in table 2's order; one thread takes them as
     // it goes.
+    // Whether a key repeats, in either table: table 1's index knows its own;
+    // a row of table 2 repeats a key of table 1 when a row before it met
+    // that key, and the other keys of table 2 are kept until one comes back.
+    Appariement.clesRepetees = index.repetee();
+    std::unordered_set<std::string> clesSeules2;
+    const auto noterCle2 = [&](std::string_view cle, int entree) {
+        if (Appariement.clesRepetees) {
+            return;
+        }
+        Appariement.clesRepetees =
+            entree >= 0 ? index.entamee(entree) : !clesSeules2.emplace(cle).second;
+    };
     std::vector<int> partenaires;
     if (deuxFils) {
         partenaires.resize(static_cast<std::size_t>(Hauteur2));
@@ -487,6 +500,7 @@ void Comparateur::ComparerParReferences(const std::string& AncienNumLigne, const
             }
             const auto cle = cles2.Suivante();
             const int entree = index.trouver(cle.texte, cle.empreinte);
+            noterCle2(cle.texte, entree);
             partenaires[static_cast<std::size_t>(i)] = entree < 0 ? -1 : index.prendre(entree);
         }
     }
@@ -533,6 +547,7 @@ void Comparateur::ComparerParReferences(const std::string& AncienNumLigne, const
             if (seul) {
                 const auto cle = cles2->Suivante();
                 const int entree = index.trouver(cle.texte, cle.empreinte);
+                noterCle2(cle.texte, entree);
                 k = entree < 0 ? -1 : index.prendre(entree);
             } else {
                 k = partenaires[static_cast<std::size_t>(i)];

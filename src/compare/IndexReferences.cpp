@@ -106,6 +106,7 @@ int IndexReferences::inserer(std::string_view cle, std::size_t empreinte, int li
         if (curseurs_[e] < 0) {
             curseurs_[e] = ligne;
         }
+        repetee_ = true;
         return entree;
     }
     // The table holds at most half as many entries as slots, as sized for

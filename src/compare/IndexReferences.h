@@ -53,6 +53,14 @@ public:
         }
         return ligne;
     }
+    // Whether some row of the key has been taken (or asked for when none
+    // was left): a later row of table 2 with the key repeats it.
+    bool entamee(int entree) const {
+        const auto e = static_cast<std::size_t>(entree);
+        return curseurs_[e] != entrees_[e].ligne;
+    }
+    // Whether some key is held by more than one row.
+    bool repetee() const { return repetee_; }
     // Whether row `ligne` of the key `entree` has been taken: the rows of a
     // key are taken in their order.
     bool prise(int entree, int ligne) const {
@@ -91,6 +99,7 @@ private:
     std::vector<std::int32_t> dernieres_;  // by entry: the last row recorded
     std::vector<std::int32_t> curseurs_;   // by entry: the first row not taken, or -1
     std::vector<std::int32_t> suivantes_;  // by row: the key's next row, or -1
+    bool repetee_ = false;
     std::unique_ptr<Emplacements> emplacements_;
     std::vector<char> arene_;
     std::size_t masque_ = 0;

@@ -221,6 +221,9 @@ TEST_P(ClesRepetees, KthRowPairsWithKthRow) {
     EXPECT_EQ(bilan.resume.cellulesAjoutees, p.ajoutees);
     EXPECT_EQ(bilan.resume.cellulesModifiees, p.modifiees);
     EXPECT_EQ(bilan.resume.cellulesEffacees, p.effacees);
+    // Every case repeats a key, so the repeated keys are listed.
+    EXPECT_TRUE(bilan.appariement.clesRepetees);
+    EXPECT_FALSE(bilan.doublons1.empty() && bilan.doublons2.empty());
 }
 
 const Lignes kMaitreVis = {
@@ -330,6 +333,7 @@ TEST(ClesRepeteesDeuxFils, HalvesPairAsOneWalkInOrder) {
     unFil.barre.rafraichir = [](const BarreProgression&) {};  // keeps it on one thread
     comparer(unFil);
 
+    EXPECT_TRUE(deuxFils.appariement.clesRepetees);
     EXPECT_EQ(deuxFils.appariement.paires, unFil.appariement.paires);
     EXPECT_EQ(deuxFils.appariement.seulsMaitre, unFil.appariement.seulsMaitre);
     EXPECT_EQ(deuxFils.appariement.seulsAmendement, unFil.appariement.seulsAmendement);
@@ -367,6 +371,30 @@ TEST(ClesRepeteesDeuxFils, HalvesPairAsOneWalkInOrder) {
               static_cast<std::size_t>(kLignes));
     EXPECT_EQ(deuxFils.final.rowCount(),
               kLignes + static_cast<int>(deuxFils.appariement.seulsMaitre.size()));
+}
+
+// Whether a key repeats is known from the pairing, in either table, however
+// the key is spelled: it decides whether the repeated keys are listed.
+TEST(ClesRepeteesDrapeau, EitherTableAnyCase) {
+    struct Cas {
+        const char* nom;
+        Lignes maitre;
+        Lignes amendement;
+        bool repetee;
+    };
+    const Cas cas[] = {
+        {"None", {{"a"}, {"b"}}, {{"b"}, {"c"}}, false},
+        {"Master", {{"a"}, {"A"}}, {{"b"}}, true},
+        {"AmendmentKeyOfTheMaster", {{"a"}}, {{"a"}, {"A"}}, true},
+        {"AmendmentKeyOfItsOwn", {{"a"}}, {{"z"}, {"b"}, {"Z"}}, true},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Essai e(c.maitre, c.amendement);
+        auto comparateur = e.comparateur();
+        comparateur.ComparerParReferences("Non", "0", "NULL", "NULL", "NULL", "NULL");
+        EXPECT_EQ(comparateur.Appariement.clesRepetees, c.repetee);
+    }
 }
 
 TEST(ComparerParReferencesScope, ReferenceColumnOutsideTheScopeStillFormsTheKey) {
