@@ -5,8 +5,10 @@
 // usage: velmora_bench_align [DAFF_JS] [WORK_DIR]
 // Prints one line a case and tool: precision and recall of the true pairs
 // (a pair naming an exact duplicate of the true master row counts as true),
-// and the time: the alignment alone for velmora (processor seconds), the
-// whole process for daff (wall seconds, node start-up included).
+// and the time: the alignment alone for velmora (processor seconds; the
+// whole comparison, columns paired first, for the script that inserts a
+// column), the whole process for daff (wall seconds, node start-up
+// included).
 
 #include <chrono>
 #include <cstdio>
@@ -20,6 +22,7 @@
 
 #include "ScriptEditions.h"
 #include "compare/AlignementLignes.h"
+#include "compare/ComparaisonOptions.h"
 
 namespace {
 
@@ -28,11 +31,18 @@ using velmora::test::ParametresScript;
 using velmora::test::ScoreAppariement;
 namespace fs = std::filesystem;
 
-// daff reads the first record as the header: a header line goes first.
-void EcrireCsv(const velmora::Table& t, const fs::path& chemin) {
+// daff reads the first record as the header: a header line goes first,
+// naming the master's columns c1, c2 ...; a column inserted at `inseree`
+// is "new".
+void EcrireCsv(const velmora::Table& t, const fs::path& chemin, int inseree = -1) {
     std::ofstream out(chemin, std::ios::binary);
     for (int c = 0; c < t.columnCount(); ++c) {
-        out << (c ? "," : "") << "c" << c + 1;
+        out << (c ? "," : "");
+        if (c == inseree) {
+            out << "new";
+        } else {
+            out << "c" << (inseree >= 0 && c > inseree ? c : c + 1);
+        }
     }
     out << '\n';
     for (int r = 0; r < t.rowCount(); ++r) {
@@ -87,6 +97,30 @@ ParametresScript Script(int lignes, int colonnes, double supprimees, double inse
     return p;
 }
 
+template <typename F>
+ParametresScript Avec(ParametresScript p, F&& changer) {
+    changer(p);
+    return p;
+}
+
+// The pairs of the whole comparison under --align, columns paired as the
+// command line pairs them: for the scripts that insert a column.
+std::vector<int> PartenairesComparaison(const CasGenere& g) {
+    velmora::ModeComparaison mode;
+    mode.Options.AlignerLignes = true;
+    velmora::Table t1 = g.maitre;
+    velmora::Table t2 = g.amendement;
+    velmora::TableauFinal final;
+    velmora::BarreProgression barre;
+    velmora::BilanComparaison bilan;
+    velmora::ComparerAvecOptions(mode, t1, t2, 0, true, '.', final, barre, bilan, false);
+    std::vector<int> partenaire2(static_cast<std::size_t>(g.amendement.rowCount()), -1);
+    for (const auto& [a, b] : bilan.appariement.paires) {
+        partenaire2[static_cast<std::size_t>(b)] = a;
+    }
+    return partenaire2;
+}
+
 void Imprimer(const char* cas, const char* outil, const ScoreAppariement& s, double secondes) {
     std::printf("%-22s %-8s %10.4f %10.4f %9lld %9lld %9.3f\n", cas, outil, s.precision(),
                 s.rappel(), s.justes, s.vraies, secondes);
@@ -107,6 +141,14 @@ int main(int argc, char** argv) {
         {"duplicates 2000x6", Script(2000, 6, 0.05, 0.05, 0.02, 0.10, 0.25)},
         {"all-modified 1500x9", Script(1500, 9, 0.05, 0.05, 0.0, 1.0, 0.0)},
         {"usual 20000x20", Script(20000, 20, 0.05, 0.05, 0.02, 0.10, 0.03)},
+        {"moved+edited 3000x8", Avec(Script(3000, 8, 0.03, 0.03, 0.05, 0.05, 0.02),
+                                     [](ParametresScript& p) { p.deplaceesModifiees = 1.0; })},
+        {"empty-rows 3000x8", Avec(Script(3000, 8, 0.03, 0.03, 0.03, 0.10, 0.02),
+                                   [](ParametresScript& p) { p.lignesVides = 0.05; })},
+        {"near-dups 2000x6", Avec(Script(2000, 6, 0.02, 0.02, 0.0, 1.0, 0.0),
+                                  [](ParametresScript& p) { p.presqueDoublons = 3; })},
+        {"new-column 3000x8", Avec(Script(3000, 8, 0.03, 0.03, 0.02, 0.10, 0.02),
+                                   [](ParametresScript& p) { p.colonneInseree = true; })},
     };
     std::printf("%-22s %-8s %10s %10s %9s %9s %9s\n", "case", "tool", "precision", "recall", "true",
                 "of", "seconds");
@@ -116,8 +158,12 @@ int main(int argc, char** argv) {
         const velmora::Perimetre p2{0, g.amendement.rowCount(), 0, g.amendement.columnCount()};
         // Processor time: the steadier figure on a shared machine.
         const std::clock_t debut = std::clock();
-        const velmora::AlignementLignes r =
-            velmora::AlignerLignes(g.maitre, p1, g.amendement, p2, nullptr);
+        velmora::AlignementLignes r;
+        if (c.p.colonneInseree) {
+            r.partenaire2 = PartenairesComparaison(g);
+        } else {
+            r = velmora::AlignerLignes(g.maitre, p1, g.amendement, p2, nullptr);
+        }
         const double secondes = static_cast<double>(std::clock() - debut) / CLOCKS_PER_SEC;
         Imprimer(c.nom, "velmora", velmora::test::Noter(g, r.partenaire2), secondes);
         if (!r.replis.empty()) {
@@ -131,7 +177,7 @@ int main(int argc, char** argv) {
         const fs::path a = dossier / "a.csv";
         const fs::path sortie = dossier / "daff.csv";
         EcrireCsv(g.maitre, m);
-        EcrireCsv(g.amendement, a);
+        EcrireCsv(g.amendement, a, c.p.colonneInseree ? c.p.colonnes / 2 : -1);
         const std::string commande = "node --max-old-space-size=8192 '" + daff +
                                      "' diff --all --index --output '" + sortie.string() + "' '" +
                                      m.string() + "' '" + a.string() + "' >/dev/null 2>&1";

@@ -9,7 +9,11 @@
 #     precision and recall of the true row pairs for both tools.
 #
 # usage: bench/align_peers.sh [BUILD_DIR]      (default: build)
-# environment: RUNS (velmora runs a size, default 5), SIZES, PEER_SIZES.
+#  3. the staff list whose salaries all rise, with one near duplicate out of
+#     place (STAFF_SIZES, default 1,000 and 100,000 rows): time and counts.
+#
+# environment: RUNS (velmora runs a size, default 5), SIZES, PEER_SIZES,
+# STAFF_SIZES.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -86,6 +90,27 @@ for size in $SIZES; do
         read -r wmin wmed peak <<<"$(measure 0 1 node --max-old-space-size=16384 "$DAFF" diff --all --index --output "$DATA/daff-out.csv" "$m" "$a")"
         printf '%-12s %-8s %10s %13s %8s\n' "$size" "daff" "$wmin" "$wmed" "${peak:-}"
         rm -f "$DATA/daff-out.csv"
+    fi
+done
+
+echo
+echo "All salaries raised, one near duplicate out of place (--align):"
+printf '%-12s %-8s %10s %13s %8s %s\n' "rows" "tool" "wall min s" "wall median s" "peak MB" "pairing"
+for rows in ${STAFF_SIZES:-1000 100000}; do
+    m="$DATA/staff-m-$rows.csv"
+    a="$DATA/staff-a-$rows.csv"
+    if [ ! -f "$m" ] || [ ! -f "$a" ]; then
+        /usr/bin/python3 bench/generer_personnel.py "$rows" "$m" "$a" || exit 2
+    fi
+    read -r wmin wmed peak <<<"$(measure 1 "$RUNS" "$EXE" -q --align "$m" "$a")"
+    summary=$("$EXE" --align "$m" "$a" 2>/dev/null | tail -n 1)
+    printf '%-12s %-8s %10s %13s %8s %s\n' "$rows" "velmora" "$wmin" "$wmed" "${peak:-}" "$summary"
+    if [ -n "$DAFF" ] && [ "$rows" -le 20000 ]; then
+        read -r wmin wmed peak <<<"$(measure 0 1 node --max-old-space-size=16384 "$DAFF" diff --all --index --output "$DATA/daff-staff.csv" "$m" "$a")"
+        node "$DAFF" diff --all --index --output "$DATA/daff-staff.csv" "$m" "$a" >/dev/null 2>&1
+        modified=$(grep -c '^[^,]*,->' "$DATA/daff-staff.csv" 2>/dev/null || true)
+        printf '%-12s %-8s %10s %13s %8s %s\n' "$rows" "daff" "$wmin" "$wmed" "${peak:-}" "$modified rows modified"
+        rm -f "$DATA/daff-staff.csv"
     fi
 done
 

@@ -78,6 +78,8 @@ DispositionMessage BoiteMessage::Disposer() {
     // line, cut at kLargeurMaxTexte, by the height of all its lines with the
     // spacing between them (lines × font height would cut the descenders
     // of the last line).
+    // Shown anew: a key already down belongs to the window the box speaks for.
+    Appuis.Oublier();
     const QString texte = LbAlert->text();
     const QRect encombrement = EncombrementTexte(LbAlert->font(), texte);
     const int largeurTexte = std::min(encombrement.width(), kLargeurMaxTexte);
@@ -98,7 +100,9 @@ DispositionMessage BoiteMessage::Disposer() {
 
 void BoiteMessage::keyPressEvent(QKeyEvent* event) {
     // The boxes answer keys when they are released; swallow the presses that
-    // QDialog would turn into accept or reject on the way down.
+    // QDialog would turn into accept or reject on the way down, and note
+    // them: only a key pressed in the box answers it.
+    Appuis.Appui(event);
     event->accept();
 }
 

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QTimer>
 
+#include "app/AppuisTouches.h"
 #include "app/EtiquetteTexte.h"
 #include "app/Habillage.h"
 
@@ -53,6 +54,8 @@ protected:
     DispositionMessage Disposer();
 
     CadreFenetre Cadre;
+    // Keys pressed while the box is up; Disposer forgets the older ones.
+    AppuisTouches Appuis;
 
     void keyPressEvent(QKeyEvent* event) override;
 };

@@ -121,6 +121,7 @@ void TFormAide::showEvent(QShowEvent* event) {
 }
 
 void TFormAide::FormShow() {
+    appuis_.Oublier();
     const bool anglais = LangueStockeeAnglais();
     LbTitre->setText(anglais ? "USERS GUIDE" : "GUIDE D'UTILISATION");
     for (std::size_t i = 0; i < LbTexte.size(); ++i) {
@@ -133,8 +134,19 @@ void TFormAide::FormShow() {
 }
 
 void TFormAide::keyPressEvent(QKeyEvent* event) {
-    // No keyboard shortcut: Escape leaves the guide open.
+    appuis_.Appui(event);
     event->accept();
+}
+
+void TFormAide::keyReleaseEvent(QKeyEvent* event) {
+    // Its one button closes: Escape and Enter do the same.
+    const int touche = event->key();
+    if ((touche == Qt::Key_Escape || touche == Qt::Key_Return || touche == Qt::Key_Enter) &&
+        appuis_.Relache(event)) {
+        ImageFermerClick();
+        return;
+    }
+    QDialog::keyReleaseEvent(event);
 }
 
 }  // namespace velmora

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QDialog>
+
 #include <array>
+#include "app/AppuisTouches.h"
 
 #include "app/BoutonImage.h"
 #include "app/Habillage.h"
@@ -33,8 +35,11 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
+    // Escape and Enter act on the release of a press seen here.
+    AppuisTouches appuis_;
     void FormShow();
 };
 

@@ -58,6 +58,12 @@ void TFormMessageDialogInterne::FormShow() {
 }
 
 void TFormMessageDialogInterne::keyReleaseEvent(QKeyEvent* event) {
+    // The release of a key pressed before the box came up (the Enter that
+    // opened it) leaves it up.
+    if (!Appuis.Relache(event)) {
+        QDialog::keyReleaseEvent(event);
+        return;
+    }
     switch (event->key()) {
         case Qt::Key_Escape:
             ImageNonClick();

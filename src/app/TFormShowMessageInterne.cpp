@@ -55,6 +55,12 @@ void TFormShowMessageInterne::FormShow() {
 }
 
 void TFormShowMessageInterne::keyReleaseEvent(QKeyEvent* event) {
+    // The release of a key pressed before the box came up (the Enter that
+    // opened it) leaves it up.
+    if (!Appuis.Relache(event)) {
+        QDialog::keyReleaseEvent(event);
+        return;
+    }
     switch (event->key()) {
         case Qt::Key_Escape:
         case Qt::Key_Return:

@@ -74,6 +74,7 @@ void TFrmApropos::showEvent(QShowEvent* event) {
 }
 
 void TFrmApropos::FormShow() {
+    appuis_.Oublier();
     const bool anglais = LangueStockeeAnglais();
     if (const TFormImagesLib* bibliotheque = FenetresProgramme().FormImagesLib) {
         bibliotheque->CopierBouton("FermerFonce", anglais, ImageFermer, ImageClicFermer);
@@ -84,16 +85,26 @@ void TFrmApropos::FormShow() {
                   "supprimée.");
     const int largeurPanneau = LbDescription->parentWidget()->width();
     LbDescription->move((largeurPanneau - LbDescription->width()) / 2, 52);
-    LlbVersionExe->setText("Version de Velmora " +
-                           QString::fromStdString(LireParametre("Version", "versionexe", "0")));
+    // A Param.ini that names no version (the program never writes one)
+    // shows the version of this build, never "0".
+    LlbVersionExe->setText("Version de Velmora " + QString::fromStdString(LireParametre(
+                                                       "Version", "versionexe", VELMORA_VERSION)));
 }
 
 void TFrmApropos::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
+    appuis_.Appui(event);
+    event->accept();
+}
+
+void TFrmApropos::keyReleaseEvent(QKeyEvent* event) {
+    // Its one button closes: Escape and Enter do the same.
+    const int touche = event->key();
+    if ((touche == Qt::Key_Escape || touche == Qt::Key_Return || touche == Qt::Key_Enter) &&
+        appuis_.Relache(event)) {
         ImageFermerClick();
         return;
     }
-    event->accept();
+    QDialog::keyReleaseEvent(event);
 }
 
 }  // namespace velmora

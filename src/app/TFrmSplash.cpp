@@ -63,6 +63,17 @@ void TFrmSplash::VerifierDemarrage() {
     if (fenetres.DataModule1 != nullptr) {
         probleme = ProblemeBase(*fenetres.DataModule1);
     }
+    // A store that can only be read still lists and compares its modes: the
+    // reason is said, and the program goes on; only saving is refused.
+    const bool lectureSeule = probleme && probleme->nature == NatureErreurBase::LectureSeule;
+    if (lectureSeule) {
+        if (TFormShowMessageInterne* message = fenetres.FormShowMessageInterne) {
+            message->LbAlert->setText(
+                QString::fromStdString(MessageErreurBase(*probleme, langue_ == "anglais")));
+            message->exec();
+        }
+        probleme.reset();
+    }
     if (fenetres.DataModule1 != nullptr && !probleme) {
         // The user's folder could not take a store: say which and why; the
         // installed modes, read-only, still compare.

@@ -43,6 +43,9 @@ add_library(velmora_shell STATIC
     ${CMAKE_CURRENT_LIST_DIR}/VueCellulesEntieres.cpp
     ${VELMORA_IMAGES_CPP}
 )
+# The about window's version when Param.ini names none: the build's.
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/TFrmApropos.cpp PROPERTIES
+    COMPILE_DEFINITIONS "VELMORA_VERSION=\"${PROJECT_VERSION}\"")
 velmora_target_defaults(velmora_shell)
 target_include_directories(velmora_shell PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(velmora_shell PUBLIC Qt6::Widgets velmora_settings

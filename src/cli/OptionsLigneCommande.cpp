@@ -60,21 +60,36 @@ Comparison:
                       either file is an error
   --align             pair rows by aligning their contents: inserted,
                       deleted and moved rows are found without a key (not
-                      with --keys or --mode)
+                      with --keys or --mode); a row paired out of order is
+                      moved, a difference of its own
+  --ignore-order      with --align (or a --mode that aligns rows): moved
+                      rows are plain paired rows, neither marked nor
+                      counted, so that a change of row order alone leaves
+                      the tables equal
   --rows WHICH        all (default), modified, added, unchanged or shared:
-                      the rows kept in the final table
+                      the rows kept in the final table (a moved row is
+                      kept as modified, not as unchanged)
   --row-numbers       insert two columns with the old and new row numbers
                       (by key, the first is the row's rank in the final
                       table; these columns count for --rows, so with
                       --row-numbers, --rows added keeps no row)
   --keep-erased       erased cells show their old text instead of blank
   --mode TITLE        use the comparison mode stored under TITLE (not with
-                      --keys, --rows or --row-numbers)
+                      --keys, --rows or --row-numbers); when several modes
+                      share TITLE, it fails listing them with their keys
+  --mode '#KEY'       use the stored mode whose key is KEY (see --with-keys)
   --list-modes        print the titles of the stored modes and stop
+  --with-keys         with --list-modes, print each mode as #KEY<TAB>TITLE
 
 Comparison options (with --mode they override the stored mode's):
   --match-columns HOW
-                      position (default): columns paired by position;
+                      position (default): columns paired by position,
+                      unless the compared widths differ: then by content
+                      (the texts they share; equal headers too when both
+                      first rows read as header rows) when that pairs them
+                      clearly better, in order (a moved column is erased
+                      and added; tables of at most 256 columns), said in
+                      one line on standard error;
                       header: the first row of each scope is a header row
                       and columns are paired by header text (trimmed, case
                       ignored); a column only one table has is added or erased
@@ -95,8 +110,10 @@ Comparison options (with --mode they override the stored mode's):
   --report FILE.json  also write a summary: row and cell counts, the rows
                       paired ("pairing": pairs, master_only, amendment_only,
                       1-based rows of each file), the column pairing and, by
-                      reference, the duplicate keys; with --align the moved
-                      rows and the parts paired by position
+                      reference, the duplicate keys; with --align the
+                      number of moved rows ("moved_rows", 0 with
+                      --ignore-order), the pairs found out of order
+                      ("moved") and the parts paired by position
 
 Output:
   -o, --output FILE   write the final table; the format follows the extension:
@@ -109,9 +126,9 @@ Output:
                       where scripts are off)
   --csv-format HOW    plain (default): a .csv output holds the texts; diff:
                       a first column gives each row's verdict (+ added,
-                      - erased, ~ modified, empty when unchanged), a changed
-                      cell of a modified row holds old→new and erased rows
-                      show their old texts
+                      - erased, ~ modified, : moved, empty when unchanged),
+                      a changed cell of a modified row holds old→new and
+                      erased rows show their old texts
   --format HOW        text: print the text view; summary: print only the
                       one-line summary (default: the text view when standard
                       output is a terminal and no -o is given)
@@ -127,14 +144,17 @@ Output:
   -h, --help          show this help
 
 The text view shows the final table's column letters and first row, then
-each added (+), erased (-) or modified (~) row with --context unchanged rows
-around it; a changed cell of a modified row shows "old → new" ("old -> new"
-when the locale's character set is not UTF-8), erased rows their old texts.
+each added (+), erased (-), modified (~) or moved (>) row with --context
+unchanged rows around it; a changed cell of a modified row, moved or not,
+shows "old → new" ("old -> new" when the locale's character set is not
+UTF-8), erased rows their old texts.
 Columns that do not fit in the terminal's width (COLUMNS, else the
 terminal's, else 80) are left out with a note, and cells are cut at 40
 characters. Then comes the one-line summary: the final table's size and the
 number of added, modified and erased cells (the row-number columns are not
-counted). Without -o, when the text view is not printed, the summary is.
+counted), then with --align ", N moved", the number of rows moved (left
+out with --ignore-order). Without -o, when the text view is not printed,
+the summary is.
 The counts, the exit status and --report always count the rows erased from
 MASTER, as --keep-erased shows them, and are made before --rows keeps some
 rows.
@@ -148,10 +168,10 @@ and --report hold {"sheets": [{"master": NAME, "amendment": NAME, ...}],
 status covers all worksheets: a worksheet only one workbook has is a
 difference.
 
-Exit status: 0 when no cell was added, modified or erased, 1 when some were,
-2 on any error (unreadable file, bad option, a comparison or an output that
-failed), with a one-line message on standard error; then no output is
-written or replaced.
+Exit status: 0 when no cell was added, modified or erased and no row moved,
+1 when some were or did, 2 on any error (unreadable file, bad option, a
+comparison or an output that failed), with a one-line message on standard
+error; then no output is written or replaced.
 )";
 
 namespace {
@@ -362,11 +382,18 @@ OptionsLigneCommande AnalyserOptions(const std::vector<std::string>& arguments) 
             sansValeur();
             o.alignementDonne = true;
             o.mode.Options.AlignerLignes = true;
+        } else if (arg == "--ignore-order") {
+            sansValeur();
+            o.ordreIgnore = true;
+            o.mode.Options.IgnorerOrdre = true;
         } else if (arg == "--mode") {
             o.titreMode = valeur();
         } else if (arg == "--list-modes") {
             sansValeur();
             o.listerModes = true;
+        } else if (arg == "--with-keys") {
+            sansValeur();
+            o.listerCles = true;
         } else if (arg == "--match-columns") {
             const std::string v = valeur();
             if (v != "position" && v != "header") {
@@ -465,9 +492,17 @@ OptionsLigneCommande AnalyserOptions(const std::vector<std::string>& arguments) 
             "--align: cannot be combined with --mode (the stored mode says how "
             "rows are paired)");
     }
+    if (o.ordreIgnore && !o.alignementDonne && !o.titreMode) {
+        throw ErreurOptions(
+            "--ignore-order: only with --align (rows paired by position or by key have no "
+            "order to ignore)");
+    }
     if (o.toutesFeuilles && (o.feuilleDonnee || o.plage1 || o.plage2)) {
         throw ErreurOptions(
             "--all-sheets: cannot be combined with --sheet1, --sheet2, --range1 or --range2");
+    }
+    if (o.listerCles && !o.listerModes) {
+        throw ErreurOptions("--with-keys: only with --list-modes");
     }
     if (o.listerModes) {
         if (!fichiers.empty()) {
@@ -509,6 +544,9 @@ void AppliquerOptionsDonnees(const OptionsLigneCommande& o, OptionsComparaison& 
     }
     if (o.ignoreesDonnees) {
         options.ColonnesIgnorees = o.mode.Options.ColonnesIgnorees;
+    }
+    if (o.ordreIgnore) {
+        options.IgnorerOrdre = true;
     }
 }
 

@@ -22,8 +22,9 @@ struct OptionsLigneCommande {
     bool aide = false;
     bool silencieux = false;
     bool listerModes = false;
-    std::string maitre;      // MASTER
-    std::string amendement;  // AMENDMENT
+    bool listerCles = false;  // --with-keys: --list-modes shows each mode's key
+    std::string maitre;       // MASTER
+    std::string amendement;   // AMENDMENT
     std::optional<Selection> plage1;
     std::optional<Selection> plage2;
     std::optional<std::string> titreMode;  // --mode
@@ -52,6 +53,7 @@ struct OptionsLigneCommande {
     bool blancsDonnes = false;     // --ignore-blanks
     bool toleranceDonnee = false;  // --tolerance
     bool ignoreesDonnees = false;  // --ignore-columns (the lists joined by commas)
+    bool ordreIgnore = false;      // --ignore-order
     std::string rapport;           // --report FILE.json, empty for none
 
     // How the result is shown: --format text|summary (empty: the text view

@@ -76,10 +76,12 @@ void Lignes(std::ostream& out, const std::vector<int>& lignes) {
     out << ']';
 }
 
-// "moved": [[m, a], ...] and "position_fallback": [{"master": [m1, m2],
-// "amendment": [a1, a2]}, ...], grid rows 1-based, ranges inclusive.
+// "moved_rows": the rows counted as moved (none when the order is ignored),
+// "moved": [[m, a], ...] the pairs the alignment found out of order and
+// "position_fallback": [{"master": [m1, m2], "amendment": [a1, a2]}, ...],
+// grid rows 1-based, ranges inclusive.
 void Alignement(std::ostream& out, const BilanComparaison& bilan) {
-    out << ",\n \"moved\": [";
+    out << ",\n \"moved_rows\": " << bilan.resume.lignesDeplacees << ",\n \"moved\": [";
     for (std::size_t i = 0; i < bilan.deplacees.size(); ++i) {
         out << (i ? ", " : "") << '[' << bilan.deplacees[i].ligne1 + 1 << ", "
             << bilan.deplacees[i].ligne2 + 1 << ']';
@@ -125,6 +127,9 @@ void Membres(std::ostream& out, const BilanComparaison& bilan) {
     Colonnes(out, bilan.colonnes.SeulementTableau1());
     out << ", \"amendment_only\": ";
     Colonnes(out, bilan.colonnes.SeulementTableau2());
+    if (bilan.colonnesParContenu) {
+        out << ", \"paired_by\": \"content\"";
+    }
     out << "},\n \"pairing\": ";
     Appariement(out, bilan.appariement);
     out << ",\n \"duplicate_keys\": {\"master\": ";
@@ -204,7 +209,7 @@ std::string LignesDe(const std::vector<int>& lignes, const std::string& fichier)
         }
     }
     texte += " of ";
-    AjouterVisible(texte, fichier);
+    texte += TexteVisible(fichier);
     return texte;
 }
 
@@ -247,13 +252,60 @@ std::string AvertissementClesRepetees(const BilanComparaison& bilan, const std::
     const std::vector<int>& lignes1 = duMaitre ? cle.lignes : partenaires;
     const std::vector<int>& lignes2 = duMaitre ? partenaires : cle.lignes;
     std::string texte = "key '";
-    AjouterVisible(texte, cle.cle);
+    texte += TexteVisible(cle.cle);
     texte += "' repeats: " + LignesDe(lignes1, maitre) + "; " + LignesDe(lignes2, amendement) +
              "; the k-th row of a key in the amendment pairs with its k-th row in the master";
     if (bilan.doublons1.size() + bilan.doublons2.size() > 1) {
         texte += " (other keys repeat: --report lists them all)";
     }
     return texte;
+}
+
+std::string MessageColonnesParContenu(const AppariementColonnes& a) {
+    // Runs of final columns: consecutive on both sides, or without partner
+    // on the same side.
+    struct Morceau {
+        int debut1, fin1, debut2, fin2;  // grid columns, inclusive; -1 for none
+    };
+    std::vector<Morceau> morceaux;
+    for (std::size_t k = 0; k < a.colonnes1.size(); ++k) {
+        const int c1 = a.colonnes1[k];
+        const int c2 = k < a.colonnes2.size() ? a.colonnes2[k] : -1;
+        if (!morceaux.empty()) {
+            Morceau& m = morceaux.back();
+            const bool suite1 = c1 < 0 ? m.fin1 < 0 : m.fin1 >= 0 && c1 == m.fin1 + 1;
+            const bool suite2 = c2 < 0 ? m.fin2 < 0 : m.fin2 >= 0 && c2 == m.fin2 + 1;
+            if (suite1 && suite2) {
+                m.fin1 = c1;
+                m.fin2 = c2;
+                continue;
+            }
+        }
+        morceaux.push_back({c1, c1, c2, c2});
+    }
+    const auto plage = [](int debut, int fin) {
+        return debut == fin ? LettresDe(debut) : LettresDe(debut) + ".." + LettresDe(fin);
+    };
+    std::string message = "columns paired by content: ";
+    for (std::size_t i = 0; i < morceaux.size() && i < kMorceauxColonnesMax; ++i) {
+        const Morceau& m = morceaux[i];
+        message += i ? "; " : "";
+        if (m.debut1 >= 0 && m.debut2 >= 0) {
+            message += "AMENDMENT's " + plage(m.debut2, m.fin2) +
+                       (m.debut2 == m.fin2 ? " pairs" : " pair") + " with MASTER's " +
+                       plage(m.debut1, m.fin1);
+        } else if (m.debut2 >= 0) {
+            message += "AMENDMENT's " + plage(m.debut2, m.fin2) +
+                       (m.debut2 == m.fin2 ? " has" : " have") + " no partner (added)";
+        } else {
+            message += "MASTER's " + plage(m.debut1, m.fin1) +
+                       (m.debut1 == m.fin1 ? " has" : " have") + " no partner (erased)";
+        }
+    }
+    if (morceaux.size() > kMorceauxColonnesMax) {
+        message += "; and " + std::to_string(morceaux.size() - kMorceauxColonnesMax) + " more";
+    }
+    return message;
 }
 
 std::string MessageErreurOptions(const ErreurOptionsComparaison& e, const std::string& maitre,

@@ -15,7 +15,8 @@ namespace velmora {
 // The --report document: {"rows": {...}, "cells": {...}, "columns":
 // {"paired": [["A", "B"], ...], "master_only": [...], "amendment_only":
 // [...]}, "duplicate_keys": {"master": [{"key": "...", "rows": [3, 9]}],
-// "amendment": [...]}}, and after rows paired by alignment "moved": [[m,
+// "amendment": [...]}}, and after rows paired by alignment "moved_rows": N
+// (the rows counted as moved, 0 when the order is ignored), "moved": [[m,
 // a], ...] and "position_fallback": [{"master": [m1, m2], "amendment": [a1,
 // a2]}, ...]. Column letters of each table, row numbers 1-based.
 void EcrireRapport(std::ostream& out, const BilanComparaison& bilan);
@@ -59,5 +60,13 @@ std::string AvertissementClesRepetees(const BilanComparaison& bilan, const std::
 std::string MessageErreurOptions(const ErreurOptionsComparaison& e, const std::string& maitre,
                                  const std::string& amendement,
                                  const std::string& optionCles = "--keys");
+
+// What a pairing of columns by content did, in one line without its end:
+// "columns paired by content: AMENDMENT's C has no partner (added); ...",
+// runs of columns in the amendment's order, then the master's columns
+// without partner; at most kMorceauxColonnesMax runs, then how many more.
+// Column letters only, so nothing in it needs escaping.
+inline constexpr std::size_t kMorceauxColonnesMax = 8;
+std::string MessageColonnesParContenu(const AppariementColonnes& a);
 
 }  // namespace velmora

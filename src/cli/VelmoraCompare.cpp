@@ -26,6 +26,7 @@
 #include "cli/LectureCsv.h"
 #include "cli/OptionsLigneCommande.h"
 #include "cli/RapportComparaison.h"
+#include "compare/AppariementParContenu.h"
 #include "compare/ComparaisonOptions.h"
 #include "compare/PiloteComparaison.h"
 #include "compare/TableauFinal.h"
@@ -274,13 +275,39 @@ std::vector<ModeComparaison> ModesEnregistres(std::ostream& err) {
 
 // The stored mode titled `titre`; the first in the list's order when several
 // share the title.
+// The mode titled `titre`, or keyed N for "#N". Titles need not be unique:
+// a title shared by several modes names none of them, and the message lists
+// their keys to pick one with.
 ModeComparaison ModeEnregistre(const std::string& titre, std::ostream& err) {
-    for (ModeComparaison& mode : ModesEnregistres(err)) {
-        if (mode.Intitule == titre) {
-            return mode;
+    std::vector<ModeComparaison> modes = ModesEnregistres(err);
+    if (titre.size() > 1 && titre[0] == '#') {
+        for (ModeComparaison& mode : modes) {
+            if (mode.RefComparaison == titre.substr(1)) {
+                return mode;
+            }
         }
     }
-    throw ErreurExecution("--mode: no stored mode is titled '" + titre + "'");
+    std::vector<ModeComparaison*> trouves;
+    for (ModeComparaison& mode : modes) {
+        if (mode.Intitule == titre) {
+            trouves.push_back(&mode);
+        }
+    }
+    if (trouves.size() > 1) {
+        std::string cles;
+        for (const ModeComparaison* mode : trouves) {
+            cles += (cles.empty() ? "#" : ", #") + mode->RefComparaison;
+        }
+        throw ErreurExecution("--mode: " + std::to_string(trouves.size()) +
+                              " stored modes are titled '" + titre + "': " + cles +
+                              " (choose one with --mode '#KEY')");
+    }
+    if (trouves.empty()) {
+        throw ErreurExecution(
+            "--mode: no stored mode is titled '" + titre + "'" +
+            (!titre.empty() && titre[0] == '#' ? " or keyed '" + titre + "'" : std::string()));
+    }
+    return *trouves.front();
 }
 
 void Ecrire(const std::string& chemin, const TableauFinal& final, bool silencieux,
@@ -470,6 +497,30 @@ void Comparer(Comparaison& c, const OptionsLigneCommande& o, const ModeComparais
     }
 }
 
+// One line when the columns were paired by content, or left by position
+// because the scopes are too wide for it; with --all-sheets it names the
+// worksheet.
+void SignalerColonnes(const OptionsLigneCommande& o, const Comparaison& c, std::ostream& err) {
+    if (o.silencieux || !(c.bilan.colonnesParContenu || c.bilan.colonnesTropLarges)) {
+        return;
+    }
+    err << "velmora-compare: ";
+    if (o.toutesFeuilles) {
+        err << "worksheet \"" << TexteVisible(c.feuille1.empty() ? c.feuille2 : c.feuille1)
+            << "\": ";
+    }
+    if (c.bilan.colonnesParContenu) {
+        err << MessageColonnesParContenu(c.bilan.colonnes) << '\n';
+        return;
+    }
+    const AppariementColonnes& a = c.bilan.colonnes;
+    const auto largeur1 = std::count_if(a.colonnes1.begin(), a.colonnes1.end(),
+                                        [](int colonne) { return colonne >= 0; });
+    err << "columns paired by position: MASTER has " << largeur1 << " columns and AMENDMENT "
+        << a.largeur2 << ", more than the " << kColonnesParContenuMax
+        << " that can be paired by content\n";
+}
+
 bool VueTexteDemandee(const OptionsLigneCommande& o) {
     return o.format == "text" || o.gitDiff ||
            (o.format.empty() && o.sortie.empty() && ::isatty(STDOUT_FILENO));
@@ -482,10 +533,19 @@ void EnTetesGit(const OptionsLigneCommande& o, std::ostream& out) {
     }
 }
 
+// ", N moved" when rows were aligned with their order counting.
+void Deplacees(std::ostream& out, const ResumeComparaison& d) {
+    if (d.deplaceesComptees) {
+        out << ", " << d.lignesDeplacees << " moved";
+    }
+}
+
 void Resume(std::ostream& out, const TableauFinal& final, const ResumeComparaison& d) {
     out << "final table: " << final.rowCount() << " rows x " << final.columnCount() << " columns; "
         << d.cellulesAjoutees << " added, " << d.cellulesModifiees << " modified, "
-        << d.cellulesEffacees << " erased\n";
+        << d.cellulesEffacees << " erased";
+    Deplacees(out, d);
+    out << '\n';
 }
 
 // Two tables: MASTER's and AMENDMENT's chosen worksheets.
@@ -498,6 +558,7 @@ int ComparerTables(const OptionsLigneCommande& o, const ModeComparaison& mode, s
     SignalerEntrees(o, c.entree1, c.entree2, err);
     Comparer(c, o, mode);
     err << (c.clesRepetees.empty() ? "" : "velmora-compare: " + c.clesRepetees + "\n");
+    SignalerColonnes(o, c, err);
     const ResumeComparaison& d = c.bilan.resume;
     chrono.phase("compare");
     // The outputs go in place together once all are complete; a failure
@@ -524,7 +585,7 @@ int ComparerTables(const OptionsLigneCommande& o, const ModeComparaison& mode, s
         EcrireFichierAtomique(o.rapport, [&](std::ostream& r) { EcrireRapport(r, c.bilan); });
     }
     sorties.Valider();
-    return o.gitDiff || d.cellulesChangees() == 0 ? 0 : 1;
+    return o.gitDiff || !d.differences() ? 0 : 1;
 }
 
 // An input of --all-sheets: a workbook read once, whose worksheets are then
@@ -728,9 +789,12 @@ int ComparerClasseurs(const OptionsLigneCommande& o, const ModeComparaison& mode
         SignalerEntrees(o, c->entree1, c->entree2, err);
         Comparer(*c, o, mode);
         err << (c->clesRepetees.empty() ? "" : "velmora-compare: " + c->clesRepetees + "\n");
+        SignalerColonnes(o, *c, err);
         total.cellulesAjoutees += c->bilan.resume.cellulesAjoutees;
         total.cellulesModifiees += c->bilan.resume.cellulesModifiees;
         total.cellulesEffacees += c->bilan.resume.cellulesEffacees;
+        total.lignesDeplacees += c->bilan.resume.lignesDeplacees;
+        total.deplaceesComptees = total.deplaceesComptees || c->bilan.resume.deplaceesComptees;
         comparaisons.push_back(std::move(c));
     }
     LotDeRemplacements sorties;
@@ -768,7 +832,9 @@ int ComparerClasseurs(const OptionsLigneCommande& o, const ModeComparaison& mode
         out << "all worksheets: " << appariement.comparees() << " compared ("
             << appariement.seulement1 << " only in MASTER, " << appariement.seulement2
             << " only in AMENDMENT); " << total.cellulesAjoutees << " added, "
-            << total.cellulesModifiees << " modified, " << total.cellulesEffacees << " erased\n";
+            << total.cellulesModifiees << " modified, " << total.cellulesEffacees << " erased";
+        Deplacees(out, total);
+        out << '\n';
     }
     if (!o.rapport.empty()) {
         EcrireFichierAtomique(o.rapport, [&](std::ostream& r) {
@@ -777,8 +843,7 @@ int ComparerClasseurs(const OptionsLigneCommande& o, const ModeComparaison& mode
     }
     sorties.Valider();
     const bool differences =
-        total.cellulesAjoutees + total.cellulesModifiees + total.cellulesEffacees != 0 ||
-        appariement.seulement1 + appariement.seulement2 != 0;
+        total.differences() || appariement.seulement1 + appariement.seulement2 != 0;
     return o.gitDiff || !differences ? 0 : 1;
 }
 
@@ -794,6 +859,9 @@ int ExecuterLigneCommande(const std::vector<std::string>& arguments, std::ostrea
         }
         if (o.listerModes) {
             for (const ModeComparaison& mode : ModesEnregistres(err)) {
+                if (o.listerCles) {
+                    out << '#' << mode.RefComparaison << '\t';
+                }
                 out << mode.Intitule << '\n';
             }
             return 0;
@@ -822,6 +890,10 @@ int ExecuterLigneCommande(const std::vector<std::string>& arguments, std::ostrea
         VerifierSorties(o);
         ModeComparaison mode = o.titreMode ? ModeEnregistre(*o.titreMode, err) : o.mode;
         AppliquerOptionsDonnees(o, mode.Options);
+        if (o.ordreIgnore && !(mode.EntreeTableau == "Identique" && mode.Options.AlignerLignes)) {
+            throw ErreurOptions("--ignore-order: the mode '" + mode.Intitule +
+                                "' does not align rows, so they have no order to ignore");
+        }
         return o.toutesFeuilles ? ComparerClasseurs(o, mode, out, err)
                                 : ComparerTables(o, mode, out, err);
     } catch (const std::exception& e) {

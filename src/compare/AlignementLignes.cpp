@@ -30,6 +30,23 @@ constexpr std::size_t kLignesParallele = 20000;
 // made at kEchelle / 2 or more.
 constexpr int kEchelle = 4096;
 
+// A run of at least this many consecutive equal rows is an anchor whatever
+// the rows around it.
+constexpr std::size_t kRunSure = 4;
+
+// What a number is hashed as when a tolerance may make it equal to another.
+constexpr std::string_view kMarqueNombre = "\x01#";
+
+// Rows of one class tried for an amendment row when a tolerance is on.
+constexpr int kEssaisTolerance = 8;
+
+// Moved and edited rows: how many master cells the index holds at most, how
+// many master rows one value may point at before it is too common to
+// count, and how many master rows are weighed for one amendment row.
+constexpr std::size_t kIndexMax = std::size_t{1} << 23;
+constexpr std::size_t kListeMax = 32;
+constexpr std::size_t kCandidatsMax = 8;
+
 class Aligneur {
 public:
     Aligneur(const TableSource& g1, const Perimetre& p1, const TableSource& g2, const Perimetre& p2,
@@ -45,6 +62,7 @@ public:
           largeur_(std::max(
               0, std::min(p1.FinColonne - p1.PremiereColonne, p2.FinColonne - p2.PremiereColonne))),
           egalite_(egalite),
+          tolerante_(egalite != nullptr && egalite->Tolerante()),
           limites_(limites) {}
 
     AlignementLignes Executer() {
@@ -60,6 +78,9 @@ public:
             ApparierSemblables(e);
         }
         ApparierDeplacees();
+        ApparierModifieesDeplacees();
+        ApparierVides();
+        MarquerDeplacees();
         Ordonner();
         return std::move(r_);
     }
@@ -119,8 +140,14 @@ private:
             bool vide = true;
             LireLigne(cote, i, ligne);
             for (const int j : colonnes_) {
-                const std::string_view t = Normaliser(ligne[static_cast<std::size_t>(j)], tampon);
+                std::string_view t = Normaliser(ligne[static_cast<std::size_t>(j)], tampon);
                 vide = vide && t.empty();
+                // Under a tolerance two numbers may be equal though written
+                // apart: rows are told apart by their other cells, and
+                // similarity (which weighs the tolerance) confirms.
+                if (tolerante_ && !t.empty() && egalite_->EstNombre(t)) {
+                    t = kMarqueNombre;
+                }
                 h = AjouterCellule(h, t);
             }
             sortie[i - debut] = (FinirEmpreinte(h) | 1) ^ (vide ? 1 : 0);
@@ -226,10 +253,26 @@ private:
         position2_.assign(static_cast<std::size_t>(nombre), -1);
     }
 
-    void Apparier(int a, int b, bool deplace) {
+    void Apparier(int a, int b) {
         r_.partenaire1[static_cast<std::size_t>(a)] = b;
         r_.partenaire2[static_cast<std::size_t>(b)] = a;
-        deplace2_[static_cast<std::size_t>(b)] = deplace;
+    }
+    bool Libre1(int a) const { return r_.partenaire1[static_cast<std::size_t>(a)] < 0; }
+    bool Libre2(int b) const { return r_.partenaire2[static_cast<std::size_t>(b)] < 0; }
+
+    // Whether master row a and amendment row b, the rows just outside a run
+    // of equal rows, agree with it: both before the first row or past the
+    // last, already paired together, or both free and similar.
+    bool VoisinsConcordants(int a, int b) {
+        const bool dehors1 = a < 0 || a >= n_;
+        const bool dehors2 = b < 0 || b >= m_;
+        if (dehors1 || dehors2) {
+            return dehors1 && dehors2 && (a < 0) == (b < 0);
+        }
+        if (r_.partenaire1[static_cast<std::size_t>(a)] == b) {
+            return true;
+        }
+        return Libre1(a) && Libre2(b) && Similarite(a, b) >= 0;
     }
 
     void Libres(const Intervalle& e, std::vector<int>& la, std::vector<int>& lb) const {
@@ -261,13 +304,13 @@ private:
             std::size_t finA = la.size();
             std::size_t finB = lb.size();
             while (debut < finA && debut < finB && Classe1(la[debut]) == Classe2(lb[debut])) {
-                Apparier(la[debut], lb[debut], false);
+                Apparier(la[debut], lb[debut]);
                 ++debut;
             }
             while (finA > debut && finB > debut && Classe1(la[finA - 1]) == Classe2(lb[finB - 1])) {
                 --finA;
                 --finB;
-                Apparier(la[finA], lb[finB], false);
+                Apparier(la[finA], lb[finB]);
             }
             if (finA == debut || finB == debut) {
                 continue;
@@ -302,21 +345,49 @@ private:
                 continue;
             }
 
+            // The equal rows kept in order are anchors only where they agree
+            // with the rows around them: a run of consecutive anchors long
+            // enough, or one whose neighbours on either side are paired
+            // together or similar. A lone equal row far from its place (a
+            // near copy of another row, say) would otherwise cut the gap in
+            // two and part every row between. The others, like the equal
+            // rows out of order, are left to the gaps' similarity and to the
+            // pass that pairs equal rows as moved.
             const std::vector<int> suite = PlusLongueSuite(candidats2);
-            std::vector<bool> dansSuite(candidats1.size(), false);
-            for (const int k : suite) {
-                dansSuite[static_cast<std::size_t>(k)] = true;
+            std::vector<std::pair<int, int>> ancres;
+            for (std::size_t debutRun = 0; debutRun < suite.size();) {
+                std::size_t finRun = debutRun + 1;
+                const auto x = [&](std::size_t k) {
+                    return candidats1[static_cast<std::size_t>(suite[k])];
+                };
+                const auto y = [&](std::size_t k) {
+                    return candidats2[static_cast<std::size_t>(suite[k])];
+                };
+                while (finRun < suite.size() && x(finRun) == x(finRun - 1) + 1 &&
+                       y(finRun) == y(finRun - 1) + 1) {
+                    ++finRun;
+                }
+                const bool garder = finRun - debutRun >= kRunSure ||
+                                    VoisinsConcordants(x(debutRun) - 1, y(debutRun) - 1) ||
+                                    VoisinsConcordants(x(finRun - 1) + 1, y(finRun - 1) + 1);
+                if (garder) {
+                    for (std::size_t k = debutRun; k < finRun; ++k) {
+                        ancres.emplace_back(x(k), y(k));
+                    }
+                }
+                debutRun = finRun;
             }
-            for (std::size_t k = 0; k < candidats1.size(); ++k) {
-                Apparier(candidats1[k], candidats2[k], !dansSuite[k]);
+            if (ancres.empty()) {
+                ecarts_.push_back(reste);
+                continue;
             }
             int a = reste.a0;
             int b = reste.b0;
-            for (const int k : suite) {
-                const auto kk = static_cast<std::size_t>(k);
-                pile.push_back({a, candidats1[kk], b, candidats2[kk]});
-                a = candidats1[kk] + 1;
-                b = candidats2[kk] + 1;
+            for (const auto& [xa, yb] : ancres) {
+                Apparier(xa, yb);
+                pile.push_back({a, xa, b, yb});
+                a = xa + 1;
+                b = yb + 1;
             }
             pile.push_back({a, reste.a1, b, reste.b1});
         }
@@ -353,7 +424,7 @@ private:
         if (p == q && DiagonaleSemblable(la, lb)) {
             // Rows changed in place, the most common gap: no search.
             for (std::size_t k = 0; k < la.size(); ++k) {
-                Apparier(la[k], lb[k], false);
+                Apparier(la[k], lb[k]);
             }
             return;
         }
@@ -376,7 +447,7 @@ private:
             for (const auto& [ka, kb] : ancres) {
                 const auto a = static_cast<std::size_t>(ka);
                 const auto b = static_cast<std::size_t>(kb);
-                Apparier(la[a], lb[b], false);
+                Apparier(la[a], lb[b]);
                 couper(a, b);
                 ia = a + 1;
                 ib = b + 1;
@@ -392,7 +463,7 @@ private:
         // Too large to weigh: by position, and said so.
         const std::size_t k = std::min(la.size(), lb.size());
         for (std::size_t i = 0; i < k; ++i) {
-            Apparier(la[i], lb[i], false);
+            Apparier(la[i], lb[i]);
         }
         r_.replis.push_back({la.front(), la.back() + 1, lb.front(), lb.back() + 1});
     }
@@ -497,18 +568,20 @@ private:
                 return Similarite(la[static_cast<std::size_t>(x)], lb[static_cast<std::size_t>(y)]);
             });
         for (const auto& [x, y] : paires) {
-            Apparier(la[static_cast<std::size_t>(x)], lb[static_cast<std::size_t>(y)], false);
+            Apparier(la[static_cast<std::size_t>(x)], lb[static_cast<std::size_t>(y)]);
         }
     }
 
     // Amendment rows still unpaired that equal an unpaired master row
     // elsewhere: the first such master row, in order. Empty rows are left
-    // alone: they say nothing about where a row went.
+    // to ApparierVides. Under a tolerance equal classes leave numbers out:
+    // the pair must then be similar too, and a few rows of the class are
+    // tried at most.
     void ApparierDeplacees() {
         std::vector<int> premier(vide_.size(), -1);
         std::vector<int> suivant(static_cast<std::size_t>(n_), -1);
         for (int a = n_ - 1; a >= 0; --a) {
-            if (r_.partenaire1[static_cast<std::size_t>(a)] >= 0) {
+            if (!Libre1(a)) {
                 continue;
             }
             const auto c = static_cast<std::size_t>(Classe1(a));
@@ -516,16 +589,186 @@ private:
             premier[c] = a;
         }
         for (int b = 0; b < m_; ++b) {
-            if (r_.partenaire2[static_cast<std::size_t>(b)] >= 0) {
+            if (!Libre2(b)) {
                 continue;
             }
             const auto c = static_cast<std::size_t>(Classe2(b));
             if (vide_[c] || premier[c] < 0) {
                 continue;
             }
-            const int a = premier[c];
-            premier[c] = suivant[static_cast<std::size_t>(a)];
-            Apparier(a, b, true);
+            if (!tolerante_) {
+                const int a = premier[c];
+                premier[c] = suivant[static_cast<std::size_t>(a)];
+                Apparier(a, b);
+                continue;
+            }
+            int precedent = -1;
+            int essais = 0;
+            for (int a = premier[c]; a >= 0 && essais < kEssaisTolerance;
+                 precedent = a, a = suivant[static_cast<std::size_t>(a)], ++essais) {
+                if (Similarite(a, b) < 0) {
+                    continue;
+                }
+                (precedent < 0 ? premier[c] : suivant[static_cast<std::size_t>(precedent)]) =
+                    suivant[static_cast<std::size_t>(a)];
+                Apparier(a, b);
+                break;
+            }
+        }
+    }
+
+    // The hash of one cell of column j, for the index of cell values.
+    static std::uint64_t EmpreinteValeur(int j, std::string_view t) {
+        return FinirEmpreinte(AjouterCellule(kGraineEmpreinte ^ static_cast<std::uint64_t>(j), t));
+    }
+
+    // Rows left unpaired on both sides that are similar (the measure and
+    // threshold of the gaps): rows moved and edited. The master's free rows
+    // are indexed by their cells; each free amendment row weighs only the
+    // few master rows that share the most cells with it, through values
+    // that are rare enough to say something. Pairs are then made best
+    // first. Costs a few passes over the free rows' cells.
+    void ApparierModifieesDeplacees() {
+        std::vector<int> libres1, libres2;
+        for (int a = 0; a < n_; ++a) {
+            if (Libre1(a) && !vide_[static_cast<std::size_t>(Classe1(a))]) {
+                libres1.push_back(a);
+            }
+        }
+        for (int b = 0; b < m_; ++b) {
+            if (Libre2(b) && !vide_[static_cast<std::size_t>(Classe2(b))]) {
+                libres2.push_back(b);
+            }
+        }
+        if (libres1.empty() || libres2.empty() || colonnes_.empty()) {
+            return;
+        }
+        std::vector<std::string_view> ligne(static_cast<std::size_t>(largeur_));
+        std::string tampon;
+        // (hash of column and text, master row), sorted by hash. Past
+        // kIndexMax cells the master's later free rows are left out: they
+        // can still be erased and added, never wrongly paired.
+        std::vector<std::pair<std::uint64_t, int>> index;
+        index.reserve(std::min(libres1.size() * colonnes_.size(), kIndexMax));
+        for (const int a : libres1) {
+            if (index.size() + colonnes_.size() > kIndexMax) {
+                break;
+            }
+            LireLigne(0, a, ligne);
+            for (const int j : colonnes_) {
+                const std::string_view t = Normaliser(ligne[static_cast<std::size_t>(j)], tampon);
+                if (!t.empty()) {
+                    index.emplace_back(EmpreinteValeur(j, t), a);
+                }
+            }
+        }
+        std::sort(index.begin(), index.end());
+
+        struct Candidat {
+            int score, a, b;
+        };
+        std::vector<Candidat> candidats;
+        std::vector<int> vus;
+        std::vector<std::pair<int, int>> comptes;  // (shared cells, master row)
+        for (const int b : libres2) {
+            LireLigne(1, b, ligne);
+            vus.clear();
+            for (const int j : colonnes_) {
+                const std::string_view t = Normaliser(ligne[static_cast<std::size_t>(j)], tampon);
+                if (t.empty()) {
+                    continue;
+                }
+                const std::uint64_t h = EmpreinteValeur(j, t);
+                const auto debut = std::lower_bound(index.begin(), index.end(),
+                                                    std::pair<std::uint64_t, int>{h, -1});
+                auto fin = debut;
+                while (fin != index.end() && fin->first == h &&
+                       fin - debut <= static_cast<std::ptrdiff_t>(kListeMax)) {
+                    ++fin;
+                }
+                if (fin - debut > static_cast<std::ptrdiff_t>(kListeMax)) {
+                    continue;  // a value too common to point at a row
+                }
+                for (auto it = debut; it != fin; ++it) {
+                    vus.push_back(it->second);
+                }
+            }
+            if (vus.empty()) {
+                continue;
+            }
+            std::sort(vus.begin(), vus.end());
+            comptes.clear();
+            for (std::size_t k = 0; k < vus.size();) {
+                std::size_t fin = k;
+                while (fin < vus.size() && vus[fin] == vus[k]) {
+                    ++fin;
+                }
+                comptes.emplace_back(static_cast<int>(fin - k), vus[k]);
+                k = fin;
+            }
+            const std::size_t garder = std::min(comptes.size(), kCandidatsMax);
+            std::partial_sort(
+                comptes.begin(), comptes.begin() + static_cast<std::ptrdiff_t>(garder),
+                comptes.end(), [](const auto& x, const auto& y) {
+                    return x.first != y.first ? x.first > y.first : x.second < y.second;
+                });
+            for (std::size_t k = 0; k < garder; ++k) {
+                const int a = comptes[k].second;
+                const int score = Similarite(a, b);
+                if (score >= 0) {
+                    candidats.push_back({score, a, b});
+                }
+            }
+        }
+        std::sort(candidats.begin(), candidats.end(), [](const Candidat& x, const Candidat& y) {
+            if (x.score != y.score) {
+                return x.score > y.score;
+            }
+            return x.b != y.b ? x.b < y.b : x.a < y.a;
+        });
+        for (const Candidat& c : candidats) {
+            if (Libre1(c.a) && Libre2(c.b)) {
+                Apparier(c.a, c.b);
+            }
+        }
+    }
+
+    // Empty rows left unpaired on both sides pair with each other in order
+    // (in a moved block or a sorted table they have no other place).
+    void ApparierVides() {
+        int a = 0;
+        for (int b = 0; b < m_; ++b) {
+            if (!Libre2(b) || !vide_[static_cast<std::size_t>(Classe2(b))]) {
+                continue;
+            }
+            while (a < n_ && (!Libre1(a) || !vide_[static_cast<std::size_t>(Classe1(a))])) {
+                ++a;
+            }
+            if (a == n_) {
+                return;
+            }
+            Apparier(a, b);
+            ++a;
+        }
+    }
+
+    // The pairs out of order: those outside one longest run of pairs whose
+    // master rows rise with the amendment's, the fewest that explain the
+    // new order. Empty rows say nothing about order and never count.
+    void MarquerDeplacees() {
+        std::vector<int> lignes2, lignes1;
+        for (int b = 0; b < m_; ++b) {
+            const int a = r_.partenaire2[static_cast<std::size_t>(b)];
+            if (a >= 0 && !vide_[static_cast<std::size_t>(Classe2(b))]) {
+                lignes2.push_back(b);
+                lignes1.push_back(a);
+            }
+        }
+        for (const int b : lignes2) {
+            deplace2_[static_cast<std::size_t>(b)] = true;
+        }
+        for (const int k : PlusLongueSuite(lignes1)) {
+            deplace2_[static_cast<std::size_t>(lignes2[static_cast<std::size_t>(k)])] = false;
         }
     }
 
@@ -575,6 +818,7 @@ private:
     int c1_, l1_, c2_, l2_;
     int n_, m_, largeur_;
     const EgaliteCellules* egalite_;
+    bool tolerante_;
     LimitesAlignement limites_;
 
     std::vector<int> colonnes_;  // the columns compared

@@ -37,8 +37,9 @@ struct AlignementLignes {
     // with the nearest paired, unmoved master row above it (first of all
     // when there is none), so before the rows added in that gap.
     std::vector<PaireLignes> ordre;
-    // Pairs whose master row moved against the rows paired around it, in
-    // amendment order. Their final rows are in `ordre` too.
+    // Pairs whose master row moved against the rows paired around it (the
+    // fewest pairs outside a run that keeps both orders), in amendment
+    // order. Their final rows are in `ordre` too.
     std::vector<PaireLignes> deplacees;
     std::vector<RepliPosition> replis;
     // partenaire1[i]: the amendment row paired with master row i, or -1;
@@ -65,16 +66,19 @@ struct LimitesAlignement {
 // of the other, for j below the narrower scope's width, leaving out columns
 // empty throughout either scope (a column only one table has).
 //
-// Rows equal cell by cell as `egalite` normalises them (case, blanks; the
-// numeric tolerance does not count here), as a 64-bit hash of their cells
-// tells, are paired first: those unique on
-// both sides, kept in order by the longest increasing run, then the rows
-// between them the same way. The rows left between two paired rows are
-// paired, in order, by similarity: equal cells (under `egalite`, tolerance
-// included) over the columns where either cell is non-empty, a pair only at
-// 0.5 or more. Last, an unpaired amendment row equal to an unpaired master
-// row elsewhere is paired with it as moved. `egalite` may be null (bytes
-// compared).
+// Rows equal cell by cell as `egalite` normalises them (case, blanks; under
+// a numeric tolerance numbers are left out, since it cannot be hashed), as a
+// 64-bit hash of their cells tells, are paired first: the common head and
+// tail, then the rows unique on both sides kept in order by the longest
+// increasing run, where they agree with the rows around them (a run of
+// several, or neighbours paired or similar), then the rows between them the
+// same way. The rows left between two paired rows are paired, in order, by
+// similarity: equal cells (under `egalite`, tolerance included) over the
+// columns where either cell is non-empty, a pair only at 0.5 or more. Then
+// rows left unpaired on both sides: equal ones, then similar ones found
+// through an index of their cell values (moved and edited rows), then empty
+// rows with empty rows. Last, the pairs outside one longest run of rising
+// master rows are the moved ones. `egalite` may be null (bytes compared).
 //
 // Large scopes are read by two threads at once, one a source: the sources
 // must allow that (a Table does; a window's grid need not, so copy it).

@@ -7,14 +7,13 @@
 #include "compare/Majuscules.h"
 
 namespace velmora {
-namespace {
 
-// A header as columns are paired by it: blanks trimmed and inner runs read as
-// one, letter case ignored.
 std::string EnTetePliee(std::string_view t) {
     std::string tampon;
     return Majuscules(ReduireBlancs(t, tampon));
 }
+
+namespace {
 
 void VerifierEnTete(const TableSource& grille, const Perimetre& p, int hauteur, int largeur,
                     int tableau) {

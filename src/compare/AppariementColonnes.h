@@ -67,6 +67,10 @@ void PerimetresDe(const TableSource& grille1, const TableSource& grille2, int ty
 // Column j of one scope against column j of the other.
 AppariementColonnes ApparierParPosition(const Perimetre& p1, const Perimetre& p2);
 
+// A header as columns are paired by it: blanks trimmed and inner runs read as
+// one, letter case ignored.
+std::string EnTetePliee(std::string_view t);
+
 // A table-2 column is paired with the table-1 column of equal header (the
 // first row of each scope, trimmed, letter case ignored); equal headers are
 // paired in the order they appear. Throws ErreurOptionsComparaison when a

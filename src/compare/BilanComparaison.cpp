@@ -104,6 +104,7 @@ ResumeComparaison Resumer(const TableauFinal& final, int premiereColonne) {
     ResumeComparaison r;
     for (int ligne = 0; ligne < final.rowCount(); ++ligne) {
         const ComptesLigne n = CompterLigne(final, ligne, premiereColonne);
+        r.lignesDeplacees += final.deplacee(ligne) ? 1 : 0;
         r.cellulesAjoutees += n.ajoutees;
         r.cellulesModifiees += n.modifiees;
         r.cellulesEffacees += n.effacees;

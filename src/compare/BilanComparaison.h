@@ -31,7 +31,8 @@ std::vector<CleEnDouble> ClesEnDouble(const TableSource& grille, int premiereLig
 // output filter, leaving out the row-number columns. A row is added when all
 // its tinted cells are added, erased when all are erased, unchanged when none
 // is added, modified or erased, and modified otherwise; cells without a
-// verdict are not counted.
+// verdict are not counted. A moved row (TableauFinal::deplacee) is counted
+// besides: it is also unchanged or modified by its cells.
 struct ResumeComparaison {
     long long lignesAjoutees = 0;
     long long lignesModifiees = 0;
@@ -40,10 +41,16 @@ struct ResumeComparaison {
     long long cellulesAjoutees = 0;
     long long cellulesModifiees = 0;
     long long cellulesEffacees = 0;
+    long long lignesDeplacees = 0;
+    // The rows were paired by alignment with their order counting: the
+    // summaries then say how many moved, even none.
+    bool deplaceesComptees = false;
 
     long long cellulesChangees() const {
         return cellulesAjoutees + cellulesModifiees + cellulesEffacees;
     }
+    // Some cell changed or some row moved.
+    bool differences() const { return cellulesChangees() != 0 || lignesDeplacees != 0; }
     friend bool operator==(const ResumeComparaison&, const ResumeComparaison&) = default;
 };
 

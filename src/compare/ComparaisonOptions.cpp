@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "compare/AppariementParContenu.h"
 #include "compare/EgaliteCellules.h"
 #include "compare/PiloteComparaison.h"
 
@@ -106,6 +107,19 @@ void Desteindre(const std::vector<int>& colonnes, int finNouveau, TableauFinal& 
     }
 }
 
+// Whether every key column of `mode` (a whole number; anything else the
+// comparison reports) has a partner in `a`.
+bool ClesAppariees(const AppariementColonnes& a, const ModeComparaison& mode) {
+    for (const std::string* ref : {&mode.Ref1, &mode.Ref2, &mode.Ref3, &mode.Ref4, &mode.Ref5}) {
+        const auto colonne = Reference(*ref);
+        if (colonne && std::find(a.colonnes1.begin(), a.colonnes1.begin() + a.largeur2, *colonne) ==
+                           a.colonnes1.begin() + a.largeur2) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 void ComparerAvecOptions(const ModeComparaison& mode, const TableSource& grille1,
@@ -121,12 +135,30 @@ void ComparerAvecOptions(const ModeComparaison& mode, const TableSource& grille1
                                        -1, options.Tolerance);
     }
 
+    const EgaliteCellules egalite(options.IgnorerCasse, options.IgnorerBlancs, tolerance,
+                                  separateurDecimal);
+    const EgaliteCellules* tolerante = egalite.Active() ? &egalite : nullptr;
+
     Perimetre p1, p2;
     PerimetresDe(grille1, grille2, typeTri, p1, p2);
     bilan = BilanComparaison{};
-    bilan.colonnes = options.ColonnesParEnTete ? ApparierParEnTete(grille1, p1, grille2, p2)
-                                               : ApparierParPosition(p1, p2);
     bilan.parReferences = mode.EntreeTableau != "Identique";
+    if (options.ColonnesParEnTete) {
+        bilan.colonnes = ApparierParEnTete(grille1, p1, grille2, p2);
+    } else {
+        ColonnesParContenu contenu = ApparierParContenu(grille1, p1, grille2, p2, tolerante,
+                                                        [&barre] { barre.laisserPatienter(); });
+        bilan.colonnesTropLarges = contenu.issue == ColonnesParContenu::Issue::TropLarge;
+        // A key column left without partner keeps the columns paired by
+        // position: the key then reads the same columns as it always did.
+        bilan.colonnesParContenu = contenu.issue == ColonnesParContenu::Issue::Appariees &&
+                                   (!bilan.parReferences || ClesAppariees(contenu.colonnes, mode));
+        bilan.colonnes =
+            bilan.colonnesParContenu ? std::move(contenu.colonnes) : ApparierParPosition(p1, p2);
+    }
+    // Paired by header or by content, the comparison reads the columns
+    // through views that put partners side by side.
+    const bool parVues = options.ColonnesParEnTete || bilan.colonnesParContenu;
     bilan.parAlignement = !bilan.parReferences && options.AlignerLignes;
     AlignementLignes alignement;
 
@@ -151,7 +183,7 @@ void ComparerAvecOptions(const ModeComparaison& mode, const TableSource& grille1
                 VerifierReference(*colonne, grille2, 2);
             }
             cles1.push_back(*colonne);
-            if (options.ColonnesParEnTete) {
+            if (parVues) {
                 const int k = ColonneAppariee(bilan.colonnes, *colonne, grille1, p1.PremiereLigne);
                 cles2.push_back(bilan.colonnes.colonnes2[static_cast<std::size_t>(k)]);
                 clesFinales.push_back(k);
@@ -179,10 +211,7 @@ void ComparerAvecOptions(const ModeComparaison& mode, const TableSource& grille1
     }
     const std::vector<bool>* masque = ignorees.empty() ? nullptr : &ignorees;
 
-    const EgaliteCellules egalite(options.IgnorerCasse, options.IgnorerBlancs, tolerance,
-                                  separateurDecimal);
-    const EgaliteCellules* tolerante = egalite.Active() ? &egalite : nullptr;
-    if (options.ColonnesParEnTete) {
+    if (parVues) {
         if (final.modeTextes() == TableauFinal::Textes::Vues) {
             // The column views below live only for this call: the final table
             // keeps copies of what it shows instead of referring to them.
@@ -212,6 +241,7 @@ void ComparerAvecOptions(const ModeComparaison& mode, const TableSource& grille1
     }
 
     bilan.resume = Resumer(final, decalage);
+    bilan.resume.deplaceesComptees = bilan.parAlignement && !options.IgnorerOrdre;
     bilan.resume.lignesEffacees += bilan.appariement.lignesEffaceesCachees;
     // The hidden erased rows span every compared column, the ignored ones
     // included.

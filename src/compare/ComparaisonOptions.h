@@ -17,12 +17,19 @@ namespace velmora {
 struct BilanComparaison {
     ResumeComparaison resume;  // before the output filter
     AppariementColonnes colonnes;
+    // Without --match-columns header, scopes of different widths have their
+    // columns paired by content when that pairs them clearly better than
+    // position (see ApparierParContenu); too wide, they stay by position.
+    bool colonnesParContenu = false;
+    bool colonnesTropLarges = false;
     bool parReferences = false;          // the duplicate keys below were looked for
     std::vector<CleEnDouble> doublons1;  // table 1 (master)
     std::vector<CleEnDouble> doublons2;  // table 2 (amendment)
     AppariementLignes appariement;       // 0-based grid rows
-    // Rows paired by alignment: the moved pairs and the parts paired by
-    // position, as 0-based grid rows (not scope positions).
+    // Rows paired by alignment: the moved pairs (listed even when the order
+    // is ignored; their final rows are marked moved only when it counts) and
+    // the parts paired by position, as 0-based grid rows (not scope
+    // positions).
     bool parAlignement = false;
     std::vector<PaireLignes> deplacees;
     std::vector<RepliPosition> replisPosition;
@@ -32,10 +39,11 @@ struct BilanComparaison {
 };
 
 // Runs the comparison of `mode` as ExecuterComparaison does, with the mode's
-// options: columns paired by header, tolerant cell equality; then counts the
-// summary and, for a comparison by reference, the duplicate keys, before the
-// output filter. A mode without options gives the very same final table as
-// ExecuterComparaison. `separateurDecimal` is the regional one, read besides
+// options: columns paired by header (without it, by content when the scopes
+// differ in width), tolerant cell equality; then counts the summary and, for
+// a comparison by reference, the duplicate keys, before the output filter. A
+// mode without options gives the very same final table as ExecuterComparaison
+// unless it pairs the columns by content. `separateurDecimal` is the regional one, read besides
 // "." by the numeric tolerance. Without `listerDoublons` the duplicate keys
 // are left unlisted (a caller that shows no list saves their pass).
 //

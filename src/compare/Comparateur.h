@@ -75,8 +75,9 @@ public:
     // Pairs rows by content (AlignerLignes): paired rows compared cell by
     // cell, unpaired amendment rows added, unpaired master rows erased and
     // always shown, where the alignment places them. The row-number columns
-    // show the true master and amendment row numbers. The pairing goes to
-    // `alignement` when given.
+    // show the true master and amendment row numbers. The final rows of the
+    // pairs that moved are marked so (TableauFinal::deplacee) unless the
+    // order is ignored. The pairing goes to `alignement` when given.
     void ComparerParAlignement(const std::string& AncienNumLigne,
                                AlignementLignes* alignement = nullptr);
 
@@ -98,6 +99,9 @@ public:
     // get a verdict here; the caller takes it off. nullptr (the default):
     // none. Not owned; must outlive the comparisons.
     void DefinirColonnesIgnorees(const std::vector<bool>* ignorees) { ignorees_ = ignorees; }
+    // Rows paired by alignment out of order are not marked moved: their
+    // order does not count. Off by default.
+    void DefinirOrdreIgnore(bool ignore) { ordreIgnore_ = ignore; }
 
     // Filled by each comparison.
     AppariementLignes Appariement;
@@ -152,6 +156,7 @@ private:
     int ligneNouveau_ = 0;
     const EgaliteCellules* egalite_ = nullptr;
     const std::vector<bool>* ignorees_ = nullptr;
+    bool ordreIgnore_ = false;
 };
 
 }  // namespace velmora

@@ -86,12 +86,27 @@ void Comparateur::ComparerParAlignement(const std::string& AncienNumLigne,
     }
     VerifierTaille(static_cast<long long>(a.ordre.size()));
     final_.resize(LargeurMax + Decalage, static_cast<int>(a.ordre.size()));
+    // The master row each moved amendment row was paired with (-1: the
+    // amendment row did not move).
+    std::vector<int> deplacees;
+    if (!ordreIgnore_ && !a.deplacees.empty()) {
+        deplacees.assign(static_cast<std::size_t>(Hauteur2), -1);
+        for (const PaireLignes& d : a.deplacees) {
+            if (d.ligne1 >= 0 && d.ligne2 >= 0 && d.ligne2 < Hauteur2) {
+                deplacees[static_cast<std::size_t>(d.ligne2)] = d.ligne1;
+            }
+        }
+    }
     std::vector<std::string_view> textes1(static_cast<std::size_t>(Largeur1));
     std::vector<std::string_view> textes2(static_cast<std::size_t>(Largeur2));
 
     for (int t = 0; t < static_cast<int>(a.ordre.size()); ++t) {
         const PaireLignes p = a.ordre[static_cast<std::size_t>(t)];
         LierLigne(t, p.ligne2, p.ligne1);
+        if (p.ligne1 >= 0 && p.ligne2 >= 0 && !deplacees.empty() &&
+            deplacees[static_cast<std::size_t>(p.ligne2)] == p.ligne1) {
+            final_.marquerDeplacee(t);
+        }
         if (p.ligne1 < 0) {
             Appariement.seulsAmendement.push_back(Perimetre2.PremiereLigne + p.ligne2);
         } else if (p.ligne2 < 0) {

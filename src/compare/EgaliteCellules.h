@@ -33,6 +33,13 @@ public:
     // them (letter case is the key's own business). No tolerance.
     std::string_view NormaliserCle(std::string_view texte, std::string& tampon) const;
     bool IgnoreBlancs() const { return blancs_; }
+    // Whether numbers count as equal within a tolerance, and whether a text
+    // (as Normaliser gives it) reads as a number for it. Safe from several
+    // threads: neither touches the scratch buffers.
+    bool Tolerante() const { return tolerance_.has_value(); }
+    bool EstNombre(std::string_view normalise) const {
+        return NombreDecimal::Lire(normalise, separateur_).has_value();
+    }
 
 private:
     bool casse_;

@@ -28,7 +28,7 @@ bool UneCelluleEst(const TableauFinal& final, int r, int n, bool egale, CouleurC
 
 void SortirLignesModifiees(TableauFinal& final) {
     Filtrer(final, [](const TableauFinal& f, int r, int n) {
-        return UneCelluleEst(f, r, n, false, CouleurCellule::Inchangee);
+        return f.deplacee(r) || UneCelluleEst(f, r, n, false, CouleurCellule::Inchangee);
     });
 }
 
@@ -40,7 +40,7 @@ void SortirLignesAjoutees(TableauFinal& final) {
 
 void SortirLignesInchangees(TableauFinal& final) {
     Filtrer(final, [](const TableauFinal& f, int r, int n) {
-        return !UneCelluleEst(f, r, n, false, CouleurCellule::Inchangee);
+        return !f.deplacee(r) && !UneCelluleEst(f, r, n, false, CouleurCellule::Inchangee);
     });
 }
 

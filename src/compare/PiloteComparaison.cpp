@@ -60,6 +60,7 @@ void ExecuterComparaison(const ModeComparaison& mode, const TableSource& grille1
     Comparateur comparateur(grille1, grille2, typeTri, afficheSupprime, final, barre);
     comparateur.DefinirEgalite(egalite);
     comparateur.DefinirColonnesIgnorees(ignorees);
+    comparateur.DefinirOrdreIgnore(mode.Options.IgnorerOrdre);
     if (mode.EntreeTableau == "Identique" && mode.Options.AlignerLignes) {
         comparateur.ComparerParAlignement(mode.AncienNumLigne, alignement);
     } else if (mode.EntreeTableau == "Identique") {

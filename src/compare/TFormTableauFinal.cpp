@@ -37,6 +37,8 @@ struct Legende {
     const char* anglais;
 };
 const Legende kTitre{"Tableau final prêt à l'enregistrement.", "Final table ready for recording"};
+const Legende kTitreSansResultat{"Comparaison impossible : aucun tableau à enregistrer.",
+                                 "Comparison failed: no table to save."};
 const Legende kLegende{"Légende :", "Caption :"};
 const Legende kAjoutee{"Cellule ajoutée", "Cell added"};
 const Legende kModifiee{"Cellule modifiée", "Modified cell"};
@@ -201,7 +203,6 @@ void TFormTableauFinal::showEvent(QShowEvent* event) {
 
 void TFormTableauFinal::AppliquerLangue() {
     const bool anglais = LangueCourante == "anglais";
-    LbTitre->DefinirTexte(Texte(kTitre, anglais));
     const std::pair<QLabel*, const Legende*> etiquettes[] = {{LbLegende, &kLegende},
                                                              {LbCellAjoutee, &kAjoutee},
                                                              {LbCellModifiee, &kModifiee},
@@ -222,6 +223,25 @@ void TFormTableauFinal::AppliquerLangue() {
         bibliotheque->CopierBouton("Enregistrer", anglais, ImageEnregistrer, ImageClicEnregistrer);
         bibliotheque->CopierBouton("EnregistrerSous", anglais, ImageEnregistrerSous,
                                    ImageClicEnregistrerSous);
+    }
+    AppliquerEtatResultat();
+}
+
+bool TFormTableauFinal::ResultatCalcule() const {
+    return etat_ == Etat::Terminee && mode_.has_value();
+}
+
+void TFormTableauFinal::AppliquerEtatResultat() {
+    // Before and during the comparison the window announces the table it is
+    // making; once it is known that none was made, it says so.
+    const bool sansResultat =
+        (etat_ == Etat::Terminee || etat_ == Etat::Echouee || etat_ == Etat::Interrompue) &&
+        !ResultatCalcule();
+    LbTitre->DefinirTexte(
+        Texte(sansResultat ? kTitreSansResultat : kTitre, LangueCourante == "anglais"));
+    for (ControleImage* bouton :
+         {ImageEnregistrer, ImageClicEnregistrer, ImageEnregistrerSous, ImageClicEnregistrerSous}) {
+        bouton->setEnabled(!sansResultat);
     }
 }
 

@@ -138,6 +138,12 @@ private:
     bool PeutEnregistrer();
     // Drops the half-made table and says why the comparison failed.
     void EchecComparaison(const QString& cause);
+    // Whether the window holds a computed result: a finished comparison of a
+    // mode. Nothing else is ever saved.
+    bool ResultatCalcule() const;
+    // The title says there is no table to save and the save buttons are off
+    // when there is no result; the usual title and buttons otherwise.
+    void AppliquerEtatResultat();
     QString DemanderFichier(const QString& propose);
     // The summary and duplicate-key pieces (TFormTableauFinalBilan.cpp).
     void CreerBilan();

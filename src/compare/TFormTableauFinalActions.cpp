@@ -56,8 +56,10 @@ void TFormTableauFinal::TimerDepartTimer() {
         return;
     }
     if (!mode_) {
-        // No mode selected: the design grid stays, and nothing is announced.
+        // No mode selected: the design grid stays, and nothing is announced;
+        // there is nothing to save.
         etat_ = Etat::Terminee;
+        AppliquerEtatResultat();
         return;
     }
     etat_ = Etat::Comparaison;
@@ -99,9 +101,13 @@ void TFormTableauFinal::TimerDepartTimer() {
         etat_ = Etat::Interrompue;
         return;
     } catch (const ErreurOptionsComparaison& e) {
-        // Refused before anything was written: said, and nothing announced.
-        etat_ = Etat::Terminee;
-        AfficherMessage(MessageOptions(e));
+        // Refused before anything was written: no table, nothing to save;
+        // said, and nothing announced.
+        etat_ = Etat::Echouee;
+        AppliquerEtatResultat();
+        if (!fermetureDemandee_) {
+            AfficherMessage(MessageOptions(e));
+        }
         return;
     } catch (const std::bad_alloc&) {
         EchecComparaison(TexteMessage(messages::MemoireInsuffisante, LangueCourante));
@@ -135,6 +141,7 @@ void TFormTableauFinal::EchecComparaison(const QString& cause) {
     bilan_ = BilanComparaison{};
     Modele->Actualiser();
     etat_ = Etat::Echouee;
+    AppliquerEtatResultat();
     if (fermetureDemandee_) {
         return;
     }
@@ -181,7 +188,9 @@ bool TFormTableauFinal::PeutEnregistrer() {
         AfficherMessage(TexteMessage(messages::ComparaisonEnCours, LangueCourante));
         return false;
     }
-    return etat_ == Etat::Terminee;
+    // Nothing computed, nothing saved: a failed or refused comparison, or
+    // no mode, leaves no table (the buttons are off as well).
+    return ResultatCalcule();
 }
 
 void TFormTableauFinal::ImageEnregistrerClick() {

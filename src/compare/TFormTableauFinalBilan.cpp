@@ -54,11 +54,16 @@ char TFormTableauFinal::SeparateurDecimal() {
 QString TFormTableauFinal::TexteResume() const {
     const bool anglais = LangueCourante == "anglais";
     const ResumeComparaison& r = bilan_.resume;
+    // Moved rows are counted besides, when rows were aligned and their order
+    // counts: each is also unchanged or modified.
+    const QString deplacees = r.deplaceesComptees
+                                  ? ", " + Nombre(r.lignesDeplacees, "déplacée", "moved", anglais)
+                                  : QString();
     return QString::fromUtf8(anglais ? "Rows: " : "Lignes : ") +
            Nombre(r.lignesAjoutees, "ajoutée", "added", anglais) + ", " +
            Nombre(r.lignesModifiees, "modifiée", "modified", anglais) + ", " +
            Nombre(r.lignesEffacees, "effacée", "erased", anglais) + ", " +
-           Nombre(r.lignesInchangees, "inchangée", "unchanged", anglais) + "\n" +
+           Nombre(r.lignesInchangees, "inchangée", "unchanged", anglais) + deplacees + "\n" +
            QString::fromUtf8(anglais ? "Cells: " : "Cellules : ") +
            Nombre(r.cellulesAjoutees, "ajoutée", "added", anglais) + ", " +
            Nombre(r.cellulesModifiees, "modifiée", "modified", anglais) + ", " +

@@ -115,6 +115,14 @@ void TableauFinal::definirLignesSources(int row, int ligneNouveau, int ligneAnci
     }
 }
 
+void TableauFinal::marquerDeplacee(int row) {
+    if (row < 0 || row >= lignes_) {
+        return;
+    }
+    deplacees_.resize(static_cast<std::size_t>(lignes_), false);
+    deplacees_[static_cast<std::size_t>(row)] = true;
+}
+
 void TableauFinal::resize(int columns, int rows) {
     columns = std::max(columns, 0);
     rows = std::max(rows, 0);
@@ -133,6 +141,9 @@ void TableauFinal::resize(int columns, int rows) {
         cellules_ = std::move(next);
     }
     lignesSources_.resize(static_cast<std::size_t>(rows));
+    if (!deplacees_.empty()) {
+        deplacees_.resize(static_cast<std::size_t>(rows), false);
+    }
     propres_.resize(static_cast<std::size_t>(columns));
     for (auto& colonne : propres_) {
         if (!colonne.empty()) {
@@ -162,6 +173,9 @@ void TableauFinal::keepRows(const std::vector<bool>& keep) {
             std::copy_n(cellules_.begin() + static_cast<std::ptrdiff_t>(r * n), n,
                         cellules_.begin() + static_cast<std::ptrdiff_t>(w * n));
             lignesSources_[w] = lignesSources_[r];
+            if (!deplacees_.empty()) {
+                deplacees_[w] = deplacees_[r];
+            }
             for (auto& colonne : propres_) {
                 if (!colonne.empty()) {
                     colonne[w] = colonne[r];
@@ -173,6 +187,9 @@ void TableauFinal::keepRows(const std::vector<bool>& keep) {
     cellules_.resize(w * n);
     cellules_.shrink_to_fit();
     lignesSources_.resize(w);
+    if (!deplacees_.empty()) {
+        deplacees_.resize(w);
+    }
     for (auto& colonne : propres_) {
         if (!colonne.empty()) {
             colonne.resize(w);

@@ -62,6 +62,14 @@ public:
         return row >= 0 && row < lignes_ ? lignesSources_[static_cast<std::size_t>(row)].nouveau
                                          : -1;
     }
+    // Row `row` pairs a master row that moved against the rows paired around
+    // it (rows paired by alignment). Kept through resize and keepRows; no
+    // row is moved until one is marked.
+    void marquerDeplacee(int row);
+    bool deplacee(int row) const {
+        return row >= 0 && static_cast<std::size_t>(row) < deplacees_.size() &&
+               deplacees_[static_cast<std::size_t>(row)];
+    }
     // Cell (column, row) shows the cell of `source` in the row set by
     // definirLignesSources. Outside the table nothing happens.
     void montrer(int column, int row, Source source) {
@@ -173,6 +181,8 @@ private:
     int lignes_ = 0;
     std::vector<std::uint8_t> cellules_;
     std::vector<LignesSources> lignesSources_;
+    // Empty while no row is moved, else one flag a row.
+    std::vector<bool> deplacees_;
     std::shared_ptr<const TableSource> sourceNouveau_;
     std::shared_ptr<const TableSource> sourceAncien_;
     int decalageNouveau_ = 0;

@@ -78,9 +78,12 @@ QString DescriptionMode(const ModeComparaison& mode, bool anglais) {
         texte += anglais ? "Insert 2 columns with old numbers lines"
                          : "Insérer 2 colonnes avec les anciens n° de lignes";
     }
-    // The alignment is the way rows are paired, told above, not an option.
+    // The alignment is the way rows are paired, told above, not an option;
+    // the row order means something only with it.
+    const bool aligne = mode.EntreeTableau == "Identique" && mode.Options.AlignerLignes;
     OptionsComparaison o = mode.Options;
     o.AlignerLignes = false;
+    o.IgnorerOrdre = o.IgnorerOrdre && aligne;
     if (o.Actives()) {
         texte += "\r\n\r\n";
         texte += anglais ? "Comparison options :" : "Options de comparaison :";
@@ -110,6 +113,10 @@ QString DescriptionMode(const ModeComparaison& mode, bool anglais) {
         if (!o.ColonnesIgnorees.empty()) {
             ligne(anglais ? "Ignored columns : " : "Colonnes ignorées : ");
             texte += QString::fromStdString(o.ColonnesIgnorees);
+        }
+        if (o.IgnorerOrdre) {
+            ligne(anglais ? "Row order ignored (moved rows do not count)"
+                          : "Ordre des lignes ignoré (les lignes déplacées ne comptent pas)");
         }
     }
     return texte;

@@ -1,9 +1,12 @@
 #include "modes/ConnexionBase.h"
 
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <sqlcipher/sqlite3.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -49,6 +52,88 @@ NatureErreurBase NatureErreurMoteur(int code) {
             return NatureErreurBase::Inaccessible;
         default:
             return NatureErreurBase::Autre;
+    }
+}
+
+namespace {
+
+VerificationMontage& Montage() {
+    static VerificationMontage verification;
+    return verification;
+}
+
+bool MontageLectureSeule(const std::filesystem::path& chemin) {
+    if (Montage()) {
+        return Montage()(chemin);
+    }
+    struct statvfs etat {};
+    return ::statvfs(chemin.c_str(), &etat) == 0 && (etat.f_flag & ST_RDONLY) != 0;
+}
+
+bool Immuable(const std::filesystem::path& fichier) {
+    const int fd = ::open(fichier.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        return false;
+    }
+    int drapeaux = 0;
+    // File systems without these flags answer with an error: not immutable.
+    const bool immuable =
+        ::ioctl(fd, FS_IOC_GETFLAGS, &drapeaux) == 0 && (drapeaux & FS_IMMUTABLE_FL) != 0;
+    ::close(fd);
+    return immuable;
+}
+
+}  // namespace
+
+void DefinirVerificationMontage(VerificationMontage verification) {
+    Montage() = std::move(verification);
+}
+
+CauseLectureSeule CauseNonModifiable(const std::filesystem::path& fichier) {
+    if (MontageLectureSeule(fichier)) {
+        return CauseLectureSeule::Montage;
+    }
+    if (Immuable(fichier)) {
+        return CauseLectureSeule::Immuable;
+    }
+    struct stat etat {};
+    // Root may write a file without write bits; the program does not, so
+    // that a store made read-only on purpose stays so for everyone.
+    if (::stat(fichier.c_str(), &etat) == 0 &&
+        ((etat.st_mode & 0222) == 0 || ::access(fichier.c_str(), W_OK) != 0)) {
+        return CauseLectureSeule::Droits;
+    }
+    std::filesystem::path dossier = fichier.parent_path();
+    if (dossier.empty()) {
+        dossier = ".";
+    }
+    if (::access(dossier.c_str(), W_OK | X_OK) != 0) {
+        return CauseLectureSeule::Dossier;
+    }
+    return CauseLectureSeule::Aucune;
+}
+
+CauseLectureSeule ConnexionBase::CauseLectureSeuleActuelle() const {
+    // Not open: the write fails on its own, saying so.
+    if (base_ == nullptr) {
+        return CauseLectureSeule::Aucune;
+    }
+    if (ouvertureLecture_) {
+        return CauseLectureSeule::Ouverture;
+    }
+    const CauseLectureSeule cause = CauseNonModifiable(fichier_);
+    // Opened read-only because the file could not be written then: a file
+    // made writable since is still written through a read-only connection.
+    if (cause == CauseLectureSeule::Aucune && lectureSeule_) {
+        return CauseLectureSeule::Ouverture;
+    }
+    return cause;
+}
+
+void ConnexionBase::VerifierEcriture() const {
+    const CauseLectureSeule cause = CauseLectureSeuleActuelle();
+    if (cause != CauseLectureSeule::Aucune) {
+        throw ErreurLectureSeule(fichier_, cause);
     }
 }
 
@@ -108,8 +193,9 @@ void ConnexionBase::Ouvrir() {
         }
         // A store the user may not write is still read: writes then fail
         // with a message saying so.
-        lectureSeule_ = chaine.LectureSeule || (etat.st_mode & 0222) == 0 ||
-                        ::access(fichier.c_str(), W_OK) != 0;
+        ouvertureLecture_ = chaine.LectureSeule;
+        lectureSeule_ =
+            chaine.LectureSeule || CauseNonModifiable(fichier) != CauseLectureSeule::Aucune;
         if (chaine.Exclusif) {
             // One copy of the program edits the store: the lock is held for
             // the whole run, beside the engine's own locks, which are taken

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "modes/ErreurBase.h"
@@ -15,6 +16,17 @@ inline constexpr int kAttenteBaseMs = 5000;
 
 // What an engine result code means for the user.
 NatureErreurBase NatureErreurMoteur(int code);
+
+// Whether the file system holding a path is mounted read-only. By default
+// the system says (statvfs); a test puts its own answer in its place, and an
+// empty function brings the default back.
+using VerificationMontage = std::function<bool(const std::filesystem::path&)>;
+void DefinirVerificationMontage(VerificationMontage verification);
+
+// Why `fichier` cannot be written now, or Aucune: a read-only mount, the
+// immutable mark, the file's permissions, then its folder's (the engine
+// writes its journal there).
+CauseLectureSeule CauseNonModifiable(const std::filesystem::path& fichier);
 
 // The connection to the mode database (an SQLCipher file). Its connection
 // string is read when the connection opens; see ChaineConnexion for what it
@@ -45,6 +57,12 @@ public:
     const std::filesystem::path& Fichier() const { return fichier_; }
     // Opened read-only: every write fails (NatureErreurBase::LectureSeule).
     bool LectureSeule() const { return lectureSeule_; }
+    // Why a write cannot happen now, looked at anew at each call, since the
+    // file may have been made read-only while open: Aucune when it can.
+    CauseLectureSeule CauseLectureSeuleActuelle() const;
+    // Throws the LectureSeule ErreurBase naming the file and the cause when
+    // a write cannot happen now; does nothing otherwise.
+    void VerifierEcriture() const;
 
     // The open engine handle; throws ErreurBase when not connected.
     sqlite3* Base() const;
@@ -56,6 +74,7 @@ private:
     std::string connectionString_;
     std::filesystem::path fichier_;
     bool lectureSeule_ = false;
+    bool ouvertureLecture_ = false;  // the connection string asked for reading only
     sqlite3* base_ = nullptr;
     int verrou_ = -1;  // descriptor holding the flock, owned
 };

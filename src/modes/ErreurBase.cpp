@@ -45,6 +45,41 @@ std::string Phrase(NatureErreurBase nature, const std::string& detail, bool angl
 
 }  // namespace
 
+std::string PhraseCauseLectureSeule(CauseLectureSeule cause, bool anglais) {
+    switch (cause) {
+        case CauseLectureSeule::Ouverture:
+            return anglais ? "Reason: the store was opened for reading only."
+                           : "Raison : la base a été ouverte en lecture seule.";
+        case CauseLectureSeule::Droits:
+            return anglais ? "Reason: you are not allowed to write this file (permissions)."
+                           : "Raison : vous n'avez pas le droit d'écrire ce fichier "
+                             "(permissions).";
+        case CauseLectureSeule::Dossier:
+            return anglais ? "Reason: you are not allowed to write the folder holding it "
+                             "(permissions)."
+                           : "Raison : vous n'avez pas le droit d'écrire dans son dossier "
+                             "(permissions).";
+        case CauseLectureSeule::Immuable:
+            return anglais ? "Reason: the file is marked immutable; nobody may change it."
+                           : "Raison : le fichier est marqué non modifiable (immuable) ; "
+                             "personne ne peut le changer.";
+        case CauseLectureSeule::Montage:
+            return anglais ? "Reason: the disk or folder holding it is mounted read-only."
+                           : "Raison : le disque ou le dossier qui la contient est monté en "
+                             "lecture seule.";
+        case CauseLectureSeule::Aucune:
+            break;
+    }
+    return {};
+}
+
+ErreurBase ErreurLectureSeule(const std::filesystem::path& fichier, CauseLectureSeule cause) {
+    ErreurBase erreur(NatureErreurBase::LectureSeule, fichier,
+                      PhraseCauseLectureSeule(cause, true));
+    erreur.cause = cause;
+    return erreur;
+}
+
 ErreurBase::ErreurBase(const std::string& texte) : std::runtime_error(texte) {}
 
 ErreurBase::ErreurBase(NatureErreurBase nature_, std::filesystem::path fichier_,
@@ -58,7 +93,13 @@ std::string MessageErreurBase(const ErreurBase& erreur, bool anglais) {
     if (erreur.fichier.empty()) {
         return erreur.what();
     }
-    return Phrase(erreur.nature, erreur.detail, anglais) + "\r\n" + erreur.fichier.string();
+    std::string texte =
+        Phrase(erreur.nature, erreur.detail, anglais) + "\r\n" + erreur.fichier.string();
+    if (erreur.nature == NatureErreurBase::LectureSeule &&
+        erreur.cause != CauseLectureSeule::Aucune) {
+        texte += "\r\n" + PhraseCauseLectureSeule(erreur.cause, anglais);
+    }
+    return texte;
 }
 
 }  // namespace velmora

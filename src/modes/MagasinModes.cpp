@@ -61,7 +61,7 @@ bool TableOptionsPresente(TDataModule1& module) {
 }
 
 // Whether the options table has column `nom`: stores made before the
-// alignment or the ignored columns lack theirs.
+// alignment, the ignored columns or the ignored row order lack theirs.
 bool ColonnePresente(TDataModule1& module, const std::string& nom) {
     RequeteBase& requete = module.ADOQuery1;
     requete.Close();
@@ -85,16 +85,21 @@ void PreparerTableOptions(TDataModule1& module) {
     if (!ColonnePresente(module, "ColonnesIgnorees")) {
         Executer(module, "ALTER TABLE OptionsComparaison ADD COLUMN ColonnesIgnorees TEXT;");
     }
+    if (!ColonnePresente(module, "IgnorerOrdre")) {
+        Executer(module, "ALTER TABLE OptionsComparaison ADD COLUMN IgnorerOrdre TEXT;");
+    }
 }
 
 // The options row of a mode; `cle` is a decimal key or an SQL expression
 // giving it.
 std::string InstructionEcrireOptions(const std::string& cle, const OptionsComparaison& options) {
     return "INSERT OR REPLACE INTO OptionsComparaison (RefComparaison, ColonnesParEnTete, "
-           "IgnorerCasse, IgnorerBlancs, Tolerance, AlignerLignes, ColonnesIgnorees) VALUES (" +
+           "IgnorerCasse, IgnorerBlancs, Tolerance, AlignerLignes, ColonnesIgnorees, "
+           "IgnorerOrdre) VALUES (" +
            cle + ", '" + Mot(options.ColonnesParEnTete) + "', '" + Mot(options.IgnorerCasse) +
            "', '" + Mot(options.IgnorerBlancs) + "', '" + Cite(options.Tolerance) + "', '" +
-           Mot(options.AlignerLignes) + "', '" + Cite(options.ColonnesIgnorees) + "');";
+           Mot(options.AlignerLignes) + "', '" + Cite(options.ColonnesIgnorees) + "', '" +
+           Mot(options.IgnorerOrdre) + "');";
 }
 
 std::string InstructionSupprimerOptions(const std::string& refComparaison) {
@@ -159,7 +164,7 @@ std::string InstructionDelete(const std::string& refComparaison) {
 std::string InstructionCreerTableOptions() {
     return "CREATE TABLE IF NOT EXISTS OptionsComparaison (RefComparaison INTEGER PRIMARY KEY, "
            "ColonnesParEnTete TEXT, IgnorerCasse TEXT, IgnorerBlancs TEXT, Tolerance TEXT, "
-           "AlignerLignes TEXT, ColonnesIgnorees TEXT);";
+           "AlignerLignes TEXT, ColonnesIgnorees TEXT, IgnorerOrdre TEXT);";
 }
 
 std::vector<ModeComparaison> ChargerModes(TDataModule1& module) {
@@ -174,12 +179,15 @@ std::vector<ModeComparaison> ChargerModes(TDataModule1& module) {
         // Nor, in the ignored columns', any list: every column compared.
         const std::string ignorees =
             ColonnePresente(module, "ColonnesIgnorees") ? "COALESCE(ColonnesIgnorees, '')" : "''";
+        // Nor, in the ignored order's, a flag: moved rows count.
+        const std::string ordre =
+            ColonnePresente(module, "IgnorerOrdre") ? "COALESCE(IgnorerOrdre, 'Non')" : "'Non'";
         requete.Close();
         requete.SQL.Clear();
         requete.SQL.Add(
             "SELECT RefComparaison, ColonnesParEnTete, IgnorerCasse, IgnorerBlancs, Tolerance, " +
-            alignement + " AS AlignerLignes, " + ignorees +
-            " AS ColonnesIgnorees FROM OptionsComparaison;");
+            alignement + " AS AlignerLignes, " + ignorees + " AS ColonnesIgnorees, " + ordre +
+            " AS IgnorerOrdre FROM OptionsComparaison;");
         requete.Open();
         for (; !requete.Eof(); requete.MoveNext()) {
             OptionsComparaison o;
@@ -189,6 +197,7 @@ std::vector<ModeComparaison> ChargerModes(TDataModule1& module) {
             o.Tolerance = requete.Fields("Tolerance");
             o.AlignerLignes = requete.Fields("AlignerLignes") == "Oui";
             o.ColonnesIgnorees = requete.Fields("ColonnesIgnorees");
+            o.IgnorerOrdre = requete.Fields("IgnorerOrdre") == "Oui";
             options[requete.Fields("RefComparaison")] = o;
         }
     }
@@ -219,7 +228,27 @@ std::vector<ModeComparaison> ChargerModes(TDataModule1& module) {
     return modes;
 }
 
-void EnregistrerMode(TDataModule1& module, const ModeComparaison& mode) {
+namespace {
+
+// Runs a write of the store: refused before anything is written when the
+// store cannot be written now (read-only from the start or made so while
+// open); a write the engine refuses because the file became unwritable
+// meanwhile says so the same way, with the reason.
+template <typename Ecriture>
+void Ecrire(TDataModule1& module, Ecriture ecriture) {
+    module.ADOConnection1.VerifierEcriture();
+    try {
+        ecriture();
+    } catch (const ErreurBase& e) {
+        const CauseLectureSeule cause = module.ADOConnection1.CauseLectureSeuleActuelle();
+        if (e.fichier.empty() || cause == CauseLectureSeule::Aucune) {
+            throw;
+        }
+        throw ErreurLectureSeule(e.fichier, cause);
+    }
+}
+
+void EcrireMode(TDataModule1& module, const ModeComparaison& mode) {
     Executer(module, InstructionUpdate(mode));
     // A store without the table is left as it is while no mode has options.
     if (mode.Options.Actives()) {
@@ -230,8 +259,7 @@ void EnregistrerMode(TDataModule1& module, const ModeComparaison& mode) {
     }
 }
 
-void EnregistrerModeSous(TDataModule1& module, const std::string& titre,
-                         const ModeComparaison& mode) {
+void EcrireModeSous(TDataModule1& module, const std::string& titre, const ModeComparaison& mode) {
     if (mode.Options.Actives()) {
         // Created first: the options row takes the key of the INSERT just
         // before it.
@@ -243,11 +271,26 @@ void EnregistrerModeSous(TDataModule1& module, const std::string& titre,
     }
 }
 
-void SupprimerMode(TDataModule1& module, const std::string& refComparaison) {
+void EffacerMode(TDataModule1& module, const std::string& refComparaison) {
     Executer(module, InstructionDelete(refComparaison));
     if (TableOptionsPresente(module)) {
         Executer(module, InstructionSupprimerOptions(refComparaison));
     }
+}
+
+}  // namespace
+
+void EnregistrerMode(TDataModule1& module, const ModeComparaison& mode) {
+    Ecrire(module, [&] { EcrireMode(module, mode); });
+}
+
+void EnregistrerModeSous(TDataModule1& module, const std::string& titre,
+                         const ModeComparaison& mode) {
+    Ecrire(module, [&] { EcrireModeSous(module, titre, mode); });
+}
+
+void SupprimerMode(TDataModule1& module, const std::string& refComparaison) {
+    Ecrire(module, [&] { EffacerMode(module, refComparaison); });
 }
 
 std::optional<ErreurBase> ProblemeBase(TDataModule1& module) {

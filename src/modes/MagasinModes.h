@@ -41,6 +41,9 @@ void EnregistrerMode(TDataModule1& module, const ModeComparaison& mode);
 void EnregistrerModeSous(TDataModule1& module, const std::string& titre,
                          const ModeComparaison& mode);
 void SupprimerMode(TDataModule1& module, const std::string& refComparaison);
+// A store that cannot be written (read-only from the start or made so while
+// open: permissions, immutable, read-only mount) refuses the three before
+// writing anything, with ErreurBase of nature LectureSeule and its cause.
 
 // The start-up check: a cheap SELECT on the table through the shared query,
 // whose result is left open. false when the database cannot be used.

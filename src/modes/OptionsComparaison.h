@@ -30,10 +30,15 @@ struct OptionsComparaison {
     // carry no verdict. A program that does not know this list compares
     // every column.
     std::string ColonnesIgnorees;
+    // With AlignerLignes: a row paired out of order (moved) is a plain
+    // paired row, so that moves alone leave the tables equal. Meaningless
+    // without alignment. A program that does not know this flag counts moves
+    // (or, without alignment, pairs by position).
+    bool IgnorerOrdre = false;
 
     bool Actives() const {
         return ColonnesParEnTete || IgnorerCasse || IgnorerBlancs || !Tolerance.empty() ||
-               AlignerLignes || !ColonnesIgnorees.empty();
+               AlignerLignes || !ColonnesIgnorees.empty() || IgnorerOrdre;
     }
 
     friend bool operator==(const OptionsComparaison&, const OptionsComparaison&) = default;

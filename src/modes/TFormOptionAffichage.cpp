@@ -85,6 +85,7 @@ void TFormOptionAffichage::showEvent(QShowEvent* event) {
 }
 
 void TFormOptionAffichage::FormShow() {
+    appuis_.Oublier();
     const bool anglais = LangueStockeeAnglais();
     LbTitreMaster->setText("OPTIONS");
     LbTitre->setText(anglais ? "Cells removed" : "Cellules supprimées");
@@ -113,8 +114,22 @@ void TFormOptionAffichage::ImageValiderClick() {
 }
 
 void TFormOptionAffichage::keyPressEvent(QKeyEvent* event) {
-    // No key closes the dialog: Escape and Enter are swallowed.
+    // Keys act on their release; a radio button takes the arrows and Space
+    // before they come here.
+    appuis_.Appui(event);
     event->accept();
+}
+
+void TFormOptionAffichage::keyReleaseEvent(QKeyEvent* event) {
+    // Validate is the dialog's one button: Enter and Escape both validate
+    // the choice shown, as a click on it would.
+    const int touche = event->key();
+    if ((touche == Qt::Key_Escape || touche == Qt::Key_Return || touche == Qt::Key_Enter) &&
+        appuis_.Relache(event)) {
+        ImageValiderClick();
+        return;
+    }
+    QDialog::keyReleaseEvent(event);
 }
 
 void TFormOptionAffichage::reject() {

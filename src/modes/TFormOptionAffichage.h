@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include "app/AppuisTouches.h"
+
 #include "app/BoutonImage.h"
 #include "app/Habillage.h"
 
@@ -43,7 +45,12 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void reject() override;
+
+private:
+    // Escape and Enter act on the release of a press seen here.
+    AppuisTouches appuis_;
 };
 
 }  // namespace velmora

@@ -316,20 +316,55 @@ void TFormOptions::AppliquerLangue() {
     }
 }
 
-void TFormOptions::AppliquerLectureSeule() {
+CauseLectureSeule TFormOptions::CauseLectureSeuleBase() const {
     const TDataModule1* module = FenetresProgramme().DataModule1;
-    const bool lectureSeule = module != nullptr && module->ADOConnection1.Connected() &&
-                              module->ADOConnection1.LectureSeule();
+    if (module == nullptr || !module->ADOConnection1.Connected()) {
+        return CauseLectureSeule::Aucune;
+    }
+    return module->ADOConnection1.CauseLectureSeuleActuelle();
+}
+
+bool TFormOptions::RefuserLectureSeule() {
+    const CauseLectureSeule cause = CauseLectureSeuleBase();
+    if (cause == CauseLectureSeule::Aucune) {
+        return false;
+    }
+    AfficherMessageInterne(
+        this,
+        QString::fromStdString(MessageErreurBase(
+            ErreurLectureSeule(FenetresProgramme().DataModule1->ADOConnection1.Fichier(), cause),
+            LangueCourante == "anglais")));
+    return true;
+}
+
+bool TFormOptions::EcrireBase(const std::function<void()>& ecriture) {
+    try {
+        ecriture();
+        return true;
+    } catch (const ErreurBase& e) {
+        if (e.nature != NatureErreurBase::LectureSeule) {
+            throw;
+        }
+        AfficherMessageInterne(
+            this, QString::fromStdString(MessageErreurBase(e, LangueCourante == "anglais")));
+        return false;
+    }
+}
+
+void TFormOptions::AppliquerLectureSeule() {
+    const CauseLectureSeule cause = CauseLectureSeuleBase();
+    const bool lectureSeule = cause != CauseLectureSeule::Aucune;
     const QString raison =
-        lectureSeule
-            ? QString::fromStdString(MessageErreurBase(
-                  ErreurBase(NatureErreurBase::LectureSeule, module->ADOConnection1.Fichier()),
-                  LangueCourante == "anglais"))
-            : QString();
+        lectureSeule ? QString::fromStdString(MessageErreurBase(
+                           ErreurLectureSeule(
+                               FenetresProgramme().DataModule1->ADOConnection1.Fichier(), cause),
+                           LangueCourante == "anglais"))
+                     : QString();
+    // The buttons stay: a click says why nothing can be written, the hint
+    // says it beforehand.
     for (ControleImage* bouton :
          {ImageSupprimer, ImageClicSupprimer, ImageEnregistrerSous, ImageClicEnregistrerSous,
           ImageEnregistrer, ImageClicEnregistrer}) {
-        bouton->setEnabled(!lectureSeule);
         bouton->setToolTip(TexteAffiche(raison));
     }
     // Said once a run, when the dialog first opens on such a store.
@@ -429,6 +464,8 @@ ModeComparaison TFormOptions::ValeursChoix() const {
     mode.AncienNumLigne = CbInsereNumLigne->isChecked() ? "Oui" : "Non";
     mode.Options = OptionsChoisies;
     mode.Options.AlignerLignes = RbTableauAligne->isChecked();
+    // Without alignment there is no row order to ignore.
+    mode.Options.IgnorerOrdre = mode.Options.IgnorerOrdre && mode.Options.AlignerLignes;
     return mode;
 }
 
@@ -446,7 +483,7 @@ bool TFormOptions::VerifierReference() {
 }
 
 void TFormOptions::ImageEnregistrerClick() {
-    if (!VerifierReference()) {
+    if (!VerifierReference() || RefuserLectureSeule()) {
         return;
     }
     const ModeComparaison* selectionne = ModeSelectionne();
@@ -462,7 +499,9 @@ void TFormOptions::ImageEnregistrerClick() {
     }
     ModeComparaison mode = ValeursChoix();
     mode.RefComparaison = cle;
-    EnregistrerMode(*FenetresProgramme().DataModule1, mode);
+    if (!EcrireBase([&] { EnregistrerMode(*FenetresProgramme().DataModule1, mode); })) {
+        return;
+    }
     principale->ChargerModesComparaison();
     principale->CbModeCompare->setCurrentIndex(i);
     principale->CbModeCompareChange();
@@ -470,7 +509,8 @@ void TFormOptions::ImageEnregistrerClick() {
 }
 
 void TFormOptions::ImageEnregistrerSousClick() {
-    if (!VerifierReference()) {
+    // Refused before the title is asked for.
+    if (!VerifierReference() || RefuserLectureSeule()) {
         return;
     }
     IntituleSaisi.clear();
@@ -488,8 +528,12 @@ void TFormOptions::ImageEnregistrerSousClick() {
     if (IntituleSaisi.isEmpty()) {
         return;
     }
-    EnregistrerModeSous(*FenetresProgramme().DataModule1, IntituleSaisi.toStdString(),
-                        ValeursChoix());
+    if (!EcrireBase([this] {
+            EnregistrerModeSous(*FenetresProgramme().DataModule1, IntituleSaisi.toStdString(),
+                                ValeursChoix());
+        })) {
+        return;
+    }
     TFormMain* principale = FenetresProgramme().FormMain;
     principale->ChargerModesComparaison();
     for (int item = 0; item < principale->CbModeCompare->count(); ++item) {
@@ -507,6 +551,10 @@ void TFormOptions::ImageSupprimerClick() {
         AfficherMessageInterne(this, TexteMessage(messages::DernierMode, LangueCourante));
         return;
     }
+    // Refused before the question.
+    if (RefuserLectureSeule()) {
+        return;
+    }
     if (!PoserQuestionInterne(this, TexteMessage(messages::SuppressionMode, LangueCourante))) {
         return;
     }
@@ -515,7 +563,10 @@ void TFormOptions::ImageSupprimerClick() {
         return;
     }
     TFormMain* principale = FenetresProgramme().FormMain;
-    SupprimerMode(*FenetresProgramme().DataModule1, selectionne->RefComparaison);
+    const std::string cle = selectionne->RefComparaison;
+    if (!EcrireBase([&cle] { SupprimerMode(*FenetresProgramme().DataModule1, cle); })) {
+        return;
+    }
     principale->ChargerModesComparaison();
     CbModeCompareChange();
 }
@@ -525,7 +576,10 @@ void TFormOptions::ImageAnnulerClick() {
 }
 
 void TFormOptions::ImagePlusOptionsClick() {
-    TFormOptionsComparaison dialogue(OptionsChoisies, LangueCourante == "anglais");
+    // The small dialog offers what fits the pairing chosen here now.
+    OptionsComparaison options = OptionsChoisies;
+    options.AlignerLignes = RbTableauAligne->isChecked();
+    TFormOptionsComparaison dialogue(options, LangueCourante == "anglais");
     PlacerFenetre(this, &dialogue);
     TFormGrisTransparent* voiles = FenetresProgramme().FormGrisTransparent;
     if (voiles != nullptr) {

@@ -3,6 +3,9 @@
 #include <QDialog>
 #include <QString>
 #include <array>
+#include <functional>
+
+#include "modes/ErreurBase.h"
 
 #include "app/BoutonImage.h"
 #include "app/ControleImage.h"
@@ -110,9 +113,17 @@ private:
     // nothing is selected.
     const ModeComparaison* ModeSelectionne() const;
     void AppliquerLangue();
-    // Saving and deleting are off on a store the user may only read, with
-    // the reason in their hints and, the first time, in the message box.
+    // On a store that cannot be written, the save and delete buttons say
+    // why in their hints and, the first time, in the message box.
     void AppliquerLectureSeule();
+    // Why the store cannot be written now, or Aucune.
+    CauseLectureSeule CauseLectureSeuleBase() const;
+    // True, after the message naming the store and the reason, when the
+    // store cannot be written now (it may have become so while open).
+    bool RefuserLectureSeule();
+    // Runs a write of the store; a store found unwritable meanwhile refuses
+    // it with the same message (false). Other failures go on up.
+    bool EcrireBase(const std::function<void()>& ecriture);
     void MontrerPanelVide(bool visible);
     // False, after its message, when the reference kind has no column.
     bool VerifierReference();

@@ -21,7 +21,7 @@ namespace velmora {
 namespace {
 
 constexpr int kLargeur = 460;
-constexpr int kHauteur = 286;
+constexpr int kHauteur = 314;
 
 QCheckBox* Case(QWidget* parent, const QString& nom, int y, const QString& texte) {
     auto* c = new QCheckBox(texte, parent);
@@ -53,7 +53,7 @@ TFormOptionsComparaison::TFormOptionsComparaison(const OptionsComparaison& optio
 
     Panel2 = new QFrame(this);
     Panel2->setObjectName("Panel2");
-    Panel2->setGeometry(11, 52, kLargeur - 22, 182);
+    Panel2->setGeometry(11, 52, kLargeur - 22, 210);
     Panel2->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Panel2->setAutoFillBackground(true);
     Colorer(Panel2, QPalette::Window, kCouleurPanneau);
@@ -104,6 +104,10 @@ TFormOptionsComparaison::TFormOptionsComparaison(const OptionsComparaison& optio
     aideIgnorees->setWordWrap(true);
     Colorer(aideIgnorees, QPalette::WindowText, Qt::black);
 
+    CbIgnorerOrdre = Case(Panel2, "CbIgnorerOrdre", 184,
+                          texte("Ignorer l'ordre des lignes (les lignes déplacées ne comptent pas)",
+                                "Ignore row order (moved rows do not count)"));
+
     CbColonnesParEnTete->setChecked(Options.ColonnesParEnTete);
     CbIgnorerCasse->setChecked(Options.IgnorerCasse);
     CbIgnorerBlancs->setChecked(Options.IgnorerBlancs);
@@ -116,6 +120,9 @@ TFormOptionsComparaison::TFormOptionsComparaison(const OptionsComparaison& optio
     EdTolerance->installEventFilter(this);
     EdColonnesIgnorees->setText(QString::fromStdString(Options.ColonnesIgnorees));
     EdColonnesIgnorees->installEventFilter(this);
+    // Only rows paired by alignment have an order to ignore.
+    CbIgnorerOrdre->setChecked(Options.IgnorerOrdre);
+    CbIgnorerOrdre->setEnabled(Options.AlignerLignes);
 
     BoutonImage b = CreerBoutonImage(this, "Annuler", QRect(40, kHauteur - 38, 107, 25));
     ImageAnnuler = b.image;
@@ -176,6 +183,7 @@ void TFormOptionsComparaison::ImageValiderClick() {
     }
     choisies.ColonnesIgnorees = ignorees;
     choisies.AlignerLignes = Options.AlignerLignes;
+    choisies.IgnorerOrdre = CbIgnorerOrdre->isChecked();
     Options = choisies;
     accept();
 }

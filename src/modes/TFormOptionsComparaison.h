@@ -15,7 +15,9 @@ namespace velmora {
 
 // The small dialog of the options dialog that edits the comparison options
 // of the mode it shows. Created for one editing; `Options` holds the options
-// shown, and after a validation the options chosen.
+// shown, and after a validation the options chosen. Options.AlignerLignes
+// says whether the mode aligns rows (chosen in the options dialog, kept as
+// it is here): only then can the row order be ignored.
 class TFormOptionsComparaison : public QDialog {
     Q_OBJECT
 
@@ -36,6 +38,8 @@ public:
     // letters, or headers when columns are matched by header.
     QLabel* LbColonnesIgnorees = nullptr;
     QLineEdit* EdColonnesIgnorees = nullptr;
+    // Enabled only for a mode that aligns rows.
+    QCheckBox* CbIgnorerOrdre = nullptr;
     ControleImage* ImageAnnuler = nullptr;
     ControleImage* ImageClicAnnuler = nullptr;
     ControleImage* ImageValider = nullptr;

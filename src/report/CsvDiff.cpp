@@ -6,25 +6,33 @@
 #include "report/EcritureCsv.h"
 
 namespace velmora {
+namespace {
+
+const char* Marqueur(const LigneResultat& l) {
+    if (l.deplacee) {
+        return ":";
+    }
+    switch (l.verdict) {
+        case VerdictLigne::Ajoutee:
+            return "+";
+        case VerdictLigne::Effacee:
+            return "-";
+        case VerdictLigne::Modifiee:
+            return "~";
+        case VerdictLigne::Inchangee:
+            break;
+    }
+    return "";
+}
+
+}  // namespace
 
 void EcrireCsvDiff(std::ostream& out, const ParcoursResultat& resultat) {
     std::string ligne;
     std::string cellule;
     for (const LigneResultat& l : resultat.lignes()) {
         ligne.clear();
-        switch (l.verdict) {
-            case VerdictLigne::Ajoutee:
-                ligne += '+';
-                break;
-            case VerdictLigne::Effacee:
-                ligne += '-';
-                break;
-            case VerdictLigne::Modifiee:
-                ligne += '~';
-                break;
-            case VerdictLigne::Inchangee:
-                break;
-        }
+        ligne += Marqueur(l);
         for (int c = 0; c < resultat.colonnes(); ++c) {
             ligne += ',';
             const CouleurCellule couleur = resultat.couleur(l, c);

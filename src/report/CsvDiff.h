@@ -7,9 +7,10 @@
 namespace velmora {
 
 // The final table as CSV with a first column giving each row's verdict: "+"
-// added, "-" erased, "~" modified, empty when unchanged. A changed cell of a
-// modified row holds "old→new"; an erased row shows its old texts, erased
-// rows left out of the final table included. RFC 4180 quoting, CRLF breaks.
+// added, "-" erased, "~" modified, ":" moved (modified or not), empty when
+// unchanged. A changed cell of a modified row, moved or not, holds
+// "old→new"; an erased row shows its old texts, erased rows left out of the
+// final table included. RFC 4180 quoting, CRLF breaks.
 void EcrireCsvDiff(std::ostream& out, const ParcoursResultat& resultat);
 
 }  // namespace velmora

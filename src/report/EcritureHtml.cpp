@@ -120,7 +120,8 @@ vue(changees.length>1||toutes.length>0&&toutes[0].startsWith("<tr class=\"c\">")
 )";
 
 // The page's head and styles, its title and the legend; the tables follow.
-void DebutPageHtml(Tampon& out, bool fr, bool classeurs) {
+// `deplacees`: some table counts moved rows, which the legend then explains.
+void DebutPageHtml(Tampon& out, bool fr, bool classeurs, bool deplacees) {
     const auto texte = [fr](std::string_view anglais, std::string_view francais) {
         return fr ? francais : anglais;
     };
@@ -151,7 +152,8 @@ td del{opacity:.8;margin-right:4px}
 .t{background:#008080;color:#fff}.g{background:#808080;color:#fff}.m{background:#800000;color:#fff}.u{background:#dbdbdb}
 .choix{display:flex;gap:6px;align-items:center;margin:0 0 8px}.choix[hidden]{display:none}
 .choix label{margin-right:10px}.choix button{min-width:28px}
-</style>
+)" << (deplacees ? ".d{background:#d9822b;color:#fff}\n" : "")
+        << R"(</style>
 </head><body>
 <h1>)"
         << (classeurs ? texte("Final tables", "Tableaux finals")
@@ -160,7 +162,16 @@ td del{opacity:.8;margin-right:4px}
 <div class="legend"><div><span class="t"></span>)"
         << texte("Cell added", "Cellule ajoutée") << R"(</div><div><span class="g"></span>)"
         << texte("Modified cell", "Cellule modifiée") << R"(</div><div><span class="m"></span>)"
-        << texte("Cell erased", "Cellule effacée") << "</div></div>\n";
+        << texte("Cell erased", "Cellule effacée") << "</div>";
+    if (deplacees) {
+        out << R"(<div><span class="d"></span>)"
+            << texte("Moved row (&gt;)", "Ligne déplacée (&gt;)") << "</div>";
+    }
+    out << "</div>\n";
+}
+
+bool DeplaceesComptees(const OptionsHtml& options) {
+    return options.resume != nullptr && options.resume->deplaceesComptees;
 }
 
 // The counts, the switch and the table of one comparison; `k` ends the ids
@@ -186,6 +197,9 @@ void TableHtml(Tampon& out, const TableauFinal& final, const OptionsHtml& option
         ligne(texte("Modified", "Modifiées"), r->lignesModifiees, &r->cellulesModifiees);
         ligne(texte("Erased", "Effacées"), r->lignesEffacees, &r->cellulesEffacees);
         ligne(texte("Unchanged", "Inchangées"), r->lignesInchangees, nullptr);
+        if (r->deplaceesComptees) {
+            ligne(texte("Moved", "Déplacées"), r->lignesDeplacees, nullptr);
+        }
         out << "</table>\n";
     }
     out << "<p>" << final.rowCount() << texte(" rows &times; ", " lignes &times; ")
@@ -237,10 +251,15 @@ void TableHtml(Tampon& out, const TableauFinal& final, const OptionsHtml& option
     id("lignes");
     out << "><table>\n" << std::string_view(entetes) << "<tbody>\n";
     for (int r = 0; r < final.rowCount(); ++r) {
-        const bool changee =
-            CompterLigne(final, r, premiereColonne).verdict() != ComptesLigne::Verdict::Inchangee;
+        // A moved row is a changed row whose number is marked.
+        const bool deplacee = final.deplacee(r);
+        const bool changee = deplacee || CompterLigne(final, r, premiereColonne).verdict() !=
+                                             ComptesLigne::Verdict::Inchangee;
         out << (changee ? std::string_view("<tr class=\"c\">") : std::string_view("<tr>"))
-            << "<th class=\"n\">" << r + 1 << "</th>";
+            << (deplacee ? texte("<th class=\"n d\" title=\"Moved row\">&gt; ",
+                                 "<th class=\"n d\" title=\"Ligne déplacée\">&gt; ")
+                         : std::string_view("<th class=\"n\">"))
+            << r + 1 << "</th>";
         for (int c = 0; c < final.columnCount(); ++c) {
             const CouleurCellule couleur = final.couleur(c, r);
             out << std::string_view(OuvertureCellule(couleur));
@@ -266,7 +285,7 @@ void TableHtml(Tampon& out, const TableauFinal& final, const OptionsHtml& option
 
 void EcrireHtml(std::ostream& flux, const TableauFinal& final, const OptionsHtml& options) {
     Tampon out(flux);
-    DebutPageHtml(out, options.francais, false);
+    DebutPageHtml(out, options.francais, false, DeplaceesComptees(options));
     TableHtml(out, final, options, "", true);
     out << "</body></html>\n";
     out.vider();
@@ -276,7 +295,11 @@ void EcrireHtmlClasseurs(std::ostream& flux, const std::vector<SectionHtml>& sec
                          const std::vector<std::string>& seulementMaitre,
                          const std::vector<std::string>& seulementAmendement, bool fr) {
     Tampon out(flux);
-    DebutPageHtml(out, fr, true);
+    bool deplacees = false;
+    for (const SectionHtml& s : sections) {
+        deplacees = deplacees || DeplaceesComptees(s.options);
+    }
+    DebutPageHtml(out, fr, true, deplacees);
     for (std::size_t i = 0; i < sections.size(); ++i) {
         const SectionHtml& s = sections[i];
         const std::string k = "-" + std::to_string(i + 1);

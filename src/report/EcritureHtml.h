@@ -19,6 +19,9 @@ struct OptionsHtml {
 
 // A self-contained page showing the table with its tints and the legend; a
 // modified cell shows its new text with the old one struck through beside it.
+// A moved row is a changed row whose number is marked "> " with the class
+// "d"; when the counts say moved rows count, they and the legend tell how
+// many and what the mark means.
 void EcrireHtml(std::ostream& out, const TableauFinal& final, const OptionsHtml& options = {});
 
 // One pair of worksheets compared, for the page of whole workbooks.

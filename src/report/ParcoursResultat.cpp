@@ -11,7 +11,8 @@ ParcoursResultat::ParcoursResultat(const TableauFinal& final, int premiereColonn
       colonnesAppariees_(colonnes) {
     lignes_.reserve(static_cast<std::size_t>(final.rowCount()) + effaceesCachees.size());
     for (int r = 0; r < final.rowCount(); ++r) {
-        lignes_.push_back({r, -1, CompterLigne(final, r, premiereColonne).verdict()});
+        lignes_.push_back(
+            {r, -1, CompterLigne(final, r, premiereColonne).verdict(), final.deplacee(r)});
     }
     for (const int m : effaceesCachees) {
         lignes_.push_back({-1, m, VerdictLigne::Effacee});

@@ -21,10 +21,15 @@ struct LigneResultat {
     int ligneFinale = -1;  // row of the final table; -1 for an erased row it leaves out
     int ligneMaitre = -1;  // with ligneFinale -1: the master's grid row (0-based)
     VerdictLigne verdict = VerdictLigne::Inchangee;
+    // A row paired out of order: a difference whatever its cells say.
+    bool deplacee = false;
+
+    bool changee() const { return deplacee || verdict != VerdictLigne::Inchangee; }
 };
 
 // The walk over a comparison's result that the text writers share: every
-// row with its verdict, and each cell's verdict with its new and old texts.
+// row with its verdict and whether it moved, and each cell's verdict with its
+// new and old texts.
 // The rows are the final table's in its order, then the master rows erased
 // by key that it leaves out, in the master's order.
 class ParcoursResultat {

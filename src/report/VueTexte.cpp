@@ -15,7 +15,15 @@ namespace {
 
 constexpr int kLargeurCelluleMax = 40;
 
-enum class Style : std::uint8_t { Aucun, Ajout, Effacement, Modification, Attenue, Gras };
+enum class Style : std::uint8_t {
+    Aucun,
+    Ajout,
+    Effacement,
+    Modification,
+    Deplacement,
+    Attenue,
+    Gras
+};
 
 const char* Sequence(Style s) {
     switch (s) {
@@ -25,6 +33,8 @@ const char* Sequence(Style s) {
             return "\x1b[31m";
         case Style::Modification:
             return "\x1b[33m";
+        case Style::Deplacement:
+            return "\x1b[36m";
         case Style::Attenue:
             return "\x1b[2m";
         case Style::Gras:
@@ -74,6 +84,29 @@ int Largeur(std::string_view t) {
     int l = 0;
     ParPoint(t, [&](std::size_t, std::size_t, int w) { l += w; });
     return l;
+}
+
+// Appends `t` with its control characters as escapes, so that a text
+// cannot move the cursor or break the line.
+void AjouterVisible(std::string& r, std::string_view t) {
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        const char ch = t[i];
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == 0xC2 && i + 1 < t.size() && static_cast<unsigned char>(t[i + 1]) < 0xA0) {
+            r += '?';  // U+0080 to U+009F, the 8-bit control characters
+            ++i;
+        } else if (c >= 0x20 && c != 0x7F) {
+            r += ch;
+        } else if (c == '\n') {
+            r += "\\n";
+        } else if (c == '\r') {
+            r += "\\r";
+        } else if (c == '\t') {
+            r += "\\t";
+        } else {
+            r += '?';
+        }
+    }
 }
 
 // A cell as shown: up to five pieces ("old", " ", "→", " ", "new") held one
@@ -236,7 +269,7 @@ void Vue::ecrire() {
     std::size_t prochainChangement = n;  // index of the next changed row at or after i
     std::vector<std::size_t> suivant(n);
     for (std::size_t i = n; i-- > 0;) {
-        if (lignes[i].verdict != VerdictLigne::Inchangee) {
+        if (lignes[i].changee()) {
             prochainChangement = i;
             changement = true;
         }
@@ -247,7 +280,7 @@ void Vue::ecrire() {
     }
     std::size_t dernierChangement = n;  // none yet
     for (std::size_t i = 0; i < n; ++i) {
-        if (lignes[i].verdict != VerdictLigne::Inchangee) {
+        if (lignes[i].changee()) {
             dernierChangement = i;
         }
         montrees[i] = i == 0 || (dernierChangement != n && i - dernierChangement <= contexte) ||
@@ -319,12 +352,16 @@ void Vue::ecrire() {
                 style = Style::Modification;
                 break;
             case VerdictLigne::Inchangee:
-                if (i == 0) {
+                if (i == 0 && !lignes[i].deplacee) {
                     for (Cellule& cellule : cellules) {
                         cellule.styles.fill(Style::Gras);
                     }
                 }
                 break;
+        }
+        if (lignes[i].deplacee) {
+            marqueur = '>';
+            style = Style::Deplacement;
         }
         ecrireCellules(marqueur, style, cellules);
     }
@@ -351,30 +388,15 @@ bool NommeUtf8(const char* valeur) {
 
 }  // namespace
 
-void AjouterVisible(std::string& r, std::string_view t) {
-    for (std::size_t i = 0; i < t.size(); ++i) {
-        const char ch = t[i];
-        const auto c = static_cast<unsigned char>(ch);
-        if (c == 0xC2 && i + 1 < t.size() && static_cast<unsigned char>(t[i + 1]) < 0xA0) {
-            r += '?';  // U+0080 to U+009F, the 8-bit control characters
-            ++i;
-        } else if (c >= 0x20 && c != 0x7F) {
-            r += ch;
-        } else if (c == '\n') {
-            r += "\\n";
-        } else if (c == '\r') {
-            r += "\\r";
-        } else if (c == '\t') {
-            r += "\\t";
-        } else {
-            r += '?';
-        }
-    }
-}
-
 void EcrireVueTexte(std::ostream& out, const ParcoursResultat& resultat,
                     const OptionsVueTexte& options) {
     Vue(out, resultat, options).ecrire();
+}
+
+std::string TexteVisible(std::string_view texte) {
+    std::string r;
+    AjouterVisible(r, texte);
+    return r;
 }
 
 OptionsVueTexte OptionsVueTexteSortie(const std::string& couleur, int contexte, bool terminal) {

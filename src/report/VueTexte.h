@@ -16,19 +16,19 @@ struct OptionsVueTexte {
 };
 
 // The changed rows of a result as an aligned table: the final table's column
-// letters, its first row (the header row), then each added (+), erased (-)
-// or modified (~) row with `contexte` unchanged rows around it, "..." where
-// rows are skipped. A changed cell of a modified row shows "old → new".
+// letters, its first row (the header row), then each added (+), erased (-),
+// modified (~) or moved (>, modified or not) row with `contexte` unchanged
+// rows around it, "..." where rows are skipped. A changed cell of a modified
+// row, moved or not, shows "old → new".
 // Columns that do not fit in `largeur` are left out, with a line saying so;
 // a cell is cut at 40 characters. Control characters of the texts are shown
 // as escapes. Prints nothing when no row changed.
 void EcrireVueTexte(std::ostream& out, const ParcoursResultat& resultat,
                     const OptionsVueTexte& options);
 
-// Appends `t` with its control characters as escapes ("\n", "\r", "\t",
-// "?" for the others), so that a text cannot move the cursor or break the
-// line: for every text of the inputs that goes to a terminal.
-void AjouterVisible(std::string& r, std::string_view t);
+// `texte` as the text view shows it: control characters as escapes, so that
+// it cannot move the cursor or break the line.
+std::string TexteVisible(std::string_view texte);
 
 // The options for standard output from the environment: colours when
 // `couleur` is "always", or "auto" with `terminal` (or git's pager) and

@@ -152,6 +152,10 @@ private slots:
         question_->ReponseOui = !reponseOui;
         boite->LbAlert->setText("Question ?");
         boite->show();
+        // The release of a key pressed before the box came up (the Enter
+        // that opened it) leaves the box up, whatever it is.
+        QTest::keyRelease(boite, static_cast<Qt::Key>(touche));
+        QVERIFY(boite->isVisible());
         // The press alone does nothing: the boxes answer on release.
         QTest::keyPress(boite, static_cast<Qt::Key>(touche));
         QVERIFY(boite->isVisible());

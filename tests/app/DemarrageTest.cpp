@@ -227,6 +227,40 @@ private slots:
                  QStringList({"[Parametrage]", "Langue=" + QString(langue)}));
     }
 
+    // A store that can only be read never ends the program: whatever made
+    // it so, the main window opens with its modes.
+    void baseNonModifiableOuvreLaFenetre_data() {
+        QTest::addColumn<int>("maniere");
+        using M = test::StoreNonModifiable::Maniere;
+        QTest::newRow("permissions") << int(M::Permissions);
+        QTest::newRow("immutable") << int(M::Immuable);
+        QTest::newRow("read-only mount") << int(M::Montage);
+    }
+    void baseNonModifiableOuvreLaFenetre() {
+        QFETCH(int, maniere);
+        test::StoreNonModifiable verrou(dossier_->chemin() / "Comp.qnr",
+                                        static_cast<test::StoreNonModifiable::Maniere>(maniere));
+        if (!verrou.Pret()) {
+            QSKIP("the immutable mark needs root on a file system that has it");
+        }
+        QStringList messages;
+        RepondeurModal repondeur([&messages](QWidget* modal) {
+            if (auto* message = qobject_cast<TFormShowMessageInterne*>(modal)) {
+                messages << message->LbAlert->text();
+                message->ImageFermerClick();
+            } else {
+                modal->close();
+            }
+        });
+        auto programme = Demarrer();
+        QVERIFY(programme->DataModule1().ADOConnection1.LectureSeule());
+        QVERIFY(programme->FormMain().CbModeCompare->count() > 0);
+        QVERIFY(!ChargerModes(programme->DataModule1()).empty());
+        QTest::qWait(50);
+        QVERIFY(programme->FormMain().isVisible());
+        QCOMPARE(messages, QStringList{});
+    }
+
     // An installed program whose user's home cannot take a mode store: the
     // message names the folder and the reason in the window's language, then
     // the main window opens on the installed store, read-only and unchanged.
@@ -386,6 +420,34 @@ private slots:
         QCOMPARE(principale.pos(), QPoint(230, 110));
     }
 
+    // Without a version in Param.ini, the about window shows the build's,
+    // never "0"; Escape and Enter close it like its button.
+    void aProposSansVersionMontreCelleDuProgramme_data() {
+        QTest::addColumn<int>("touche");
+        QTest::newRow("Escape") << int(Qt::Key_Escape);
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+    }
+    void aProposSansVersionMontreCelleDuProgramme() {
+        QFETCH(int, touche);
+        auto programme = Demarrer();
+        QString version;
+        bool ouvertApresRelache = false;
+        RepondeurModal repondeur([&](QWidget* modal) {
+            auto* apropos = qobject_cast<TFrmApropos*>(modal);
+            QVERIFY(apropos != nullptr);
+            version = apropos->LlbVersionExe->text();
+            QTest::keyRelease(apropos, static_cast<Qt::Key>(touche));
+            ouvertApresRelache = apropos->isVisible();
+            QTest::keyClick(apropos, static_cast<Qt::Key>(touche));
+        });
+        programme->FormMain().ImageAproposClick();
+        QCOMPARE(repondeur.nombre(), 1);
+        QCOMPARE(version, QString("Version de Velmora " VELMORA_VERSION));
+        QVERIFY(QString(VELMORA_VERSION) != "0");
+        QVERIFY(ouvertApresRelache);
+        QVERIFY(!programme->FrmApropos().isVisible());
+    }
+
     void aProposSousLeVoile() {
         dossier_->EcrireParamIni("[Version]\nversionexe=2.5.1\n");
         auto programme = Demarrer();
@@ -439,9 +501,11 @@ private slots:
             QVERIFY(aide.LbTexte[4]->text().contains("\r\n     Take the column"));
             QVERIFY(test::MemeImage(aide.ImageFermer->pixmap(),
                                     programme->FormImagesLib().Image("ImageFermerAnglais")));
-            QTest::keyClick(&aide, Qt::Key_Escape);
+            // A release without its press (the key that opened the guide)
+            // leaves it open; a whole press of Escape closes it.
+            QTest::keyRelease(&aide, Qt::Key_Escape);
             ouvertApresEchap = aide.isVisible();
-            aide.ImageFermerClick();
+            QTest::keyClick(&aide, Qt::Key_Escape);
         });
         programme->FormMain().ImageAideClick();
         QCOMPARE(repondeur.nombre(), 1);

@@ -4,6 +4,10 @@
 // dialogs without blocking, stacking order of sibling controls, header
 // labels in line with a grid's cells.
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
@@ -13,6 +17,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -21,6 +26,7 @@
 #include "app/Parametres.h"
 #include "app/TFormGrisTransparent.h"
 #include "app/TFormMessageDialogInterne.h"
+#include "modes/ConnexionBase.h"
 
 namespace velmora::test {
 
@@ -52,6 +58,74 @@ public:
 
 private:
     QTemporaryDir dossier_;
+};
+
+// The ways a mode store becomes unwritable, each undone when the object
+// goes: its write permissions taken away, the immutable mark (root, on a
+// file system that has it: Pret() says whether it took), or a read-only
+// mount, which the connection learns through its mount check.
+class StoreNonModifiable {
+public:
+    enum class Maniere { Permissions, Immuable, Montage };
+
+    StoreNonModifiable(std::filesystem::path fichier, Maniere maniere)
+        : fichier_(std::move(fichier)), maniere_(maniere) {
+        switch (maniere_) {
+            case Maniere::Permissions:
+                std::filesystem::permissions(fichier_, std::filesystem::perms::owner_read |
+                                                           std::filesystem::perms::group_read |
+                                                           std::filesystem::perms::others_read);
+                pret_ = true;
+                break;
+            case Maniere::Immuable:
+                pret_ = Immuable(true);
+                break;
+            case Maniere::Montage: {
+                const std::filesystem::path dossier = fichier_.parent_path();
+                DefinirVerificationMontage([dossier](const std::filesystem::path& chemin) {
+                    return chemin.parent_path() == dossier;
+                });
+                pret_ = true;
+                break;
+            }
+        }
+    }
+    ~StoreNonModifiable() {
+        switch (maniere_) {
+            case Maniere::Permissions:
+                std::filesystem::permissions(fichier_, std::filesystem::perms::owner_write,
+                                             std::filesystem::perm_options::add);
+                break;
+            case Maniere::Immuable:
+                Immuable(false);
+                break;
+            case Maniere::Montage:
+                DefinirVerificationMontage({});
+                break;
+        }
+    }
+    StoreNonModifiable(const StoreNonModifiable&) = delete;
+    StoreNonModifiable& operator=(const StoreNonModifiable&) = delete;
+
+    bool Pret() const { return pret_; }
+
+private:
+    bool Immuable(bool oui) {
+        const int fd = ::open(fichier_.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            return false;
+        }
+        int drapeaux = 0;
+        bool fait = ::ioctl(fd, FS_IOC_GETFLAGS, &drapeaux) == 0;
+        drapeaux = oui ? (drapeaux | FS_IMMUTABLE_FL) : (drapeaux & ~FS_IMMUTABLE_FL);
+        fait = fait && ::ioctl(fd, FS_IOC_SETFLAGS, &drapeaux) == 0;
+        ::close(fd);
+        return fait;
+    }
+
+    std::filesystem::path fichier_;
+    Maniere maniere_;
+    bool pret_ = false;
 };
 
 // While alive, hands every modal window that comes up to `reponse`, which
@@ -96,7 +170,7 @@ inline QList<int> VoilesAffiches() {
 // window system), anything else with its Non button.
 inline void RepondreQuestion(TFormMessageDialogInterne* question, const QString& reponse) {
     if (reponse == "escape") {
-        QTest::keyRelease(question, Qt::Key_Escape);
+        QTest::keyClick(question, Qt::Key_Escape);
     } else if (reponse == "fermer") {
         question->close();
     } else if (reponse == "oui") {

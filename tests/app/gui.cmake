@@ -10,7 +10,8 @@ foreach(test_name HabillageTest BoitesMessageTest DemarrageTest)
     target_link_libraries(${test_name} PRIVATE velmora_programme Qt6::Test)
     target_compile_definitions(${test_name} PRIVATE
         VELMORA_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}"
-        VELMORA_PROGRAMME="$<TARGET_FILE:velmora>")
+        VELMORA_PROGRAMME="$<TARGET_FILE:velmora>"
+        VELMORA_VERSION="${PROJECT_VERSION}")
     # The tests copy the Comp.qnr made by the build, and the start-up test
     # runs the program itself.
     add_dependencies(${test_name} velmora_modes_db velmora)

@@ -38,7 +38,8 @@ TEST_F(AlignementCli, InsertedRowIsOneAddedRowAndTheReportSaysWhatMoved) {
     EXPECT_EQ(Executer({a, b}), 1);
     EXPECT_EQ(out_.str(), "final table: 6 rows x 2 columns; 2 added, 6 modified, 0 erased\n");
     EXPECT_EQ(Executer({"--align", a, b}), 1);
-    EXPECT_EQ(out_.str(), "final table: 6 rows x 2 columns; 2 added, 0 modified, 0 erased\n");
+    EXPECT_EQ(out_.str(),
+              "final table: 6 rows x 2 columns; 2 added, 0 modified, 0 erased, 0 moved\n");
 
     // figue moved up, kiwi erased; rows 1-based as in the files.
     const std::string c =
@@ -90,7 +91,8 @@ TEST_F(AlignementCli, StoredModeRunsTheAlignment) {
     const std::string a = Fichier("a.csv", kPrix);
     const std::string b = Fichier("b.csv", kPrixPlusUn);
     EXPECT_EQ(Executer({"--mode", "Aligné", a, b}), 1);
-    EXPECT_EQ(out_.str(), "final table: 6 rows x 2 columns; 2 added, 0 modified, 0 erased\n");
+    EXPECT_EQ(out_.str(),
+              "final table: 6 rows x 2 columns; 2 added, 0 modified, 0 erased, 0 moved\n");
 }
 
 }  // namespace

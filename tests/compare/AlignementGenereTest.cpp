@@ -36,7 +36,7 @@ TEST_P(AlignementGenere, PrecisionAndRecallOfTruePairs) {
         total += test::Noter(cas, r.partenaire2);
     }
     EXPECT_GE(total.precision(), 0.995) << total.justes << " of " << total.proposees;
-    EXPECT_GE(total.rappel(), 0.98) << total.justes << " of " << total.vraies;
+    EXPECT_GE(total.rappel(), 0.99) << total.justes << " of " << total.vraies;
 }
 
 ParametresScript Script(int lignes, int colonnes, double supprimees, double inserees,
@@ -52,6 +52,12 @@ ParametresScript Script(int lignes, int colonnes, double supprimees, double inse
     return p;
 }
 
+template <typename F>
+ParametresScript Avec(ParametresScript p, F&& changer) {
+    changer(p);
+    return p;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Scripts, AlignementGenere,
     ::testing::Values(
@@ -62,7 +68,14 @@ INSTANTIATE_TEST_SUITE_P(
         CasScript{"ManyDuplicates", Script(2000, 6, 0.05, 0.05, 0.02, 0.10, 0.25)},
         CasScript{"EveryRowModified", Script(1500, 9, 0.05, 0.05, 0.0, 1.0, 0.0)},
         CasScript{"NarrowRows", Script(2000, 3, 0.05, 0.05, 0.02, 0.10, 0.03)},
-        CasScript{"WideRows", Script(500, 52, 0.05, 0.05, 0.02, 0.10, 0.03)}),
+        CasScript{"WideRows", Script(500, 52, 0.05, 0.05, 0.02, 0.10, 0.03)},
+        CasScript{"MovedAndEdited", Avec(Script(3000, 8, 0.03, 0.03, 0.05, 0.05, 0.02),
+                                         [](ParametresScript& p) { p.deplaceesModifiees = 1.0; })},
+        CasScript{"EmptyRows", Avec(Script(3000, 8, 0.03, 0.03, 0.03, 0.10, 0.02),
+                                    [](ParametresScript& p) { p.lignesVides = 0.05; })},
+        CasScript{"EveryRowModifiedWithNearDuplicates",
+                  Avec(Script(2000, 6, 0.02, 0.02, 0.0, 1.0, 0.0),
+                       [](ParametresScript& p) { p.presqueDoublons = 3; })}),
     [](const auto& ligne) { return std::string(ligne.param.nom); });
 
 }  // namespace

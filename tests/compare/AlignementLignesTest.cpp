@@ -280,3 +280,169 @@ TEST(AlignerGrandsEcarts, PathologicalGapFallsBackToPositionAndIsReported) {
 
 }  // namespace
 }  // namespace velmora
+
+namespace velmora {
+namespace {
+
+// Staff rows "Agent i", "Service i % 7", a salary; master row `copie` is a
+// copy of row `source` with its salary raised by 1,000, and the amendment
+// raises every salary by 1,000: amendment row `source` then equals master
+// row `copie` exactly, a lone equal row far from its place.
+struct Personnel {
+    Table maitre, amendement;
+};
+Personnel PersonnelAugmente(int lignes, int source, int copie) {
+    test::Lignes m, a;
+    for (int i = 0; i < lignes; ++i) {
+        const std::vector<std::string> agent = {"Agent " + std::to_string(i),
+                                                "Service " + std::to_string(i % 7)};
+        m.push_back({agent[0], agent[1], std::to_string(20000 + i)});
+        a.push_back({agent[0], agent[1], std::to_string(21000 + i)});
+    }
+    m[static_cast<std::size_t>(copie)] = m[static_cast<std::size_t>(source)];
+    m[static_cast<std::size_t>(copie)][2] = std::to_string(21000 + source);
+    return {FaireTable(m), FaireTable(a)};
+}
+
+TEST(AlignerSansEffondrement, ANearCopyOutOfPlaceCostsOnlyItsOwnRow) {
+    for (const auto& [lignes, source, copie] :
+         {std::tuple{1000, 101, 701}, std::tuple{1000, 900, 5}, std::tuple{60, 10, 40}}) {
+        const Personnel p = PersonnelAugmente(lignes, source, copie);
+        const AlignementLignes r =
+            AlignerLignes(p.maitre, Tout(p.maitre), p.amendement, Tout(p.amendement), nullptr);
+        int justes = 0;
+        for (int i = 0; i < lignes; ++i) {
+            justes += i != copie && r.partenaire1[static_cast<std::size_t>(i)] == i;
+        }
+        EXPECT_EQ(justes, lignes - 1) << lignes << " rows, copy of " << source << " at " << copie;
+        EXPECT_EQ(r.partenaire1[static_cast<std::size_t>(copie)], -1);
+        EXPECT_TRUE(r.deplacees.empty());
+    }
+}
+
+struct CasDeplacement {
+    const char* nom;
+    Lignes maitre;
+    Lignes amendement;
+    std::string ordre;
+    std::vector<PaireLignes> deplacees;
+};
+
+class AlignerDeplacements : public ::testing::TestWithParam<CasDeplacement> {};
+
+TEST_P(AlignerDeplacements, MovedRowsPairAndAreMarked) {
+    const auto& c = GetParam();
+    const Table t1 = FaireTable(c.maitre);
+    const Table t2 = FaireTable(c.amendement);
+    const AlignementLignes r = AlignerLignes(t1, Tout(t1), t2, Tout(t2), nullptr);
+    EXPECT_EQ(Ordre(r), c.ordre);
+    EXPECT_EQ(r.deplacees, c.deplacees);
+}
+
+const Lignes kStock = {{"ref", "article", "prix", "stock"}, {"A1", "vis", "0.10", "500"},
+                       {"A2", "ecrou", "0.05", "800"},      {"A3", "rondelle", "0.02", "900"},
+                       {"A4", "cheville", "0.08", "300"},   {"A5", "equerre", "1.90", "40"},
+                       {"A6", "charniere", "3.45", "25"},   {"A7", "joint", "0.30", "150"}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, AlignerDeplacements,
+    ::testing::Values(
+        // A2 moved to the end and its price changed: paired, and moved.
+        CasDeplacement{"MovedAndEdited",
+                       kStock,
+                       {kStock[0],
+                        kStock[1],
+                        kStock[3],
+                        kStock[4],
+                        kStock[5],
+                        kStock[6],
+                        kStock[7],
+                        {"A2", "ecrou", "0.06", "800"}},
+                       "0:0 1:1 3:2 4:3 5:4 6:5 7:6 2:7",
+                       {{2, 7}}},
+        // Two rows swapped, one edited: one of them is the moved one.
+        CasDeplacement{"SwappedAndEdited",
+                       kStock,
+                       {kStock[0],
+                        kStock[1],
+                        kStock[2],
+                        kStock[3],
+                        kStock[5],
+                        {"A4", "cheville", "0.09", "300"},
+                        kStock[6],
+                        kStock[7]},
+                       "0:0 1:1 2:2 3:3 5:4 4:5 6:6 7:7",
+                       {{5, 4}}},
+        // A block holding an empty row moved to the top (as long as the rows
+        // it passed: either counts as the moved one). Empty rows pair, and
+        // never count as moved.
+        CasDeplacement{"EmptyRowInsideAMovedBlock",
+                       {kStock[0], kStock[1], kStock[2], kStock[3], {}, kStock[4], kStock[5]},
+                       {kStock[3], {}, kStock[4], kStock[0], kStock[1], kStock[2], kStock[5]},
+                       "3:0 4:1 5:2 0:3 1:4 2:5 6:6",
+                       {{3, 0}, {5, 2}}},
+        // Sorted by price: the empty rows, first in the sort, pair too (with
+        // either empty row: they are alike).
+        CasDeplacement{"SortedTableWithEmptyRows",
+                       {kStock[1], {}, kStock[2], kStock[3], {}, kStock[4]},
+                       {{}, {}, kStock[3], kStock[2], kStock[4], kStock[1]},
+                       "4:0 1:1 3:2 2:3 5:4 0:5",
+                       {{3, 2}, {0, 5}}}),
+    [](const auto& ligne) { return std::string(ligne.param.nom); });
+
+TEST(AlignerAvecOptions, OptionsDecideWhichMovedRowsAreEqual) {
+    // A row moved to the end whose cells differ only as the options allow
+    // pairs as moved; without the options it is erased and added, being no
+    // more than half equal.
+    struct Cas {
+        const char* nom;
+        std::vector<std::string> deplacee;
+        EgaliteCellules egalite;
+    };
+    const std::vector<std::string> original = {"A-17", "Vis inox", "2100.00", "Lyon"};
+    Cas cas[] = {
+        {"tolerance", {"A-17 ", "Vis inox", "2100.001", "LYON "}, {true, true, "0.01", ','}},
+        {"case", {"a-17", "VIS INOX", "2100.00", "lyon"}, {true, false, std::nullopt, ','}},
+        {"blanks", {"A-17 ", "Vis  inox", "2100.00", " Lyon"}, {false, true, std::nullopt, ','}},
+    };
+    for (Cas& c : cas) {
+        Lignes m{{"h1", "h2", "h3", "h4"}, original};
+        Lignes a{{"h1", "h2", "h3", "h4"}};
+        for (int i = 0; i < 6; ++i) {
+            const std::string n = std::to_string(i);
+            m.push_back({"B-" + n, "piece " + n, n + ".50", "Paris"});
+            a.push_back(m.back());
+        }
+        a.push_back(c.deplacee);
+        // Differ in every cell but one beside the one moved, so that
+        // similarity alone would pair nothing else with it.
+        const Table t1 = FaireTable(m);
+        const Table t2 = FaireTable(a);
+        const AlignementLignes r = AlignerLignes(t1, Tout(t1), t2, Tout(t2), &c.egalite);
+        EXPECT_EQ(r.partenaire1[1], 7) << c.nom;
+        EXPECT_EQ(r.deplacees, (std::vector<PaireLignes>{{1, 7}})) << c.nom;
+        const AlignementLignes brut = AlignerLignes(t1, Tout(t1), t2, Tout(t2), nullptr);
+        EXPECT_EQ(brut.partenaire1[1], -1) << c.nom;
+    }
+}
+
+TEST(AlignerAvecOptions, NumbersWithinToleranceAnchorRowsOnTheirOtherCells) {
+    // Every amount rewritten within the tolerance and one row inserted near
+    // the top: rows still pair in order, none moved.
+    Lignes m, a{{"new", "n", "1"}};
+    for (int i = 0; i < 300; ++i) {
+        m.push_back({"id" + std::to_string(i), "x", std::to_string(i) + ".00"});
+        a.push_back({"id" + std::to_string(i), "x", std::to_string(i) + ".001"});
+    }
+    const Table t1 = FaireTable(m);
+    const Table t2 = FaireTable(a);
+    const EgaliteCellules tolerance(false, false, std::string("0.01"), ',');
+    const AlignementLignes r = AlignerLignes(t1, Tout(t1), t2, Tout(t2), &tolerance);
+    for (int i = 0; i < 300; ++i) {
+        ASSERT_EQ(r.partenaire1[static_cast<std::size_t>(i)], i + 1) << i;
+    }
+    EXPECT_TRUE(r.deplacees.empty());
+}
+
+}  // namespace
+}  // namespace velmora

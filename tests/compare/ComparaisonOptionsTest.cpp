@@ -223,7 +223,8 @@ TEST_P(FiltresAvecOptions, LignesGardees) {
 INSTANTIATE_TEST_SUITE_P(
     Filtres, FiltresAvecOptions,
     ::testing::Values(
-        CasFiltre{"PositionComplet", Mode(""), {"UGT", "UMT", "UMT", "GGT"}},
+        // Without headers asked for, the inserted column is found by content.
+        CasFiltre{"PositionComplet", Mode(""), {"UTU", "UTG", "UTG", "GTG"}},
         CasFiltre{"EnTeteComplet", Mode("H"), {"UTU", "UTG", "UTG", "GTG"}},
         CasFiltre{"EnTeteCasseComplet", Mode("HC"), {"UTU", "UTU", "UTG", "GTG"}},
         CasFiltre{"EnTeteCasseLignes", Mode("HC", "", "", "Lignes"), {"UTU", "UTU", "UTG", "GTG"}},

@@ -131,6 +131,32 @@ TEST(ComparerParAlignementSelection, NumbersAndMovesAreGridRows) {
     EXPECT_TRUE(bilan.parAlignement);
     EXPECT_EQ(bilan.deplacees, (std::vector<PaireLignes>{{3, 3}}));
     EXPECT_TRUE(bilan.replisPosition.empty());
+    // The moved pair's final row is marked and counted ...
+    const auto marquees = [&final] {
+        std::vector<int> lignes;
+        for (int r = 0; r < final.rowCount(); ++r) {
+            if (final.deplacee(r)) {
+                lignes.push_back(r);
+            }
+        }
+        return lignes;
+    };
+    EXPECT_EQ(marquees(), std::vector<int>{2});
+    EXPECT_EQ(bilan.resume.lignesDeplacees, 1);
+    EXPECT_TRUE(bilan.resume.deplaceesComptees);
+    EXPECT_TRUE(bilan.resume.differences());
+
+    // ... unless the order is ignored: then it is a plain paired row, and
+    // the final table, reused, keeps no mark of the run before. The pairs the
+    // alignment found out of order are still listed.
+    mode.Options.IgnorerOrdre = true;
+    ComparerAvecOptions(mode, t1, t2, 1, false, '.', final, barre, bilan);
+    EXPECT_EQ(final.rowCount(), 4);
+    EXPECT_TRUE(marquees().empty());
+    EXPECT_EQ(bilan.resume.lignesDeplacees, 0);
+    EXPECT_FALSE(bilan.resume.deplaceesComptees);
+    EXPECT_FALSE(bilan.resume.differences());
+    EXPECT_EQ(bilan.deplacees, (std::vector<PaireLignes>{{3, 3}}));
 }
 
 TEST(ComparerParAlignementOptions, HeadersPairColumnsAndAColumnOnlyOneTableHasDoesNotBreakRows) {

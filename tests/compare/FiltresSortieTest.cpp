@@ -68,6 +68,27 @@ INSTANTIATE_TEST_SUITE_P(
                       CasFiltre{"UnknownWordKeepsAll", "lignes", kLignes}),
     [](const auto& cas) { return std::string(cas.param.nom); });
 
+// A moved row is a changed row, whatever its cells say.
+TEST(Filtres, MovedRowsAreChangedRows) {
+    struct Cas {
+        const char* sortie;
+        std::vector<std::string> gardees;
+    };
+    for (const Cas& c : {Cas{"Lignes", {"UUU", "UGU", "TTT"}}, Cas{"Inchangees", {"UUU"}},
+                         Cas{"Ajoutees", {"TTT"}}, Cas{"Doublons", {"UUU", "UGU", "UUU"}}}) {
+        SCOPED_TRACE(c.sortie);
+        TableauFinal f = Fabriquer({"UUU", "UGU", "TTT", "UUU"});
+        f.marquerDeplacee(0);
+        f.marquerDeplacee(1);
+        AppliquerFiltre(c.sortie, f);
+        EXPECT_EQ(Couleurs(f), c.gardees);
+        // The marks stay with the rows kept.
+        for (int r = 0; r < f.rowCount(); ++r) {
+            EXPECT_EQ(f.deplacee(r), f.texte(0, r) == "r0" || f.texte(0, r) == "r1") << r;
+        }
+    }
+}
+
 TEST(Filtres, NoKeptRowLeavesAnEmptyTableOfTheSameWidth) {
     TableauFinal f = Fabriquer({"UU", "UU"});
     SortirLignesModifiees(f);

@@ -23,6 +23,15 @@ struct ParametresScript {
     double modifiees = 0.10;   // share of rows with 1 to a third of their cells changed
     double doublons = 0.03;    // share of master rows that copy an earlier row exactly
     double vides = 0.08;       // share of empty cells
+    // Share of the moved rows that are edited as well (besides the edits
+    // every row may get).
+    double deplaceesModifiees = 0.0;
+    double lignesVides = 0.0;  // share of master rows empty throughout
+    // Master rows, among those deleted, made exact copies of an edited
+    // amendment row: a near duplicate of another master row, out of place.
+    int presqueDoublons = 0;
+    // A column of new values inserted in the amendment in the middle.
+    bool colonneInseree = false;
     unsigned graine = 1;
 };
 
@@ -67,7 +76,9 @@ inline CasGenere GenererCas(const ParametresScript& p) {
     std::vector<Ligne> maitre;
     maitre.reserve(static_cast<std::size_t>(p.lignes));
     for (int r = 0; r < p.lignes; ++r) {
-        if (r > 0 && u(gen) < p.doublons) {
+        if (p.lignesVides > 0 && u(gen) < p.lignesVides) {
+            maitre.emplace_back(static_cast<std::size_t>(p.colonnes));
+        } else if (r > 0 && u(gen) < p.doublons) {
             // Often the row just above, as pasted twice; else any earlier.
             const int source = u(gen) < 0.5 ? r - 1 : static_cast<int>(gen() % r);
             maitre.push_back(maitre[static_cast<std::size_t>(source)]);
@@ -86,19 +97,14 @@ inline CasGenere GenererCas(const ParametresScript& p) {
             amendement.push_back({maitre[static_cast<std::size_t>(r)], r});
         }
     }
-    const auto nDeplacees =
-        static_cast<std::size_t>(p.deplacees * static_cast<double>(amendement.size()));
-    for (std::size_t k = 0; k < nDeplacees && amendement.size() > 1; ++k) {
-        const std::size_t de = gen() % amendement.size();
-        Element e = std::move(amendement[de]);
-        amendement.erase(amendement.begin() + static_cast<std::ptrdiff_t>(de));
-        const std::size_t vers = gen() % (amendement.size() + 1);
-        amendement.insert(amendement.begin() + static_cast<std::ptrdiff_t>(vers), std::move(e));
-    }
     const int maxModifiees = std::max(1, p.colonnes / 3);
-    for (Element& e : amendement) {
-        if (u(gen) >= p.modifiees) {
-            continue;
+    // One to a third of the cells of a row changed, each to a new value. An
+    // empty row stays empty: filled in, it would share nothing with what it
+    // was and no tool could tell it from a new row.
+    const auto modifier = [&](Ligne& cellules) {
+        if (std::all_of(cellules.begin(), cellules.end(),
+                        [](const std::string& t) { return t.empty(); })) {
+            return;
         }
         const int n = 1 + static_cast<int>(gen() % static_cast<unsigned>(maxModifiees));
         for (int k = 0; k < n; ++k) {
@@ -106,8 +112,45 @@ inline CasGenere GenererCas(const ParametresScript& p) {
             std::string v;
             do {
                 v = ValeurAleatoire(gen, static_cast<int>(c), 0) + "*";
-            } while (v == e.cellules[c]);
-            e.cellules[c] = v;
+            } while (v == cellules[c]);
+            cellules[c] = v;
+        }
+    };
+    const auto nDeplacees =
+        static_cast<std::size_t>(p.deplacees * static_cast<double>(amendement.size()));
+    for (std::size_t k = 0; k < nDeplacees && amendement.size() > 1; ++k) {
+        const std::size_t de = gen() % amendement.size();
+        Element e = std::move(amendement[de]);
+        amendement.erase(amendement.begin() + static_cast<std::ptrdiff_t>(de));
+        const std::size_t vers = gen() % (amendement.size() + 1);
+        if (p.deplaceesModifiees > 0 && u(gen) < p.deplaceesModifiees) {
+            modifier(e.cellules);
+        }
+        amendement.insert(amendement.begin() + static_cast<std::ptrdiff_t>(vers), std::move(e));
+    }
+    for (Element& e : amendement) {
+        if (u(gen) < p.modifiees) {
+            modifier(e.cellules);
+        }
+    }
+    if (p.presqueDoublons > 0) {
+        std::vector<bool> gardee(maitre.size(), false);
+        for (const Element& e : amendement) {
+            if (e.origine >= 0) {
+                gardee[static_cast<std::size_t>(e.origine)] = true;
+            }
+        }
+        std::vector<int> supprimees;
+        for (std::size_t r = 0; r < maitre.size(); ++r) {
+            if (!gardee[r]) {
+                supprimees.push_back(static_cast<int>(r));
+            }
+        }
+        for (int k = 0; k < p.presqueDoublons && !supprimees.empty() && !amendement.empty(); ++k) {
+            const std::size_t i = gen() % supprimees.size();
+            const Element& modele = amendement[gen() % amendement.size()];
+            maitre[static_cast<std::size_t>(supprimees[i])] = modele.cellules;
+            supprimees.erase(supprimees.begin() + static_cast<std::ptrdiff_t>(i));
         }
     }
     const auto nInserees = static_cast<std::size_t>(p.inserees * p.lignes);
@@ -117,12 +160,18 @@ inline CasGenere GenererCas(const ParametresScript& p) {
                           Element{nouvelle(), -1});
     }
 
-    CasGenere cas{Table(p.colonnes, 0), Table(p.colonnes, 0), {}};
-    std::vector<std::string_view> vues(static_cast<std::size_t>(p.colonnes));
-    const auto ajouter = [&](Table& t, const Ligne& l) {
-        for (std::size_t c = 0; c < l.size(); ++c) {
-            vues[c] = l[c];
+    if (p.colonneInseree) {
+        const auto milieu = static_cast<std::ptrdiff_t>(p.colonnes / 2);
+        for (Element& e : amendement) {
+            e.cellules.insert(e.cellules.begin() + milieu, "n" + std::to_string(gen() % 100000) +
+                                                               "-" + std::to_string(gen() % 7));
         }
+    }
+    const int largeur2 = p.colonnes + (p.colonneInseree ? 1 : 0);
+    CasGenere cas{Table(p.colonnes, 0), Table(largeur2, 0), {}};
+    std::vector<std::string_view> vues;
+    const auto ajouter = [&](Table& t, const Ligne& l) {
+        vues.assign(l.begin(), l.end());
         t.appendRow(vues);
     };
     for (const Ligne& l : maitre) {

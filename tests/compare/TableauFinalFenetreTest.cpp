@@ -181,6 +181,9 @@ private slots:
         QCOMPARE(fenetre->Modele->columnCount(), 10);
         QCOMPARE(fenetre->Tableau().rowCount(), 0);
         QCOMPARE(Notice(), kMarqueur);
+        // Nothing compared, nothing to save.
+        QVERIFY(!fenetre->ImageEnregistrer->isEnabled());
+        QVERIFY(!fenetre->ImageEnregistrerSous->isEnabled());
         QCOMPARE(fenetre->ProgressBar->value(), 0);
         // The empty bar shows its background, 0xA9C8DA.
         const QImage barre = fenetre->ProgressBar->grab().toImage();
@@ -192,14 +195,19 @@ private slots:
     void comparaisonEnEchecDitPourquoi_data() {
         QTest::addColumn<QByteArray>("langue");
         QTest::addColumn<QString>("debut");
+        QTest::addColumn<QString>("titre");
         QTest::newRow("french") << QByteArray("francais")
-                                << QString::fromUtf8("La comparaison n'a pas pu aboutir :\r\n");
+                                << QString::fromUtf8("La comparaison n'a pas pu aboutir :\r\n")
+                                << QString::fromUtf8(
+                                       "Comparaison impossible : aucun tableau à enregistrer.");
         QTest::newRow("english") << QByteArray("anglais")
-                                 << QString("The comparison could not be completed:\r\n");
+                                 << QString("The comparison could not be completed:\r\n")
+                                 << QString("Comparison failed: no table to save.");
     }
     void comparaisonEnEchecDitPourquoi() {
         QFETCH(QByteArray, langue);
         QFETCH(QString, debut);
+        QFETCH(QString, titre);
         dossier_->EcrireParamIni("[Parametrage]\r\nLangue=" + langue + "\r\n");
         grille1_ = GrilleNumerotee(3, 5);
         grille2_ = GrilleNumerotee(3, 5);
@@ -221,6 +229,14 @@ private slots:
         QVERIFY(messages.front().contains("abc"));
         QCOMPARE(fenetre->Tableau().rowCount(), 0);
         QCOMPARE(fenetre->Modele->rowCount(), 0);
+        // The window says there is nothing to save, and its save buttons
+        // are off: a click on them does nothing.
+        QCOMPARE(fenetre->LbTitre->text(), titre);
+        for (QWidget* bouton : {fenetre->ImageEnregistrer, fenetre->ImageEnregistrerSous}) {
+            QVERIFY(!bouton->isEnabled());
+            QTest::mouseClick(bouton, Qt::LeftButton);
+        }
+        QVERIFY(fenetre->ImageFermer->isEnabled());
         fenetre->ImageEnregistrerClick();
         fenetre->ImageEnregistrerSousClick();
         QCOMPARE(messages.size(), 1);

@@ -6,6 +6,7 @@ velmora_gtest(velmora_compare_tests
     ${CMAKE_CURRENT_LIST_DIR}/ComparaisonAleatoireTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ComparaisonOptionsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ColonnesIgnoreesTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ColonnesParContenuTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/AlignementLignesTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/AlignementGenereTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ComparerParAlignementTest.cpp

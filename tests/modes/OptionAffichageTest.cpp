@@ -115,12 +115,27 @@ private slots:
         QCOMPARE(dialogue->size(), QSize(527, 186));
     }
 
-    void seulLeBoutonFerme() {
+    // Escape and Enter do what the one button says, on the release of a
+    // press made in the dialog: the Enter that started the comparison does
+    // not validate it behind the user's back.
+    void echapEtEntreeValident_data() {
+        QTest::addColumn<int>("touche");
+        QTest::newRow("Escape") << int(Qt::Key_Escape);
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+    }
+    void echapEtEntreeValident() {
+        QFETCH(int, touche);
         const auto dialogue = Montrer();
-        QTest::keyClick(dialogue.get(), Qt::Key_Escape);
-        QTest::keyClick(dialogue.get(), Qt::Key_Return);
+        dialogue->RbAfficheSupprime->setChecked(true);
+        QTest::keyRelease(dialogue.get(), static_cast<Qt::Key>(touche));
         QVERIFY(dialogue->isVisible());
         QCOMPARE(LireParametre("Affichage", "CelluleSup", "absent"), std::string("absent"));
+        QTest::keyPress(dialogue.get(), static_cast<Qt::Key>(touche));
+        QVERIFY(dialogue->isVisible());
+        QTest::keyRelease(dialogue.get(), static_cast<Qt::Key>(touche));
+        QVERIFY(!dialogue->isVisible());
+        QCOMPARE(LireParametre("Affichage", "CelluleSup", "absent"), std::string("TRUE"));
     }
 
     void pointeurSurValider() {

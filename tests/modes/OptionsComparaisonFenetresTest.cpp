@@ -222,6 +222,34 @@ private slots:
         QCOMPARE(Options().ValeursChoix().Options == OptionsComparaison{}, true);
     }
 
+    // Enter on a bad tolerance opens the message while the key is down; the
+    // key's release must leave the message up until it is read.
+    void entreeSurValeurInvalideLaisseLeMessage() {
+        Demarrer("francais");
+        TFormOptionsComparaison dialogue(OptionsComparaison{}, false);
+        dialogue.setModal(false);
+        dialogue.show();
+        dialogue.CbTolerance->setChecked(true);
+        dialogue.EdTolerance->setText("abc");
+        dialogue.EdTolerance->setFocus();
+        bool resteApresRelache = false;
+        QString texte;
+        repondeur_ = std::make_unique<test::RepondeurModal>([&](QWidget* modal) {
+            auto* message = qobject_cast<TFormShowMessageInterne*>(modal);
+            QVERIFY(message != nullptr);
+            texte = message->LbAlert->text();
+            QTest::keyRelease(message, Qt::Key_Return);
+            resteApresRelache = message->isVisible();
+            // A whole press made in the box closes it.
+            QTest::keyClick(message, Qt::Key_Return);
+        });
+        QTest::keyPress(dialogue.EdTolerance, Qt::Key_Return);
+        QCOMPARE(texte, QString("La tolérance doit être un nombre positif ou nul."));
+        QVERIFY(resteApresRelache);
+        QVERIFY(!FenetresProgramme().FormShowMessageInterne->isVisible());
+        QVERIFY(dialogue.isVisible());
+    }
+
     void resumeEtClesEnDouble_data() {
         QTest::addColumn<QByteArray>("langue");
         QTest::addColumn<QString>("resume");
@@ -324,9 +352,130 @@ private slots:
         fenetre.setModal(false);
         fenetre.show();
         QTRY_COMPARE_WITH_TIMEOUT(messages_, QStringList{message}, kAttente);
-        QVERIFY(fenetre.EtatComparaison() == TFormTableauFinal::Etat::Terminee);
+        QVERIFY(fenetre.EtatComparaison() == TFormTableauFinal::Etat::Echouee);
         QCOMPARE(fenetre.Tableau().rowCount(), 0);
         QVERIFY(fenetre.LbResume->isHidden());
+        // No table: the window says so and saves nothing, whichever way.
+        QCOMPARE(fenetre.LbTitre->text(),
+                 langue == "anglais"
+                     ? QString("Comparison failed: no table to save.")
+                     : QString::fromUtf8("Comparaison impossible : aucun tableau à enregistrer."));
+        QVERIFY(!fenetre.ImageEnregistrer->isEnabled());
+        QVERIFY(!fenetre.ImageEnregistrerSous->isEnabled());
+        fenetre.ImageEnregistrerClick();
+        QVERIFY(!std::filesystem::exists(dossier_->chemin() / "Temp_Result.xls"));
+    }
+
+    // The row order: offered only for a mode that aligns rows, saved with
+    // the mode and named in its description; the final-table window counts
+    // moved rows unless the order is ignored.
+    void ordreIgnoreSeulementAvecAlignement_data() {
+        QTest::addColumn<QByteArray>("langue");
+        QTest::addColumn<QString>("caseOrdre");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("resume");
+        QTest::addColumn<QString>("resumeSansOrdre");
+        QTest::newRow("francais")
+            << QByteArray("francais")
+            << QString::fromUtf8(
+                   "Ignorer l'ordre des lignes (les lignes déplacées ne comptent pas)")
+            << QString::fromUtf8("Ordre des lignes ignoré (les lignes déplacées ne comptent pas)")
+            << QString::fromUtf8(
+                   "Lignes : 0 ajoutée, 0 modifiée, 0 effacée, 4 inchangées, 1 "
+                   "déplacée\nCellules : 0 ajoutée, 0 modifiée, 0 effacée")
+            << QString::fromUtf8(
+                   "Lignes : 0 ajoutée, 0 modifiée, 0 effacée, 4 inchangées\n"
+                   "Cellules : 0 ajoutée, 0 modifiée, 0 effacée");
+        QTest::newRow("anglais") << QByteArray("anglais")
+                                 << "Ignore row order (moved rows do not count)"
+                                 << "Row order ignored (moved rows do not count)"
+                                 << "Rows: 0 added, 0 modified, 0 erased, 4 unchanged, 1 moved\n"
+                                    "Cells: 0 added, 0 modified, 0 erased"
+                                 << "Rows: 0 added, 0 modified, 0 erased, 4 unchanged\n"
+                                    "Cells: 0 added, 0 modified, 0 erased";
+    }
+    void ordreIgnoreSeulementAvecAlignement() {
+        QFETCH(QByteArray, langue);
+        QFETCH(QString, caseOrdre);
+        QFETCH(QString, description);
+        QFETCH(QString, resume);
+        QFETCH(QString, resumeSansOrdre);
+        Demarrer(langue);
+
+        // The small dialog alone: the box follows the alignment it is given.
+        OptionsComparaison depart;
+        depart.IgnorerOrdre = true;
+        for (const bool aligne : {false, true}) {
+            depart.AlignerLignes = aligne;
+            TFormOptionsComparaison dialogue(depart, langue == "anglais");
+            QCOMPARE(dialogue.CbIgnorerOrdre->text(), caseOrdre);
+            QCOMPARE(dialogue.CbIgnorerOrdre->isEnabled(), aligne);
+            QVERIFY(dialogue.CbIgnorerOrdre->isChecked());
+            // The whole caption shows.
+            QVERIFY(dialogue.CbIgnorerOrdre->sizeHint().width() <=
+                    dialogue.CbIgnorerOrdre->width());
+            QVERIFY(dialogue.CbIgnorerOrdre->geometry().bottom() < dialogue.Panel2->height());
+        }
+
+        // From the options dialog, on a mode paired by position: not offered.
+        OuvrirOptionsSur(0);
+        bool active = true;
+        Repondre([&](QWidget* modal) {
+            auto* petit = qobject_cast<TFormOptionsComparaison*>(modal);
+            QVERIFY(petit != nullptr);
+            active = petit->CbIgnorerOrdre->isEnabled();
+            petit->ImageAnnulerClick();
+        });
+        Options().ImagePlusOptionsClick();
+        QVERIFY(!active);
+        // Rows aligned (chosen, not yet saved): offered, chosen, saved.
+        Options().RbTableauAligne->setChecked(true);
+        Repondre([&](QWidget* modal) {
+            auto* petit = qobject_cast<TFormOptionsComparaison*>(modal);
+            QVERIFY(petit != nullptr);
+            active = petit->CbIgnorerOrdre->isEnabled();
+            QVERIFY(!petit->CbIgnorerOrdre->isChecked());
+            petit->CbIgnorerOrdre->setChecked(true);
+            petit->ImageValiderClick();
+        });
+        Options().ImagePlusOptionsClick();
+        QVERIFY(active);
+        Options().ImageEnregistrerClick();
+        ModeComparaison stocke = ChargerModes(programme_->DataModule1()).at(0);
+        QVERIFY(stocke.Options.AlignerLignes);
+        QVERIFY(stocke.Options.IgnorerOrdre);
+        QVERIFY2(Principale().LbDetailComparaison->toolTip().contains(description),
+                 qPrintable(Principale().LbDetailComparaison->toolTip()));
+        // Back to rows paired by position, the flag goes with the alignment.
+        OuvrirOptionsSur(0);
+        Options().RbTableauIdentique->setChecked(true);
+        Options().ImageEnregistrerClick();
+        stocke = ChargerModes(programme_->DataModule1()).at(0);
+        QVERIFY(!stocke.Options.AlignerLignes);
+        QVERIFY(!stocke.Options.IgnorerOrdre);
+        QVERIFY(!Principale().LbDetailComparaison->toolTip().contains(description));
+
+        // The final-table window: c moved to the top.
+        const Table t1 = Grille({{"k", "v"}, {"a", "1"}, {"b", "2"}, {"c", "3"}});
+        const Table t2 = Grille({{"k", "v"}, {"c", "3"}, {"a", "1"}, {"b", "2"}});
+        ModeComparaison mode;
+        mode.Options.AlignerLignes = true;
+        for (const bool sansOrdre : {false, true}) {
+            mode.Options.IgnorerOrdre = sansOrdre;
+            TFormTableauFinal fenetre(t1, t2, 0, mode);
+            fenetre.DureeNotice = 0;
+            fenetre.setModal(false);
+            fenetre.show();
+            QTRY_VERIFY_WITH_TIMEOUT(fenetre.EtatComparaison() == TFormTableauFinal::Etat::Terminee,
+                                     kAttente);
+            QCOMPARE(fenetre.LbResume->text(), sansOrdre ? resumeSansOrdre : resume);
+            // Each line of the summary fits in its place.
+            for (const QString& ligne : fenetre.LbResume->text().split('\n')) {
+                QVERIFY2(fenetre.LbResume->fontMetrics().horizontalAdvance(ligne) <=
+                             fenetre.LbResume->width(),
+                         qPrintable(ligne));
+            }
+        }
     }
 
     // The field of ignored columns: its form checked when the small dialog

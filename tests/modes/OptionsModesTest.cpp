@@ -96,12 +96,15 @@ TEST_F(OptionsModesTest, EnregistreesRelues) {
     ignorees.ColonnesIgnorees = "D,F";
     OptionsComparaison enTetes = Toutes();
     enTetes.ColonnesIgnorees = "Prix de l'année, \"Note\"";
+    OptionsComparaison ordre = alignement;
+    ordre.IgnorerOrdre = true;
     const Cas cas[] = {{"toutes", Toutes()},
                        {"casse", casse},
                        {"tolerance nulle", tolerance},
                        {"lignes alignees", alignement},
                        {"colonnes ignorees", ignorees},
-                       {"en-tetes ignores", enTetes}};
+                       {"en-tetes ignores", enTetes},
+                       {"ordre ignore", ordre}};
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
         CreerBaseModes(dossier_ / "Comp.qnr", ModesInitiaux());  // replaces the last one
@@ -191,6 +194,62 @@ TEST_F(OptionsModesTest, ColonnesIgnoreesDansUneTableOptionsPlusAncienne) {
                  cle + ", 'Oui', 'Non', 'Oui', '0.5', 'Non');");
     EXPECT_EQ(ChargerModes(module).at(1).Options.ColonnesIgnorees, "");
     EXPECT_TRUE(ChargerModes(module).at(1).Options.IgnorerBlancs);
+}
+
+TEST_F(OptionsModesTest, OrdreIgnoreDansUneTableOptionsPlusAncienne) {
+    // The options table as a program without the ignored row order made and
+    // wrote it (the alignment and ignored columns already there).
+    const std::string creation =
+        "CREATE TABLE OptionsComparaison (RefComparaison INTEGER PRIMARY KEY, "
+        "ColonnesParEnTete TEXT, IgnorerCasse TEXT, IgnorerBlancs TEXT, Tolerance TEXT, "
+        "AlignerLignes TEXT, ColonnesIgnorees TEXT);";
+    std::string cle;
+    {
+        TDataModule1 module(dossier_);
+        cle = ChargerModes(module).at(1).RefComparaison;
+        Executer(module, creation);
+        Executer(module, "INSERT INTO OptionsComparaison VALUES (" + cle +
+                             ", 'Non', 'Oui', 'Non', '', 'Oui', 'C');");
+    }
+    // Opened and read by this program, the store stays as it was: same
+    // layout, the mode's options read with moves counting.
+    TDataModule1 module(dossier_);
+    const std::vector<std::string> sql =
+        Colonne(module, "SELECT sql AS v FROM sqlite_master WHERE name = 'OptionsComparaison';");
+    ModeComparaison mode = ChargerModes(module).at(1);
+    EXPECT_TRUE(mode.Options.IgnorerCasse);
+    EXPECT_TRUE(mode.Options.AlignerLignes);
+    EXPECT_EQ(mode.Options.ColonnesIgnorees, "C");
+    EXPECT_FALSE(mode.Options.IgnorerOrdre);
+    EXPECT_EQ(
+        Colonne(module, "SELECT sql AS v FROM sqlite_master WHERE name = 'OptionsComparaison';"),
+        sql);
+    module.ADOQuery1.Close();
+    module.ADOQuery1.SQL.Clear();
+    module.ADOQuery1.SQL.Add("PRAGMA table_info(OptionsComparaison);");
+    module.ADOQuery1.Open();
+    for (; !module.ADOQuery1.Eof(); module.ADOQuery1.MoveNext()) {
+        EXPECT_NE(module.ADOQuery1.Fields("name"), "IgnorerOrdre");
+    }
+
+    // Saving the mode with the order ignored adds the column; another mode's
+    // options stay as they were.
+    ModeComparaison autre = ChargerModes(module).at(0);
+    autre.Options.IgnorerBlancs = true;
+    EnregistrerMode(module, autre);
+    mode.Options.IgnorerOrdre = true;
+    EnregistrerMode(module, mode);
+    EXPECT_EQ(ChargerModes(module).at(1), mode);
+    EXPECT_EQ(ChargerModes(module).at(0), autre);
+
+    // That older program rewriting the row leaves the new column empty:
+    // moves count again, and nothing fails.
+    Executer(module,
+             "INSERT OR REPLACE INTO OptionsComparaison (RefComparaison, ColonnesParEnTete, "
+             "IgnorerCasse, IgnorerBlancs, Tolerance, AlignerLignes, ColonnesIgnorees) VALUES (" +
+                 cle + ", 'Non', 'Oui', 'Non', '', 'Oui', 'C');");
+    EXPECT_FALSE(ChargerModes(module).at(1).Options.IgnorerOrdre);
+    EXPECT_TRUE(ChargerModes(module).at(1).Options.AlignerLignes);
 }
 
 TEST_F(OptionsModesTest, ModifieesPuisSupprimeesAvecLeMode) {

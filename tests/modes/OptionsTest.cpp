@@ -479,31 +479,57 @@ private slots:
         QCOMPARE(Options().CbModeCompare->currentIndex(), 1);
     }
 
-    // A store the user may only read: modes load and are chosen, saving and
-    // deleting are off, and the dialog says why once, in the language, by
-    // the store's name.
+    // A store that cannot be written, from the start or made so while the
+    // dialog is open, in each way it can happen: its modes load and are
+    // chosen; save, save as and delete are refused before anything is asked
+    // or written, with the message naming the store and the reason, in the
+    // language. A store unwritable from the start says so once when the
+    // dialog opens.
     void baseEnLectureSeule_data() {
         QTest::addColumn<QByteArray>("langue");
-        QTest::addColumn<QString>("texte");
-        QTest::newRow("French") << QByteArray("francais")
-                                << QString(
-                                       "La base des modes est en lecture seule : les modes "
-                                       "ne peuvent être ni enregistrés ni supprimés.\r\n%1");
-        QTest::newRow("English") << QByteArray("anglais")
-                                 << QString(
-                                        "The mode store is read-only: modes can be used but "
-                                        "not saved or deleted.\r\n%1");
+        QTest::addColumn<int>("maniere");
+        QTest::addColumn<bool>("desLeDepart");
+        QTest::addColumn<QString>("raison");
+        using M = test::StoreNonModifiable::Maniere;
+        const QString droitsFr = QString::fromUtf8(
+            "Raison : vous n'avez pas le droit d'écrire ce fichier (permissions).");
+        const QString immuableFr = QString::fromUtf8(
+            "Raison : le fichier est marqué non modifiable (immuable) ; personne ne peut le "
+            "changer.");
+        const QString montageEn = "Reason: the disk or folder holding it is mounted read-only.";
+        QTest::newRow("permissions, from the start")
+            << QByteArray("francais") << int(M::Permissions) << true << droitsFr;
+        QTest::newRow("permissions, while open")
+            << QByteArray("francais") << int(M::Permissions) << false << droitsFr;
+        QTest::newRow("immutable, from the start")
+            << QByteArray("francais") << int(M::Immuable) << true << immuableFr;
+        QTest::newRow("immutable, while open")
+            << QByteArray("francais") << int(M::Immuable) << false << immuableFr;
+        QTest::newRow("read-only mount, from the start")
+            << QByteArray("anglais") << int(M::Montage) << true << montageEn;
+        QTest::newRow("read-only mount, while open")
+            << QByteArray("anglais") << int(M::Montage) << false << montageEn;
     }
     void baseEnLectureSeule() {
         QFETCH(QByteArray, langue);
-        QFETCH(QString, texte);
+        QFETCH(int, maniere);
+        QFETCH(bool, desLeDepart);
+        QFETCH(QString, raison);
         dossier_ = std::make_unique<test::DossierProgramme>(false);
         const std::filesystem::path base = dossier_->chemin() / "Comp.qnr";
         CreerBaseModes(base, TroisModes());
-        std::filesystem::permissions(base, std::filesystem::perms::owner_read |
-                                               std::filesystem::perms::group_read |
-                                               std::filesystem::perms::others_read);
         dossier_->EcrireParamIni("[Parametrage]\nLangue=" + langue + "\n");
+        std::unique_ptr<test::StoreNonModifiable> verrou;
+        auto rendreNonModifiable = [&] {
+            verrou = std::make_unique<test::StoreNonModifiable>(
+                base, static_cast<test::StoreNonModifiable::Maniere>(maniere));
+        };
+        if (desLeDepart) {
+            rendreNonModifiable();
+        }
+        if (verrou && !verrou->Pret()) {
+            QSKIP("the immutable mark needs root on a file system that has it");
+        }
         programme_ = std::make_unique<Programme>();
         Principale().LangueCourante = QString::fromUtf8(langue);
         Principale().ChargerModesComparaison();
@@ -511,21 +537,49 @@ private slots:
         dialogues_ = Dialogues{};
         repondeur_ = std::make_unique<test::RepondeurModal>([this](QWidget* m) { dialogues_(m); });
 
+        const QString attendu =
+            (langue == "anglais"
+                 ? QString("The mode store is read-only: modes can be used but not saved or "
+                           "deleted.\r\n%1\r\n")
+                 : QString::fromUtf8("La base des modes est en lecture seule : les modes ne "
+                                     "peuvent être ni enregistrés ni supprimés.\r\n%1\r\n"))
+                .arg(QString::fromStdString(base.string())) +
+            raison;
         OuvrirOptions();
-        const QString attendu = texte.arg(QString::fromStdString(base.string()));
-        QTRY_COMPARE(dialogues_.messages, QStringList{attendu});
-        for (QWidget* bouton : {static_cast<QWidget*>(Options().ImageEnregistrer),
-                                static_cast<QWidget*>(Options().ImageEnregistrerSous),
-                                static_cast<QWidget*>(Options().ImageSupprimer)}) {
-            QVERIFY(!bouton->isEnabled());
-            QCOMPARE(bouton->toolTip(), TexteAffiche(attendu));
+        if (desLeDepart) {
+            QTRY_COMPARE(dialogues_.messages, QStringList{attendu});
+            QCOMPARE(Options().ImageEnregistrer->toolTip(), TexteAffiche(attendu));
+            // Shown again, the dialog does not repeat the message.
+            Options().hide();
+            OuvrirOptions();
+            QTest::qWait(50);
+            QCOMPARE(dialogues_.messages.size(), 1);
+        } else {
+            QTest::qWait(50);
+            QCOMPARE(dialogues_.messages, QStringList{});
+            rendreNonModifiable();
+            if (!verrou->Pret()) {
+                QSKIP("the immutable mark needs root on a file system that has it");
+            }
         }
-        // Shown again, the dialog does not repeat the message.
-        Options().hide();
-        OuvrirOptions();
-        QTest::qWait(50);
-        QCOMPARE(dialogues_.messages.size(), 1);
-        QCOMPARE(Stockes().size(), std::size_t{3});
+        dialogues_.messages.clear();
+
+        // The modes can still be chosen and shown.
+        Choisir(1);
+        QVERIFY(Options().RbTableauReference->isChecked());
+        Options().RbSortTableauComplet->setChecked(true);
+        dialogues_.titres << "Nouveau";
+        Options().ImageEnregistrerClick();
+        Options().ImageEnregistrerSousClick();
+        Options().ImageSupprimerClick();
+        QCOMPARE(dialogues_.messages, QStringList({attendu, attendu, attendu}));
+        QCOMPARE(dialogues_.dialoguesTitre, 0);
+        QCOMPARE(dialogues_.questions, QStringList{});
+        QVERIFY(Options().isVisible());
+        verrou.reset();
+        const std::vector<ModeComparaison> stockes = Stockes();
+        QCOMPARE(Titres(stockes), QStringList({"Alpha", "Bravo", "Charlie"}));
+        QCOMPARE(stockes[1].SortieTableau, std::string("Lignes"));
     }
 
     void echapSurLeDialogueAnnule() {
