@@ -277,7 +277,9 @@ private slots:
                 boite->ImageFermerClick();
             }
         });
-        Comparer(*fenetre);
+        fenetre->show();
+        QTRY_VERIFY_WITH_TIMEOUT(fenetre->EtatComparaison() == TFormTableauFinal::Etat::Echouee,
+                                 20000);
         QTRY_COMPARE_WITH_TIMEOUT(messages.size(), 1, 5000);
         QCOMPARE(messages.front(), message);
         QCOMPARE(fenetre->Tableau().rowCount(), 0);
