@@ -52,7 +52,12 @@ Scope:
 Comparison:
   --keys LETTERS      pair rows by up to five reference columns, e.g. A or C,A
                       (--keys "" pairs by an empty key); without it rows are
-                      paired by position
+                      paired by position. Keys ignore letter case. The rows
+                      of a repeated key pair in file order, the k-th of
+                      AMENDMENT with the k-th of MASTER; the rows left over
+                      are erased or added (a warning names the first
+                      repeated key). A column past the last column of
+                      either file is an error
   --align             pair rows by aligning their contents: inserted,
                       deleted and moved rows are found without a key (not
                       with --keys or --mode); a row paired out of order is

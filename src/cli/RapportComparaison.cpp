@@ -1,8 +1,10 @@
 #include "cli/RapportComparaison.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "cli/OptionsLigneCommande.h"
+#include "report/VueTexte.h"
 
 namespace velmora {
 namespace {
@@ -189,6 +191,76 @@ void EcrireChaineRapport(std::ostream& out, std::string_view texte) {
     Chaine(out, texte);
 }
 
+namespace {
+
+// "rows 1, 3 of FILE", "row 2 of FILE" or "no row of FILE"; rows 1-based.
+std::string LignesDe(const std::vector<int>& lignes, const std::string& fichier) {
+    std::string texte;
+    if (lignes.empty()) {
+        texte = "no row";
+    } else {
+        texte = lignes.size() == 1 ? "row " : "rows ";
+        const std::size_t montrees = std::min(lignes.size(), kLignesCleRepeteeMontrees);
+        for (std::size_t i = 0; i < montrees; ++i) {
+            texte += (i ? ", " : "") + std::to_string(lignes[i]);
+        }
+        if (montrees < lignes.size()) {
+            texte += ", ... (" + std::to_string(lignes.size()) + " rows)";
+        }
+    }
+    texte += " of ";
+    texte += TexteVisible(fichier);
+    return texte;
+}
+
+// The rows of `doublons`' entry that holds `ligne` (1-based), if any.
+const CleEnDouble* DoublonDe(const std::vector<CleEnDouble>& doublons, int ligne) {
+    for (const CleEnDouble& d : doublons) {
+        if (std::find(d.lignes.begin(), d.lignes.end(), ligne) != d.lignes.end()) {
+            return &d;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::string AvertissementClesRepetees(const BilanComparaison& bilan, const std::string& maitre,
+                                      const std::string& amendement) {
+    if (bilan.doublons1.empty() && bilan.doublons2.empty()) {
+        return {};
+    }
+    // A key's rows in the other file are the partners of its rows, and the
+    // rows left over there when that file repeats it too (then it lists
+    // them all).
+    const bool duMaitre = !bilan.doublons1.empty();
+    const CleEnDouble& cle = duMaitre ? bilan.doublons1.front() : bilan.doublons2.front();
+    std::vector<int> partenaires;
+    for (const auto& [ligne1, ligne2] : bilan.appariement.paires) {
+        const int ici = (duMaitre ? ligne1 : ligne2) + 1;
+        if (std::find(cle.lignes.begin(), cle.lignes.end(), ici) != cle.lignes.end()) {
+            partenaires.push_back((duMaitre ? ligne2 : ligne1) + 1);
+        }
+    }
+    std::sort(partenaires.begin(), partenaires.end());
+    if (!partenaires.empty()) {
+        if (const CleEnDouble* autre =
+                DoublonDe(duMaitre ? bilan.doublons2 : bilan.doublons1, partenaires.front())) {
+            partenaires = autre->lignes;
+        }
+    }
+    const std::vector<int>& lignes1 = duMaitre ? cle.lignes : partenaires;
+    const std::vector<int>& lignes2 = duMaitre ? partenaires : cle.lignes;
+    std::string texte = "key '";
+    texte += TexteVisible(cle.cle);
+    texte += "' repeats: " + LignesDe(lignes1, maitre) + "; " + LignesDe(lignes2, amendement) +
+             "; the k-th row of a key in the amendment pairs with its k-th row in the master";
+    if (bilan.doublons1.size() + bilan.doublons2.size() > 1) {
+        texte += " (other keys repeat: --report lists them all)";
+    }
+    return texte;
+}
+
 std::string MessageColonnesParContenu(const AppariementColonnes& a) {
     // Runs of final columns: consecutive on both sides, or without partner
     // on the same side.
@@ -237,8 +309,11 @@ std::string MessageColonnesParContenu(const AppariementColonnes& a) {
 }
 
 std::string MessageErreurOptions(const ErreurOptionsComparaison& e, const std::string& maitre,
-                                 const std::string& amendement) {
+                                 const std::string& amendement, const std::string& optionCles) {
     switch (e.nature) {
+        case ErreurOptionsComparaison::Nature::ReferenceHorsTable:
+            return optionCles + ": column " + NomColonne(e.colonne) + " is outside " +
+                   (e.tableau == 1 ? maitre : amendement) + "'s columns A to " + e.texte;
         case ErreurOptionsComparaison::Nature::ToleranceInvalide:
             return "--tolerance: '" + e.texte + "' is not a non-negative number";
         case ErreurOptionsComparaison::Nature::EnTeteVide:

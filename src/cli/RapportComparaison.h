@@ -45,10 +45,21 @@ void EcrireFeuillesSeules(std::ostream& out, const AppariementFeuilles& appariem
 // A JSON string, invalid UTF-8 bytes as U+FFFD.
 void EcrireChaineRapport(std::ostream& out, std::string_view texte);
 
+// One line (without its end) naming the first key that more than one row
+// holds in either table (the master's first) and its rows in each file,
+// 1-based, with how the rows of a key are paired; empty when no key repeats.
+// The names are escaped for a terminal. At most kLignesCleRepeteeMontrees
+// rows of each file are listed.
+inline constexpr std::size_t kLignesCleRepeteeMontrees = 10;
+std::string AvertissementClesRepetees(const BilanComparaison& bilan, const std::string& maitre,
+                                      const std::string& amendement);
+
 // The refusal of a comparison option, naming the command-line option and
-// the file or column concerned.
+// the file or column concerned. `optionCles`: what gave the reference
+// columns (--keys, or --mode and its title).
 std::string MessageErreurOptions(const ErreurOptionsComparaison& e, const std::string& maitre,
-                                 const std::string& amendement);
+                                 const std::string& amendement,
+                                 const std::string& optionCles = "--keys");
 
 // What a pairing of columns by content did, in one line without its end:
 // "columns paired by content: AMENDMENT's C has no partner (added); ...",

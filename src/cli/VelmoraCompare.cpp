@@ -85,10 +85,11 @@ bool NomDeTableTexte(const std::string& chemin) {
     return ext == ".csv" || ext == ".tsv" || ext == ".txt";
 }
 
-// Whether every record is an empty line.
+// Whether every record is an empty line: a line holding "" is a row of one
+// empty cell.
 bool SansDonnees(const CsvRecords& records) {
     for (std::size_t r = 0; r < records.size(); ++r) {
-        if (records.fieldCount(r) > 1 || !records.field(r, 0).empty()) {
+        if (!records.emptyLine(r)) {
             return false;
         }
     }
@@ -425,6 +426,7 @@ struct Comparaison {
     Entree entree2;
     TableauFinal final{TableauFinal::Textes::Vues};
     BilanComparaison bilan;
+    std::string clesRepetees;  // the warning about repeated keys, if any
 
     // The columns the text views show old texts in: the erased rows the
     // final table leaves out show nothing in the ignored columns, as the
@@ -470,9 +472,14 @@ void Comparer(Comparaison& c, const OptionsLigneCommande& o, const ModeComparais
     const std::string nom2 =
         c.feuille2.empty() ? o.amendement : o.amendement + " [" + c.feuille2 + "]";
     try {
+        // By key, the repeated keys are looked for so that a warning can
+        // name one (a pass over the keys of both tables).
         ComparerAvecOptions(sansFiltre, t1, t2, typeTri, o.afficheSupprime,
                             separateur.size() == 1 ? separateur[0] : '.', c.final, barre, c.bilan,
-                            !o.rapport.empty());
+                            !o.rapport.empty() || !o.silencieux);
+        if (!o.silencieux) {
+            c.clesRepetees = AvertissementClesRepetees(c.bilan, nom1, nom2);
+        }
         // The row-number columns come first in the final table.
         const int decalage = mode.AncienNumLigne == "Oui" ? 2 : 0;
         AppliquerFiltre(mode.SortieTableau, c.final, c.bilan.colonnesIgnorees, decalage);
@@ -481,7 +488,8 @@ void Comparer(Comparaison& c, const OptionsLigneCommande& o, const ModeComparais
             c.colonnesMontrees.colonnes1[static_cast<std::size_t>(colonne - decalage)] = -1;
         }
     } catch (const ErreurOptionsComparaison& e) {
-        throw ErreurExecution(MessageErreurOptions(e, nom1, nom2));
+        throw ErreurExecution(MessageErreurOptions(
+            e, nom1, nom2, o.titreMode ? "--mode '" + *o.titreMode + "'" : "--keys"));
     } catch (const std::bad_alloc&) {
         throw ErreurExecution("comparing " + nom1 + " with " + nom2 + ": not enough memory");
     } catch (const std::exception& e) {
@@ -549,6 +557,7 @@ int ComparerTables(const OptionsLigneCommande& o, const ModeComparaison& mode, s
     chrono.phase("read");
     SignalerEntrees(o, c.entree1, c.entree2, err);
     Comparer(c, o, mode);
+    err << (c.clesRepetees.empty() ? "" : "velmora-compare: " + c.clesRepetees + "\n");
     SignalerColonnes(o, c, err);
     const ResumeComparaison& d = c.bilan.resume;
     chrono.phase("compare");
@@ -779,6 +788,7 @@ int ComparerClasseurs(const OptionsLigneCommande& o, const ModeComparaison& mode
         c->entree2 = std::move(e2);
         SignalerEntrees(o, c->entree1, c->entree2, err);
         Comparer(*c, o, mode);
+        err << (c->clesRepetees.empty() ? "" : "velmora-compare: " + c->clesRepetees + "\n");
         SignalerColonnes(o, *c, err);
         total.cellulesAjoutees += c->bilan.resume.cellulesAjoutees;
         total.cellulesModifiees += c->bilan.resume.cellulesModifiees;

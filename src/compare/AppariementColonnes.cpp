@@ -51,6 +51,9 @@ std::string Message(ErreurOptionsComparaison::Nature nature, int tableau, int li
             return "ignore columns: '" + texte + "' is a key column";
         case ErreurOptionsComparaison::Nature::TropDeColonnesIgnorees:
             return "ignore columns: more than " + std::to_string(colonne) + " columns listed";
+        case ErreurOptionsComparaison::Nature::ReferenceHorsTable:
+            return "reference columns: column " + NomColonne(colonne) + " is outside " + table +
+                   "'s columns A to " + texte;
         case ErreurOptionsComparaison::Nature::ReferenceSansPartenaire:
             break;
     }
@@ -182,6 +185,10 @@ std::string LettresDe(int colonne) {
         lettres.insert(lettres.begin(), static_cast<char>('A' + (n - 1) % 26));
     }
     return lettres;
+}
+
+std::string NomColonne(int colonne) {
+    return colonne < 0 ? std::to_string(colonne) : LettresDe(colonne);
 }
 
 std::optional<int> ColonneDeLettres(std::string_view lettres, std::size_t lettresMax) {

@@ -27,6 +27,10 @@ public:
         EnTeteIgnoreInconnu,      // no column of either table has that header
         ColonneIgnoreeCle,        // a column of the key
         TropDeColonnesIgnorees,   // colonne: kColonnesIgnoreesMax
+        // A reference column past the last column of table `tableau` (or
+        // negative): colonne: the grid column, texte: the letters of that
+        // table's last column.
+        ReferenceHorsTable,
     };
     ErreurOptionsComparaison(Nature nature, int tableau, int ligne, int colonne, std::string texte);
 
@@ -93,6 +97,8 @@ private:
 
 // The spreadsheet letters of a 0-based column: A .. Z, AA ...
 std::string LettresDe(int colonne);
+// A column as messages name it: its letters, or its number when negative.
+std::string NomColonne(int colonne);
 // The 0-based column of spreadsheet letters in either case ("A" = 0,
 // "aa" = 26); nothing for anything else or more than `lettresMax` letters
 // (six at most).

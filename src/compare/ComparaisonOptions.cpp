@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <exception>
+#include <future>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -27,6 +29,18 @@ std::optional<int> Reference(const std::string& ref) {
         return std::nullopt;
     }
     return valeur;
+}
+
+// A reference column addresses the whole grid, inside the scope or not, but
+// one past the grid's last column would give every row the same empty key:
+// refused. A table without cells (an empty text table) has no key to read.
+void VerifierReference(int colonne, const TableSource& grille, int tableau) {
+    const int largeur = grille.columnCount();
+    if (largeur <= 0 || grille.rowCount() <= 0 || (colonne >= 0 && colonne < largeur)) {
+        return;
+    }
+    throw ErreurOptionsComparaison(ErreurOptionsComparaison::Nature::ReferenceHorsTable, tableau, 0,
+                                   colonne, LettresDe(largeur - 1));
 }
 
 // The final column (before the row-number columns) that shows table-1 grid
@@ -162,6 +176,12 @@ void ComparerAvecOptions(const ModeComparaison& mode, const TableSource& grille1
                 clesValides = clesValides && *ref == "NULL";
                 continue;
             }
+            // Paired by header, table 2's key column is the partner of
+            // table 1's, found below.
+            VerifierReference(*colonne, grille1, 1);
+            if (!options.ColonnesParEnTete) {
+                VerifierReference(*colonne, grille2, 2);
+            }
             cles1.push_back(*colonne);
             if (parVues) {
                 const int k = ColonneAppariee(bilan.colonnes, *colonne, grille1, p1.PremiereLigne);
@@ -228,10 +248,31 @@ void ComparerAvecOptions(const ModeComparaison& mode, const TableSource& grille1
     bilan.resume.cellulesEffacees += bilan.appariement.cellulesEffaceesCachees -
                                      bilan.appariement.lignesEffaceesCachees *
                                          static_cast<long long>(bilan.colonnesIgnorees.size());
-    if (listerDoublons && bilan.parReferences && clesValides) {
-        const auto patienter = [&barre] { barre.laisserPatienter(); };
-        bilan.doublons1 = ClesEnDouble(grille1, p1.PremiereLigne, p1.FinLigne, cles1, patienter);
-        bilan.doublons2 = ClesEnDouble(grille2, p2.PremiereLigne, p2.FinLigne, cles2, patienter);
+    // No key repeats (as the comparison folds keys, which may fold more
+    // than the list does): nothing to list, and no pass to make.
+    if (listerDoublons && bilan.parReferences && clesValides && bilan.appariement.clesRepetees) {
+        if (barre.patienter) {
+            const auto patienter = [&barre] { barre.laisserPatienter(); };
+            bilan.doublons1 =
+                ClesEnDouble(grille1, p1.PremiereLigne, p1.FinLigne, cles1, patienter);
+            bilan.doublons2 =
+                ClesEnDouble(grille2, p2.PremiereLigne, p2.FinLigne, cles2, patienter);
+        } else {
+            // Nothing waits on this thread: both tables at once.
+            auto doublons2 = std::async(std::launch::async, [&] {
+                return ClesEnDouble(grille2, p2.PremiereLigne, p2.FinLigne, cles2);
+            });
+            std::exception_ptr erreur;
+            try {
+                bilan.doublons1 = ClesEnDouble(grille1, p1.PremiereLigne, p1.FinLigne, cles1);
+            } catch (...) {
+                erreur = std::current_exception();
+            }
+            bilan.doublons2 = doublons2.get();  // waits, and raises its failure
+            if (erreur) {
+                std::rethrow_exception(erreur);
+            }
+        }
     }
 
     AppliquerFiltre(mode.SortieTableau, final, bilan.colonnesIgnorees, decalage);

@@ -57,10 +57,11 @@ struct BilanComparaison {
 // verdict of their row (see AppliquerFiltre).
 //
 // Throws ErreurOptionsComparaison before anything is written for a bad
-// tolerance, an empty header row, a reference column without partner or a
-// list of ignored columns that names no column or a key column; any
-// other error of the comparison or the filter leaves through its exception,
-// the final table then incomplete.
+// tolerance, an empty header row, a reference column past the last column of
+// either grid (a grid without cells excepted), a reference column without
+// partner or a list of ignored columns that names no column or a key column;
+// any other error of the comparison or the filter leaves through its
+// exception, the final table then incomplete.
 void ComparerAvecOptions(const ModeComparaison& mode, const TableSource& grille1,
                          const TableSource& grille2, int typeTri, bool afficheSupprime,
                          char separateurDecimal, TableauFinal& final, BarreProgression& barre,

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -439,8 +440,8 @@ void Comparateur::ComparerParReferences(const std::string& AncienNumLigne, const
             references.push_back(*colonne);
         }
     }
-    // Table 1: index its rows by key (compared upper-cased); the last row of
-    // table 1 with a key is the one its key leads to.
+    // Table 1: index its rows by key (compared upper-cased), each key with
+    // its rows in their order.
     IndexReferences index(static_cast<std::size_t>(Hauteur1));
     std::vector<int> entreeDeLigne(static_cast<std::size_t>(Hauteur1));
     {
@@ -459,6 +460,51 @@ void Comparateur::ComparerParReferences(const std::string& AncienNumLigne, const
 
     PreparerTableauFinal();
 
+    // Two halves of table 2 on two threads when the rows are many and the
+    // work touches only what each row owns: both inputs tables (read only),
+    // no cell equality with working buffers, no row numbers (owned texts),
+    // and a bar that calls no one.
+    const bool deuxFils = Hauteur2 >= kLignesDeuxFils &&
+                          dynamic_cast<const Table*>(ancien_) != nullptr &&
+                          dynamic_cast<const Table*>(nouveau_) != nullptr && egalite_ == nullptr &&
+                          Decalage == 0 && !barre_.rafraichir && !barre_.patienter;
+
+    // The partner of each row of table 2: the k-th row of table 2 with a key
+    // takes the k-th row of table 1 with that key, in the order of both
+    // files; a row of table 2 finds none (-1) when its key is missing from
+    // table 1 or all its rows there are taken. Two halves could not tell
+    // which of them comes first to a key, so their partners are taken
+    // beforehand, in one pass in table 2's order; one thread takes them as
+    // it goes.
+    // Whether a key repeats, in either table: table 1's index knows its own;
+    // a row of table 2 repeats a key of table 1 when a row before it met
+    // that key, and the other keys of table 2 are kept until one comes back.
+    Appariement.clesRepetees = index.repetee();
+    std::unordered_set<std::string> clesSeules2;
+    const auto noterCle2 = [&](std::string_view cle, int entree) {
+        if (Appariement.clesRepetees) {
+            return;
+        }
+        Appariement.clesRepetees =
+            entree >= 0 ? index.entamee(entree) : !clesSeules2.emplace(cle).second;
+    };
+    std::vector<int> partenaires;
+    if (deuxFils) {
+        partenaires.resize(static_cast<std::size_t>(Hauteur2));
+        ClesEnAvance cles2(grille2_, Perimetre2.PremiereLigne, Hauteur2, references, egalite_,
+                           index);
+        for (int i = 0; i < Hauteur2; ++i) {
+            if (i % kPasRelache == 0 && i > 0) {
+                grille2_.releaseRows(Perimetre2.PremiereLigne + i - kPasRelache,
+                                     Perimetre2.PremiereLigne + i);
+            }
+            const auto cle = cles2.Suivante();
+            const int entree = index.trouver(cle.texte, cle.empreinte);
+            noterCle2(cle.texte, entree);
+            partenaires[static_cast<std::size_t>(i)] = entree < 0 ? -1 : index.prendre(entree);
+        }
+    }
+
     // Table 2, in its own order. A row is unchanged when its scope cells
     // equal those of its partner one by one, added when it has no partner or
     // the partner's cells are all empty.
@@ -466,12 +512,13 @@ void Comparateur::ComparerParReferences(const std::string& AncienNumLigne, const
     const auto [table1, table2] = TablesParOctets();
     const bool parOctets = table1 != nullptr;
     // Rows [debut, fin) of table 2 into their final rows, their pairs and
-    // lone rows appended to `paires` and `seuls2`. The entries of the keys
-    // met are marked seen, or go to `vues` when given (a stretch compared
-    // beside another, which may be reading the index); the bar moves only
-    // without `vues`.
+    // lone rows appended to `paires` and `seuls2`. Their partners come from
+    // `partenaires` when it is filled, else are taken here, in order; the
+    // bar moves only in the latter case (a stretch compared beside another
+    // does not move it).
     const auto comparerLignes = [&](int debut, int fin, std::vector<std::pair<int, int>>& paires,
-                                    std::vector<int>& seuls2, std::vector<int>* vues) {
+                                    std::vector<int>& seuls2) {
+        const bool seul = partenaires.empty();
         std::vector<std::string_view> textes2(static_cast<std::size_t>(Largeur2));
         std::vector<std::string_view> textes1(static_cast<std::size_t>(Largeur1));
         std::vector<std::string_view> comparees1, comparees2;
@@ -481,8 +528,11 @@ void Comparateur::ComparerParReferences(const std::string& AncienNumLigne, const
         // the first row met on (table 1's first row for the first stretch).
         int relache1 = debut == 0 ? 0 : -1;
         int plusBasse1 = Hauteur1;
-        ClesEnAvance cles2(grille2_, Perimetre2.PremiereLigne + debut, fin - debut, references,
-                           egalite_, index);
+        std::optional<ClesEnAvance> cles2;
+        if (seul) {
+            cles2.emplace(grille2_, Perimetre2.PremiereLigne + debut, fin - debut, references,
+                          egalite_, index);
+        }
         for (int i = debut; i < fin; ++i) {
             if ((i - debut) % kPasRelache == 0 && i > debut) {
                 nouveau_->releaseRows(ligneNouveau_ + i - kPasRelache, ligneNouveau_ + i);
@@ -493,9 +543,15 @@ void Comparateur::ComparerParReferences(const std::string& AncienNumLigne, const
                 plusBasse1 = Hauteur1;
             }
             const int g = Perimetre2.PremiereLigne + i;
-            const auto cle = cles2.Suivante();
-            const int entree = index.trouver(cle.texte, cle.empreinte);
-            const int k = entree < 0 ? -1 : index.ligne(entree);
+            int k = -1;
+            if (seul) {
+                const auto cle = cles2->Suivante();
+                const int entree = index.trouver(cle.texte, cle.empreinte);
+                noterCle2(cle.texte, entree);
+                k = entree < 0 ? -1 : index.prendre(entree);
+            } else {
+                k = partenaires[static_cast<std::size_t>(i)];
+            }
             if (k < 0) {
                 seuls2.push_back(g);
             } else {
@@ -507,23 +563,16 @@ void Comparateur::ComparerParReferences(const std::string& AncienNumLigne, const
             if (Decalage == 2) {
                 EcrireNumerosTableau2(i, g);
             }
-            const auto marquer = [&] {
-                if (vues != nullptr) {
-                    if (entree >= 0) {
-                        vues->push_back(entree);
-                    }
-                    return;
+            const auto avancer = [&] {
+                if (seul) {
+                    AvancerProgression();
                 }
-                if (entree >= 0) {
-                    index.marquerVue(entree);
-                }
-                AvancerProgression();
             };
             if (k >= 0 && parOctets &&
                 table1->sameNonEmptyRow(ligneAncien_ + k, *table2, ligneNouveau_ + i)) {
                 final_.montrerPlage(Decalage, Largeur2, i, Source::Nouveau,
                                     CouleurCellule::Inchangee);
-                marquer();
+                avancer();
                 continue;
             }
             // A row at a time: a source finds a row's cells once for all of
@@ -582,31 +631,21 @@ void Comparateur::ComparerParReferences(const std::string& AncienNumLigne, const
                     }
                 }
             }
-            marquer();
+            avancer();
         }
     };
 
-    // Two halves on two threads when the rows are many and the work touches
-    // only what each row owns: both inputs tables (read only), no cell
-    // equality with working buffers, no row numbers (owned texts), and a bar
-    // that calls no one.
-    const bool deuxFils = Hauteur2 >= kLignesDeuxFils &&
-                          dynamic_cast<const Table*>(ancien_) != nullptr &&
-                          dynamic_cast<const Table*>(nouveau_) != nullptr && egalite_ == nullptr &&
-                          Decalage == 0 && !barre_.rafraichir && !barre_.patienter;
     if (!deuxFils) {
-        comparerLignes(0, Hauteur2, Appariement.paires, Appariement.seulsAmendement, nullptr);
+        comparerLignes(0, Hauteur2, Appariement.paires, Appariement.seulsAmendement);
     } else {
         const int milieu = Hauteur2 / 2;
         std::vector<std::pair<int, int>> paires2;
         std::vector<int> seuls2;
-        std::vector<int> vues1;
-        std::vector<int> vues2;
-        auto seconde = std::async(
-            std::launch::async, [&] { comparerLignes(milieu, Hauteur2, paires2, seuls2, &vues2); });
+        auto seconde = std::async(std::launch::async,
+                                  [&] { comparerLignes(milieu, Hauteur2, paires2, seuls2); });
         std::exception_ptr erreur;
         try {
-            comparerLignes(0, milieu, Appariement.paires, Appariement.seulsAmendement, &vues1);
+            comparerLignes(0, milieu, Appariement.paires, Appariement.seulsAmendement);
         } catch (...) {
             erreur = std::current_exception();
         }
@@ -617,20 +656,16 @@ void Comparateur::ComparerParReferences(const std::string& AncienNumLigne, const
         Appariement.paires.insert(Appariement.paires.end(), paires2.begin(), paires2.end());
         Appariement.seulsAmendement.insert(Appariement.seulsAmendement.end(), seuls2.begin(),
                                            seuls2.end());
-        for (const std::vector<int>* vues : {&vues1, &vues2}) {
-            for (const int entree : *vues) {
-                index.marquerVue(entree);
-            }
-        }
         barre_.definirPosition(barre_.Position + compteur_ + Hauteur2);
         compteur_ = 0;
     }
 
-    // Rows of table 1 whose key table 2 no longer has, appended in order
-    // when erased cells show their old text; counted either way.
+    // Rows of table 1 that no row of table 2 took (their key is gone, or
+    // table 2 has fewer rows of it), appended in order when erased cells
+    // show their old text; counted either way.
     int t = Hauteur2;
     for (int i = 0; i < Hauteur1; ++i) {
-        if (index.vue(entreeDeLigne[static_cast<std::size_t>(i)])) {
+        if (index.prise(entreeDeLigne[static_cast<std::size_t>(i)], i)) {
             continue;
         }
         Appariement.seulsMaitre.push_back(Perimetre1.PremiereLigne + i);

@@ -36,6 +36,9 @@ struct AppariementLignes {
     std::vector<std::pair<int, int>> paires;  // (master row, amendment row), in final order
     std::vector<int> seulsMaitre;             // erased rows, in the master's order
     std::vector<int> seulsAmendement;         // added rows, in the amendment's order
+    // By key: whether some key is held by more than one row of either table
+    // (as the comparison folds keys).
+    bool clesRepetees = false;
     // Erased master rows left out of the final table because erased cells do
     // not show their old text, and the cells they would have tinted.
     long long lignesEffaceesCachees = 0;

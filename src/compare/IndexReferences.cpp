@@ -36,6 +36,9 @@ IndexReferences::IndexReferences(std::size_t lignes) {
     emplacements_ = std::make_unique<Emplacements>(taille);
     masque_ = taille - 1;
     entrees_.reserve(lignes);
+    dernieres_.reserve(lignes);
+    curseurs_.reserve(lignes);
+    suivantes_.assign(lignes, -1);
 }
 
 IndexReferences::~IndexReferences() = default;
@@ -84,11 +87,26 @@ int IndexReferences::inserer(std::string_view cle, std::size_t empreinte, int li
     if (cle.size() > std::numeric_limits<std::uint32_t>::max()) {
         throw std::length_error("key longer than 4 GiB");
     }
+    if (ligne < 0) {
+        throw std::invalid_argument("negative row");
+    }
+    if (static_cast<std::size_t>(ligne) >= suivantes_.size()) {
+        suivantes_.resize(static_cast<std::size_t>(ligne) + 1, -1);
+    }
     std::size_t i = emplacement(cle, empreinte);
     Emplacement* slots = emplacements_->debut;
     if (slots[i].entree != 0) {
         const int entree = slots[i].entree - 1;
-        entrees_[static_cast<std::size_t>(entree)].ligne = ligne;
+        const auto e = static_cast<std::size_t>(entree);
+        if (ligne <= dernieres_[e]) {
+            throw std::invalid_argument("rows recorded out of order");
+        }
+        suivantes_[static_cast<std::size_t>(dernieres_[e])] = ligne;
+        dernieres_[e] = ligne;
+        if (curseurs_[e] < 0) {
+            curseurs_[e] = ligne;
+        }
+        repetee_ = true;
         return entree;
     }
     // The table holds at most half as many entries as slots, as sized for
@@ -99,10 +117,12 @@ int IndexReferences::inserer(std::string_view cle, std::size_t empreinte, int li
         slots = emplacements_->debut;
     }
     Entree nouvelle;
-    nouvelle.debut = arene_.size() & ~(std::uint64_t{1} << 63);  // far below 2^63
+    nouvelle.debut = arene_.size();
     nouvelle.longueur = static_cast<std::uint32_t>(cle.size());
     nouvelle.ligne = ligne;
     entrees_.push_back(nouvelle);
+    dernieres_.push_back(ligne);
+    curseurs_.push_back(ligne);
     arene_.insert(arene_.end(), cle.begin(), cle.end());
     slots[i] = {static_cast<std::int32_t>(entrees_.size()), static_cast<std::uint32_t>(empreinte)};
     return static_cast<int>(entrees_.size() - 1);

@@ -134,6 +134,19 @@ QString TFormTableauFinal::MessageOptions(const ErreurOptionsComparaison& e) con
                                  "ligne d'en-tête du tableau %1 (ligne %2) est vide.")
                                  .arg(e.tableau)
                                  .arg(e.ligne);
+        case ErreurOptionsComparaison::Nature::ReferenceHorsTable:
+            return anglais ? QString(
+                                 "Reference columns: column %1 is outside the columns of "
+                                 "table %2 (A to %3).")
+                                 .arg(QString::fromStdString(NomColonne(e.colonne)))
+                                 .arg(e.tableau)
+                                 .arg(texte)
+                           : QString::fromUtf8(
+                                 "Colonnes de référence : la colonne %1 est hors des "
+                                 "colonnes du tableau %2 (A à %3).")
+                                 .arg(QString::fromStdString(NomColonne(e.colonne)))
+                                 .arg(e.tableau)
+                                 .arg(texte);
         default:
             break;
     }

@@ -45,19 +45,21 @@ TEST_F(OptionsCli, RapportParEnTeteAvecClesEnDouble) {
     EXPECT_EQ(Executer({"--keys", "A", "--match-columns", "header", "--ignore-case",
                         "--ignore-blanks", "--tolerance", "0.1", "--report", rapport, a, b}),
               1);
-    // Key 1 is held twice by the master: its last row (Nice) is the
-    // partner, so Paris differs; Lyon's price is outside the tolerance.
+    // Key 1 is held twice by the master and once by the amendment: its
+    // first row (Paris) is the partner, equal under the options but for the
+    // master-only column, and Nice is erased; Lyon's price is outside the
+    // tolerance.
     EXPECT_EQ(Lire(rapport),
-              R"({"rows": {"added": 2, "modified": 3, "erased": 0, "unchanged": 0},
- "cells": {"added": 6, "modified": 3, "erased": 3},
+              R"({"rows": {"added": 2, "modified": 3, "erased": 1, "unchanged": 0},
+ "cells": {"added": 6, "modified": 1, "erased": 7},
  "columns": {"paired": [["C", "A"], ["A", "B"], ["B", "C"]], "master_only": ["D"], "amendment_only": []},
- "pairing": {"pairs": [[1, 1], [4, 2], [3, 3]],
-  "master_only": [],
+ "pairing": {"pairs": [[1, 1], [2, 2], [3, 3]],
+  "master_only": [4],
   "amendment_only": [4, 5]},
  "duplicate_keys": {"master": [{"key": "1", "rows": [2, 4]}],
   "amendment": [{"key": "3", "rows": [4, 5]}]}}
 )");
-    EXPECT_EQ(out_.str(), "final table: 5 rows x 4 columns; 6 added, 3 modified, 3 erased\n");
+    EXPECT_EQ(out_.str(), "final table: 5 rows x 4 columns; 6 added, 1 modified, 7 erased\n");
 }
 
 TEST_F(OptionsCli, ChaqueOptionSeuleEtEnsemble) {

@@ -160,14 +160,14 @@ TEST_F(ResultatsFiables, ReportListsThePairing) {
     const std::string rapport = (dossier_ / "r.json").string();
     EXPECT_EQ(Executer({"--keys", "A", "--rows", "modified", "--report", rapport, a, b}), 1);
     const std::string json = Lire(rapport);
-    EXPECT_NE(json.find("\"rows\": {\"added\": 1, \"modified\": 1, \"erased\": 1, "
-                        "\"unchanged\": 2}"),
+    EXPECT_NE(json.find("\"rows\": {\"added\": 1, \"modified\": 0, \"erased\": 2, "
+                        "\"unchanged\": 3}"),
               std::string::npos)
         << json;
-    // b is held twice by the master: its last row is the partner, the
-    // other is neither paired nor erased.
-    EXPECT_NE(json.find("\"pairing\": {\"pairs\": [[1, 1], [4, 2], [5, 4]],\n"
-                        "  \"master_only\": [2],\n  \"amendment_only\": [3]}"),
+    // b is held twice by the master and once by the amendment: the first
+    // (b,2) is the partner, the second (b,9) erased.
+    EXPECT_NE(json.find("\"pairing\": {\"pairs\": [[1, 1], [4, 2], [3, 4]],\n"
+                        "  \"master_only\": [2, 5],\n  \"amendment_only\": [3]}"),
               std::string::npos)
         << json;
 

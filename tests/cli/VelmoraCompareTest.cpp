@@ -196,5 +196,132 @@ TEST_F(VelmoraCompare, HelpDocumentsTheContract) {
     }
 }
 
+// Repeated keys: the k-th amendment row of a key pairs with the k-th master
+// row of it, the rows left over erased or added and counted; one warning
+// line names the first repeated key and its rows in each file.
+TEST_F(VelmoraCompare, RepeatedKeysPairInFileOrder) {
+    const std::string vis = Fichier("vis.csv", "A-1,Vis,1.00\nA-2,Ecrou,2.00\nA-1,Vis bis,1.50\n");
+    const std::string visSansPremiere = Fichier("vis2.csv", "A-2,Ecrou,2.00\nA-1,Vis bis,1.50\n");
+    const std::string deux = Fichier("deux.csv", "A-1,x\nA-2,y\n");
+    const std::string trois = Fichier("trois.csv", "A-1,x\nA-2,y\nA-2,y\n");
+    // A key holding an escape sequence is shown with it made harmless.
+    const std::string echap = Fichier("echap.csv", "k\x1b[2J,1\nk\x1b[2J,2\n");
+    const std::string avis =
+        "; the k-th row of a key in the amendment pairs with its k-th row in "
+        "the master\n";
+    struct Cas {
+        const char* nom;
+        std::vector<std::string> arguments;
+        int statut;
+        std::string sortie;
+        std::string erreur;
+    };
+    const Cas cas[] = {
+        {"FirstOfTwoDeleted",
+         {"--keys", "A", vis, visSansPremiere},
+         1,
+         "final table: 2 rows x 3 columns; 0 added, 2 modified, 3 erased\n",
+         "velmora-compare: key 'A-1' repeats: rows 1, 3 of " + vis + "; row 2 of " +
+             visSansPremiere + avis},
+        {"FirstOfTwoDeletedKeptErased",
+         {"--keys", "A", "--keep-erased", vis, visSansPremiere},
+         1,
+         "final table: 3 rows x 3 columns; 0 added, 2 modified, 3 erased\n",
+         "velmora-compare: key 'A-1' repeats: rows 1, 3 of " + vis + "; row 2 of " +
+             visSansPremiere + avis},
+        {"SecondAmendmentRowAdded",
+         {"--keys", "A", deux, trois},
+         1,
+         "final table: 3 rows x 2 columns; 2 added, 0 modified, 0 erased\n",
+         "velmora-compare: key 'A-2' repeats: row 2 of " + deux + "; rows 2, 3 of " + trois + avis},
+        {"KeyOnlyInOneFile",
+         {"--keys", "A", deux, echap},
+         1,
+         "final table: 2 rows x 2 columns; 4 added, 0 modified, 4 erased\n",
+         "velmora-compare: key 'k?[2J' repeats: no row of " + deux + "; rows 1, 2 of " + echap +
+             avis},
+        {"QuietSaysNothing", {"-q", "--keys", "A", vis, visSansPremiere}, 1, "", ""},
+        {"NoRepeatNoWarning",
+         {"--keys", "A", deux, deux},
+         0,
+         "final table: 2 rows x 2 columns; 0 added, 0 modified, 0 erased\n",
+         ""},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        EXPECT_EQ(Executer(c.arguments), c.statut);
+        EXPECT_EQ(out_.str(), c.sortie);
+        EXPECT_EQ(err_.str(), c.erreur);
+    }
+    // The report keeps every repeated key.
+    const std::string rapport = (dossier_ / "r.json").string();
+    EXPECT_EQ(Executer({"--keys", "A", "--report", rapport, vis, visSansPremiere}), 1);
+    EXPECT_NE(Lire(rapport).find("\"duplicate_keys\": {\"master\": [{\"key\": \"A-1\", \"rows\": "
+                                 "[1, 3]}],\n  \"amendment\": []}"),
+              std::string::npos)
+        << Lire(rapport);
+}
+
+// A key column past the last column of either file is refused before any
+// work; one outside a range but inside the file still forms the key.
+TEST_F(VelmoraCompare, KeyColumnsPastTheTableAreRefused) {
+    const std::string six = Fichier("six.csv", "1,b,c,d,e,f\n2,b,c,d,e,f\n");
+    const std::string deux = Fichier("deux.csv", "1,b\n2,b\n");
+    const std::string sortie = Fichier("r.json", "previous");
+    struct Cas {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    const Cas cas[] = {
+        {{"--keys", "K", six, six}, "--keys: column K is outside " + six + "'s columns A to F"},
+        {{"--keys", "A,C", six, deux}, "--keys: column C is outside " + deux + "'s columns A to B"},
+        {{"--keys", "C", deux, six}, "--keys: column C is outside " + deux + "'s columns A to B"},
+        {{"--keys", "G", "--range1", "A1:B2", "-o", sortie, six, six},
+         "--keys: column G is outside " + six + "'s columns A to F"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.message);
+        EXPECT_EQ(Executer(c.arguments), 2);
+        EXPECT_EQ(err_.str(), "velmora-compare: " + c.message + "\n");
+        EXPECT_EQ(out_.str(), "");
+    }
+    EXPECT_EQ(Lire(sortie), "previous");
+    EXPECT_EQ(Executer({"--keys", "F", "--range1", "A1:B2", "--range2", "A1:B2", six, six}), 0);
+    EXPECT_EQ(out_.str(), "final table: 2 rows x 2 columns; 0 added, 0 modified, 0 erased\n");
+}
+
+// Lines of one quoted empty field are rows of one empty cell; only empty
+// lines make an empty table.
+TEST_F(VelmoraCompare, QuotedEmptyFieldsAreRows) {
+    const std::string vides = Fichier("vides.csv", "\"\"\n\"\"\n");
+    const std::string videEtX = Fichier("videx.csv", "\"\"\n\"x\"\n");
+    const std::string lignesVides = Fichier("lignes.csv", "\n\n");
+    struct Cas {
+        std::vector<std::string> arguments;
+        int statut;
+        std::string sortie;
+    };
+    const Cas cas[] = {
+        {{vides, videEtX}, 1, "final table: 2 rows x 1 columns; 1 added, 0 modified, 0 erased\n"},
+        {{vides, vides}, 0, "final table: 2 rows x 1 columns; 0 added, 0 modified, 0 erased\n"},
+        {{"-q", "--keys", "A", vides, videEtX}, 1, ""},
+        {{lignesVides, lignesVides},
+         0,
+         "final table: 0 rows x 0 columns; 0 added, 0 modified, 0 erased\n"},
+        {{lignesVides, vides},
+         1,
+         "final table: 2 rows x 1 columns; 2 added, 0 modified, 0 erased\n"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.arguments.back());
+        EXPECT_EQ(Executer(c.arguments), c.statut);
+        EXPECT_EQ(out_.str(), c.sortie);
+    }
+    // By key both rows hold the empty key, paired in order; a master row of
+    // empty cells counts its partner as added, as for any table.
+    EXPECT_EQ(Executer({"--keys", "A", vides, vides}), 1);
+    EXPECT_EQ(out_.str(), "final table: 2 rows x 1 columns; 2 added, 0 modified, 0 erased\n");
+}
+
 }  // namespace
 }  // namespace velmora

@@ -9,7 +9,6 @@
 #include <map>
 #include <optional>
 #include <random>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -169,20 +168,27 @@ private:
             }
             return cellules;
         };
-        std::map<std::vector<std::string>, int> derniere;
+        // The k-th row of a key in table 2 takes the k-th row of it in
+        // table 1.
+        std::map<std::vector<std::string>, std::vector<int>> lignes;
         for (int i = 0; i < p1_.hauteur; ++i) {
-            derniere[cle(c_.t1, p1_.ligne + i)] = i;
+            lignes[cle(c_.t1, p1_.ligne + i)].push_back(i);
         }
         f_.redimensionner(largeurMax_ + d_, std::max(p1_.hauteur, p2_.hauteur));
-        std::set<std::vector<std::string>> vues;
+        std::map<std::vector<std::string>, std::size_t> prises;
+        std::vector<bool> prise(static_cast<std::size_t>(p1_.hauteur), false);
         for (int i = 0; i < p2_.hauteur; ++i) {
             const int g = p2_.ligne + i;
             if (d_ == 2) {
                 Numeros2(i, g);
             }
             const std::vector<std::string> k2 = cle(c_.t2, g);
-            const auto trouvee = derniere.find(k2);
-            const int k = trouvee == derniere.end() ? -1 : trouvee->second;
+            const auto trouvee = lignes.find(k2);
+            int k = -1;
+            if (trouvee != lignes.end() && prises[k2] < trouvee->second.size()) {
+                k = trouvee->second[prises[k2]++];
+                prise[static_cast<std::size_t>(k)] = true;
+            }
             // Rows compare cell by cell, a missing cell reading as empty.
             bool videAncienne = true;
             bool memesCellules = true;
@@ -209,14 +215,11 @@ private:
                              CouleurCellule::Effacee);
                 }
             }
-            if (k >= 0) {
-                vues.insert(k2);
-            }
         }
         int t = p2_.hauteur;
         if (c_.afficheSupprime) {
             for (int i = 0; i < p1_.hauteur; ++i) {
-                if (vues.count(cle(c_.t1, p1_.ligne + i)) != 0) {
+                if (prise[static_cast<std::size_t>(i)]) {
                     continue;
                 }
                 if (t >= static_cast<int>(f_.textes.size())) {

@@ -382,7 +382,15 @@ TEST(OptionsComparaisonErreurs, RefuseesAvantToutEcrit) {
          t,
          {{"Id", "Name"}, {"1", "a"}},
          "reference column B (header 'Nom')"},
-        {"ReferenceHorsPerimetre", Mode("H", "", "5"), t, t, "reference column F"},
+        // Past the last column of either table, by header or not.
+        {"ReferenceHorsTable", Mode("H", "", "5"), t, t,
+         "column F is outside the master's columns A to B"},
+        {"ReferenceHorsAmendement",
+         Mode("", "", "2"),
+         {{"Id", "Nom", "Ville"}},
+         t,
+         "column C is outside the amendment's columns A to B"},
+        {"ReferenceNegative", Mode("", "", "-1"), t, t, "column -1 is outside the master's"},
     };
     for (const CasErreur& c : cas) {
         SCOPED_TRACE(c.nom);

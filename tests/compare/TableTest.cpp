@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -376,7 +377,7 @@ TEST(Majuscules, FoldsLettersOfManyScriptsAndKeepsTheRest) {
 namespace velmora {
 namespace {
 
-TEST(IndexReferences, LastRowWinsAndGrowsPastTheAnnouncedCount) {
+TEST(IndexReferences, RowsOfAKeyAreTakenInOrderAndGrowPastTheAnnouncedCount) {
     IndexReferences index(2);
     std::vector<int> entrees;
     for (int i = 0; i < 1000; ++i) {
@@ -386,15 +387,31 @@ TEST(IndexReferences, LastRowWinsAndGrowsPastTheAnnouncedCount) {
         const int e = index.trouver("K" + std::to_string(i));
         ASSERT_GE(e, 0);
         EXPECT_EQ(e, entrees[static_cast<std::size_t>(i)]);
-        EXPECT_EQ(index.ligne(e), i + 900 < 1000 ? i + 900 : i + 600);
+        EXPECT_EQ(index.ligne(e), i);
+        EXPECT_EQ(index.suivante(i), i + 300);
     }
+    // K5 is held by rows 5, 305, 605 and 905: taken in that order, the rows
+    // not yet taken reading as such.
+    const int e = index.trouver("K5");
+    EXPECT_EQ(index.prendre(e), 5);
+    EXPECT_EQ(index.prendre(e), 305);
+    EXPECT_TRUE(index.prise(e, 5));
+    EXPECT_TRUE(index.prise(e, 305));
+    EXPECT_FALSE(index.prise(e, 605));
+    EXPECT_FALSE(index.prise(e, 905));
+    EXPECT_EQ(index.prendre(e), 605);
+    EXPECT_EQ(index.prendre(e), 905);
+    EXPECT_EQ(index.prendre(e), -1);
+    EXPECT_TRUE(index.prise(e, 905));
+    EXPECT_FALSE(index.prise(index.trouver("K6"), 6));
+
     EXPECT_EQ(index.trouver("K300"), -1);
     EXPECT_EQ(index.trouver(""), -1);
-    EXPECT_EQ(index.inserer("", 7), 300);
+    EXPECT_EQ(index.inserer("", 1007), 300);
     EXPECT_EQ(index.trouver(""), 300);
-    EXPECT_FALSE(index.vue(300));
-    index.marquerVue(300);
-    EXPECT_TRUE(index.vue(300));
+    EXPECT_EQ(index.prendre(300), 1007);
+    EXPECT_EQ(index.prendre(300), -1);
+    EXPECT_THROW(index.inserer("K1", 3), std::invalid_argument);
 }
 
 }  // namespace

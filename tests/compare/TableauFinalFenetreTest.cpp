@@ -244,6 +244,59 @@ private slots:
         QVERIFY(!std::filesystem::exists(dossier_->chemin() / "Temp_Result.xls"));
     }
 
+    // A stored mode whose reference column lies past a grid's last column is
+    // refused before anything is compared, in the window's language; one
+    // outside the selection but inside the grid forms the key as always.
+    void colonneDeReferenceHorsDuTableau_data() {
+        QTest::addColumn<QByteArray>("langue");
+        QTest::addColumn<QString>("ref1");
+        QTest::addColumn<int>("largeur2");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("french, table 1")
+            << QByteArray("francais") << QString("10") << 6
+            << QString::fromUtf8(
+                   "Colonnes de référence : la colonne K est hors des colonnes du tableau 1 "
+                   "(A à F).");
+        QTest::newRow("english, table 2")
+            << QByteArray("anglais") << QString("3") << 3
+            << QString("Reference columns: column D is outside the columns of table 2 (A to C).");
+    }
+    void colonneDeReferenceHorsDuTableau() {
+        QFETCH(QByteArray, langue);
+        QFETCH(QString, ref1);
+        QFETCH(int, largeur2);
+        QFETCH(QString, message);
+        dossier_->EcrireParamIni("[Parametrage]\r\nLangue=" + langue + "\r\n");
+        grille1_ = GrilleNumerotee(6, 4);
+        grille2_ = GrilleNumerotee(largeur2, 4);
+        auto fenetre = Fenetre(Mode("Reference", "Complet", "Non", ref1.toStdString()));
+        QStringList messages;
+        RepondeurModal repondeur([&](QWidget* modal) {
+            auto* boite = qobject_cast<TFormShowMessageInterne*>(modal);
+            if (boite != nullptr && !boite->ImageFermer->isHidden()) {
+                messages << boite->LbAlert->text();
+                boite->ImageFermerClick();
+            }
+        });
+        fenetre->show();
+        QTRY_VERIFY_WITH_TIMEOUT(fenetre->EtatComparaison() == TFormTableauFinal::Etat::Echouee,
+                                 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(messages.size(), 1, 5000);
+        QCOMPARE(messages.front(), message);
+        QCOMPARE(fenetre->Tableau().rowCount(), 0);
+    }
+    void colonneDeReferenceHorsDeLaSelection() {
+        grille1_ = Grille({{"k1", "a"}, {"k2", "b"}});
+        grille2_ = Grille({{"k2", "b"}, {"k1", "a"}});
+        grille1_.setSelection({1, 0, 1, 1});
+        grille2_.setSelection({1, 0, 1, 1});
+        auto fenetre = Fenetre(Mode("Reference", "Complet", "Non", "0"), 1);
+        Comparer(*fenetre);
+        QCOMPARE(fenetre->Tableau().rowCount(), 2);
+        QCOMPARE(Texte(fenetre->Tableau(), 0, 0), QString("b"));
+        QCOMPARE(fenetre->Tableau().couleur(0, 0), CouleurCellule::Inchangee);
+    }
+
     // Escape in the list of duplicate keys closes the list only, whether its
     // release reaches the list or, once the list is gone, the final table.
     void echapDansLaListeDesClesEnDouble() {

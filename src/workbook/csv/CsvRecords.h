@@ -69,6 +69,12 @@ struct CsvRecords {
         }
         return fieldEnd32.empty() ? fieldEnd16[i] : fieldEnd32[i];
     }
+    // Whether the record is an empty line: one field of no byte at all. A
+    // line holding a quoted empty field ("") is a record of one field that
+    // holds the empty text, not an empty line.
+    bool emptyLine(std::size_t record) const {
+        return fieldCount(record) == 1 && end(static_cast<std::size_t>(firstEnd(record))) == 0;
+    }
     // The text of a field; the empty text past the record's last field.
     std::string_view field(std::size_t record, std::size_t index) const {
         if (index >= fieldCount(record)) {

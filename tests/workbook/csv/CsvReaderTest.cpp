@@ -112,6 +112,34 @@ INSTANTIATE_TEST_SUITE_P(
                Encodage(E::Utf16)}),
     [](const auto& cas) { return std::string(cas.param.nom); });
 
+// An empty line and a line holding one quoted empty field both read as one
+// empty field, but only the first is an empty line: a table of "" lines
+// has rows, a table of empty lines none.
+TEST(CsvReader, EmptyLinesAreToldFromQuotedEmptyFields) {
+    struct Cas {
+        const char* texte;
+        std::vector<bool> vides;
+    };
+    const Cas cas[] = {
+        {"\n\n", {true, true}},
+        {"\"\"\n\"\"\n", {false, false}},
+        {"\"\"\r\n\r\n\"\"", {false, true, false}},
+        {"\"\"", {false}},
+        {"a\n\n,\n", {false, true, false}},
+        // A record rewritten for its doubled quotes keeps its quoted fields.
+        {"\"\"\"\"\n\"\"\n", {false, false}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.texte);
+        const CsvRecords records = Couper(c.texte);
+        ASSERT_EQ(records.size(), c.vides.size());
+        for (std::size_t r = 0; r < records.size(); ++r) {
+            EXPECT_EQ(records.emptyLine(r), c.vides[r]) << r;
+        }
+    }
+    EXPECT_EQ(Contenu(Couper("\"\"\n\"\"\n")), (Lignes{{""}, {""}}));
+}
+
 // UTF-8 with a few stray bytes stays UTF-8, each stray byte read as its
 // Windows-1252 character and the first one's line named; mostly non-UTF-8
 // bytes make the text Windows-1252.
