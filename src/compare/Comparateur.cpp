@@ -581,7 +581,10 @@ void Comparateur::ComparerParReferences(const std::string& AncienNumLigne, const
             if (k >= 0) {
                 ancien_->cells(ligneAncien_ + k, colonneAncien_, Largeur1, textes1.data());
             }
-            const bool ajoutee = k < 0 || LongueurJointe(textes1) == 0;
+            // A partner whose cells are all empty makes the row added, unless
+            // the row is empty too: two empty rows are alike.
+            const bool ajoutee =
+                k < 0 || (LongueurJointe(textes1) == 0 && LongueurJointe(textes2) != 0);
             bool inchangee = false;
             if (!ajoutee) {
                 // The ignored columns read as empty on both sides.

@@ -318,9 +318,12 @@ TEST_F(VelmoraCompare, QuotedEmptyFieldsAreRows) {
         EXPECT_EQ(out_.str(), c.sortie);
     }
     // By key both rows hold the empty key, paired in order; a master row of
-    // empty cells counts its partner as added, as for any table.
-    EXPECT_EQ(Executer({"--keys", "A", vides, vides}), 1);
-    EXPECT_EQ(out_.str(), "final table: 2 rows x 1 columns; 2 added, 0 modified, 0 erased\n");
+    // empty cells counts a partner with text as added, but two empty rows
+    // are alike.
+    EXPECT_EQ(Executer({"--keys", "A", vides, vides}), 0);
+    EXPECT_EQ(out_.str(), "final table: 2 rows x 1 columns; 0 added, 0 modified, 0 erased\n");
+    EXPECT_EQ(Executer({"--keys", "A", vides, videEtX}), 1);
+    EXPECT_EQ(out_.str(), "final table: 2 rows x 1 columns; 1 added, 0 modified, 0 erased\n");
 }
 
 }  // namespace
