@@ -303,28 +303,37 @@ std::string texteMonnaie(double montant, std::string_view separateurDecimal) {
 }
 
 void ajouterTexteDate(std::string& out, double serie, bool date1904,
-                      const ReglagesRegionaux& reglages) {
+                      const ReglagesRegionaux& reglages, bool avantOrigine) {
     // Whole seconds, rounded to the nearest.
     const double secondes = std::round(serie * 86400.0);
     constexpr double kMaxSerie = 2958466.0;  // 10000-01-01 in the 1900 system
-    if (!std::isfinite(secondes) || secondes < 0 || secondes >= kMaxSerie * 86400.0) {
+    constexpr double kMinSerie = -693595.0;  // 0001-01-01 in the 1900 system
+    const double min = avantOrigine ? (kMinSerie - (date1904 ? 1460 : 0)) * 86400.0 : 0.0;
+    if (!std::isfinite(secondes) || secondes < min || secondes >= kMaxSerie * 86400.0) {
         ajouterTexteNombre(out, serie, reglages.separateurDecimal);
         return;
     }
     const auto total = static_cast<long long>(secondes);
-    long long jours = total / 86400;
-    const long long reste = total % 86400;
+    // Days before the origin count down from -1; their time of day counts
+    // up from the day's midnight.
+    long long jours = total >= 0 ? total / 86400 : -((-total + 86399) / 86400);
+    const long long reste = total - jours * 86400;
     // Day 0 is no date in the 1900 system; in the 1904 one it is, but a
     // value under one day is a time of day there too (the .ods and .xlsx
     // readers give times that way).
     const bool heureSeule = jours == 0;
-    if (date1904) {
-        jours += 1462;
-    }
     Moment t{};
     // Day 1 is 1900-01-01; the 1900 system counts a 29 February 1900, so
-    // from day 61 on days count from 1899-12-30.
-    const long long depuis1970 = jours >= 61 ? jours - 25569 : jours - 25568;
+    // from day 61 on days count from 1899-12-30. Below 0 (-1 is 1899-12-31)
+    // and in the 1904 system days are those of the calendar.
+    long long depuis1970;
+    if (date1904) {
+        depuis1970 = jours + 1462 - 25569;
+    } else if (jours < 0) {
+        depuis1970 = jours + 2 - 25569;
+    } else {
+        depuis1970 = jours >= 61 ? jours - 25569 : jours - 25568;
+    }
     civilFromDays(depuis1970, t.annee, t.mois, t.jour);
     t.heure = static_cast<int>(reste / 3600);
     t.minute = static_cast<int>(reste / 60 % 60);
@@ -342,9 +351,10 @@ void ajouterTexteDate(std::string& out, double serie, bool date1904,
     }
 }
 
-std::string texteDate(double serie, bool date1904, const ReglagesRegionaux& reglages) {
+std::string texteDate(double serie, bool date1904, const ReglagesRegionaux& reglages,
+                      bool avantOrigine) {
     std::string out;
-    ajouterTexteDate(out, serie, date1904, reglages);
+    ajouterTexteDate(out, serie, date1904, reglages, avantOrigine);
     return out;
 }
 
@@ -385,7 +395,7 @@ std::string texteDeValeur(const Valeur& valeur, const ReglagesRegionaux& reglage
         case TypeValeur::Nombre:
             return texteNombre(valeur.nombre, reglages.separateurDecimal);
         case TypeValeur::Date:
-            return texteDate(valeur.nombre, valeur.date1904, reglages);
+            return texteDate(valeur.nombre, valeur.date1904, reglages, valeur.avantOrigine);
         case TypeValeur::Duree:
             return texteDuree(valeur.nombre, reglages);
         case TypeValeur::Monnaie:

@@ -35,8 +35,11 @@ std::string texteMonnaie(double montant, std::string_view separateurDecimal);
 // A date serial (days; time of day as the fraction) as the short date, then a
 // blank and the time when the time of day is not midnight; a serial below 1
 // (a time alone) gives the time only. Serials outside the years 1900 to 9999
-// are written as numbers.
-std::string texteDate(double serie, bool date1904, const ReglagesRegionaux& reglages);
+// are written as numbers, but with `avantOrigine` a serial below 0 is a day
+// before the system's first (-1 is 1899-12-31, or 1903-12-31 with date1904),
+// back to the year 1.
+std::string texteDate(double serie, bool date1904, const ReglagesRegionaux& reglages,
+                      bool avantOrigine = false);
 
 // An elapsed time in days as whole hours (two digits at least), minutes and
 // seconds, rounded to the nearest second, whatever the regional time format:
@@ -48,7 +51,7 @@ std::string texteDuree(double jours, const ReglagesRegionaux& reglages);
 void ajouterTexteNombre(std::string& out, double nombre, std::string_view separateurDecimal);
 void ajouterTexteMonnaie(std::string& out, double montant, std::string_view separateurDecimal);
 void ajouterTexteDate(std::string& out, double serie, bool date1904,
-                      const ReglagesRegionaux& reglages);
+                      const ReglagesRegionaux& reglages, bool avantOrigine = false);
 void ajouterTexteDuree(std::string& out, double jours, const ReglagesRegionaux& reglages);
 
 }  // namespace velmora

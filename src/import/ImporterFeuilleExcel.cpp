@@ -194,7 +194,8 @@ bool Lecture::texteCellule(const SheetData::Cell& cellule, int c, int r, std::st
             ajouterTexteNombre(texte_, cellule.number(), reglages.separateurDecimal);
             break;
         case SheetData::Kind::Date:
-            ajouterTexteDate(texte_, cellule.number(), feuille_.classeur().date1904, reglages);
+            ajouterTexteDate(texte_, cellule.number(), feuille_.classeur().date1904, reglages,
+                             feuille_.classeur().datesBeforeOrigin);
             break;
         case SheetData::Kind::Duration:
             ajouterTexteDuree(texte_, cellule.number(), reglages);

@@ -121,6 +121,11 @@ constexpr Texte kTextes[] = {
      "classeur endommagé : les enregistrements de la feuille « {0} » sont tronqués "
      "(enregistrement à la position {1})",
      "corrupt workbook: the records of worksheet \"{0}\" are truncated (record at offset {1})"},
+    {C::TexteHorsTable,
+     "classeur endommagé : dans la feuille « {0} », la cellule {1} renvoie au texte partagé {2}, "
+     "mais la table des textes partagés n'en contient que {3}",
+     "corrupt workbook: in worksheet \"{0}\", cell {1} refers to shared string {2}, but the "
+     "shared-string table holds {3}"},
     {C::ZonesFusionneesMax,
      "plus de {0} zones fusionnées dans une feuille, plus que ce lecteur n'en garde en mémoire",
      "more than {0} merged areas in one worksheet, more than this reader keeps in memory"},
@@ -230,6 +235,11 @@ constexpr Texte kTextes[] = {
      "lecteur n'en garde en mémoire",
      "the table \"{0}\" writes more than {1} blanks as counts (text:s), more than this reader "
      "keeps in memory"},
+    {C::OdsColonneHorsFeuille,
+     "la table « {0} » place une valeur de sa ligne {1} au-delà de la colonne {2} (XFD), la "
+     "dernière d'une feuille de calcul",
+     "the table \"{0}\" puts a value of its row {1} past column {2} (XFD), the last of a "
+     "worksheet"},
 
     {C::CsvEnregistrementTropLong, "ligne {0} : un enregistrement de plus de 4 Gio",
      "line {0}: a record longer than 4 GiB"},

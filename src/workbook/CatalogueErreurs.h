@@ -54,6 +54,7 @@ enum class CodeErreur {
     FeuilleHorsPlace,         // worksheet, offset
     FeuilleTropImbriquee,     // worksheet, offset
     FeuilleTronquee,          // worksheet, offset
+    TexteHorsTable,           // worksheet, cell, index, count of shared strings
     ZonesFusionneesMax,       // bound
     ZonesFusionneesMaxTable,  // table, bound
     ClasseurSansFeuille,
@@ -96,11 +97,12 @@ enum class CodeErreur {
     FeuilleSansPartie,  // sheet, workbook part
     // OpenDocument.
     OdsChiffre,
-    OdsSansContenu,   // part
-    OdsSansTable,     // part
-    OdsRepetitions,   // table, bound
-    OdsTexteCellule,  // table, bound in bytes
-    OdsBlancs,        // table, bound
+    OdsSansContenu,         // part
+    OdsSansTable,           // part
+    OdsRepetitions,         // table, bound
+    OdsTexteCellule,        // table, bound in bytes
+    OdsBlancs,              // table, bound
+    OdsColonneHorsFeuille,  // table, row, bound
     // CSV.
     CsvEnregistrementTropLong,  // line
     CsvTropDeChamps,            // line

@@ -15,7 +15,11 @@ public:
           std::uint32_t column0)
         : book_(&book), sheet_(&sheet), row_(row0), column_(column0) {}
 
-    Valeur Value() const { return sheet_->value(row_, column_, book_->strings, book_->date1904); }
+    Valeur Value() const {
+        Valeur v = sheet_->value(row_, column_, book_->strings, book_->date1904);
+        v.avantOrigine = v.type == TypeValeur::Date && book_->datesBeforeOrigin;
+        return v;
+    }
     // True when the cell belongs to a merged area.
     bool MergeCells() const { return sheet_->isMerged(row_, column_); }
 

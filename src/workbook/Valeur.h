@@ -24,6 +24,9 @@ struct Valeur {
     // Dates only: true when the workbook counts days from 1904-01-01
     // (serial 0) instead of from 1899-12-31 (serial 1).
     bool date1904 = false;
+    // Dates only: true when a serial below 0 is a day before the system's
+    // first day (-1 being 1899-12-31, or 1903-12-31 in the 1904 system).
+    bool avantOrigine = false;
     std::uint8_t codeErreur = 0;
     std::string texte;
 

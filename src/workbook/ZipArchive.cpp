@@ -72,13 +72,70 @@ bool ZipArchive::contains(std::string_view name) const {
            zip_name_locate(zip_, member.c_str(), ZIP_FL_NOCASE) >= 0;
 }
 
+namespace {
+
+constexpr std::string_view kOdsType = "application/vnd.oasis.opendocument.spreadsheet";
+
+std::string_view withoutBlanks(std::string_view text) {
+    constexpr std::string_view blanks = " \t\r\n";
+    const std::size_t first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+// The value of attribute `name` (any prefix) in the tag text `tag`, empty
+// when the tag does not carry it.
+std::string_view attributeIn(std::string_view tag, std::string_view name) {
+    for (std::size_t at = tag.find(name); at != std::string_view::npos;
+         at = tag.find(name, at + 1)) {
+        const std::size_t after = at + name.size();
+        if (at == 0 || (tag[at - 1] != ':' && tag[at - 1] != ' ') || after + 1 >= tag.size() ||
+            tag[after] != '=' || (tag[after + 1] != '"' && tag[after + 1] != '\'')) {
+            continue;
+        }
+        const std::size_t end = tag.find(tag[after + 1], after + 2);
+        if (end != std::string_view::npos) {
+            return tag.substr(after + 2, end - after - 2);
+        }
+    }
+    return {};
+}
+
+// Whether the manifest's entry for the package itself ("/") gives it the
+// OpenDocument spreadsheet type.
+bool manifestNamesSpreadsheet(std::string_view manifest) {
+    for (std::size_t at = manifest.find("file-entry"); at != std::string_view::npos;
+         at = manifest.find("file-entry", at + 1)) {
+        if (at == 0 || (manifest[at - 1] != '<' && manifest[at - 1] != ':')) {
+            continue;
+        }
+        const std::size_t end = manifest.find('>', at);
+        const std::string_view tag =
+            manifest.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
+        if (attributeIn(tag, "full-path") == "/") {
+            return withoutBlanks(attributeIn(tag, "media-type")) == kOdsType;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 bool ZipArchive::isOpenDocumentSpreadsheet() const {
-    if (!contains("mimetype")) {
+    // Some writers end the type with a line break, others leave the member
+    // out: the manifest then says what the package is.
+    if (contains("mimetype")) {
+        const std::vector<char> type = read("mimetype");
+        return withoutBlanks(std::string_view(type.data(), type.size())) == kOdsType;
+    }
+    const std::string manifest = "META-INF/manifest.xml";
+    if (!contains(manifest)) {
         return false;
     }
-    const std::vector<char> type = read("mimetype");
-    return std::string_view(type.data(), type.size()) ==
-           "application/vnd.oasis.opendocument.spreadsheet";
+    const std::vector<char> text = read(manifest);
+    return manifestNamesSpreadsheet(std::string_view(text.data(), text.size()));
 }
 
 ZipArchive::Member ZipArchive::locate(std::string_view name) const {

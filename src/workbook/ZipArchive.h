@@ -53,7 +53,9 @@ public:
     // Member names match exactly, or else ignoring ASCII case (package part
     // names are case-insensitive).
     bool contains(std::string_view name) const;
-    // True when the member "mimetype" holds the OpenDocument spreadsheet type.
+    // True when the member "mimetype" holds the OpenDocument spreadsheet type
+    // (blanks around it allowed) or, without that member, when
+    // META-INF/manifest.xml gives the package ("/") that type.
     bool isOpenDocumentSpreadsheet() const;
     // The most read() inflates: larger members are read as streams or
     // refused.

@@ -155,6 +155,12 @@ def main(folder):
     package(p("bad_entity.xlsx"), [("S", None, sheet(
         '<row><c t="inlineStr"><is><t>&nbsp;</t></is></c></row>'))])
     package(p("bad_number.xlsx"), [("S", None, sheet('<row><c r="B7"><v>12abc</v></c></row>'))])
+    # A day its month does not have: refused, never counted on into March.
+    package(p("bad_date.xlsx"), [("S", None, sheet(
+        '<row r="3"><c r="C3" t="d"><v>2024-02-29</v></c>'
+        '<c r="D3" t="d"><v>2024-02-31T08:00:00</v></c></row>'))])
+    package(p("bad_date_leap.xlsx"), [("S", None, sheet(
+        '<row r="3"><c r="E3" t="d"><v>2023-02-29</v></c></row>'))])
     with zipfile.ZipFile(p("bad_bomb.xlsx"), "w", zipfile.ZIP_DEFLATED, compresslevel=9) as z:
         with zipfile.ZipFile(p("types.xlsx")) as good:
             for n in good.namelist():

@@ -207,6 +207,46 @@ TEST(HostilePackage, SmallPartPastItsBoundIsRefused) {
     expectRefused(comment, "more than 64 MB without the end of a tag, comment or text");
 }
 
+// UTF-16LE, for the ASCII texts and the one emoji these tests write.
+std::string utf16le(const std::string& ascii) {
+    std::string out;
+    for (const char c : ascii) {
+        out += c;
+        out += '\0';
+    }
+    return out;
+}
+
+// A UTF-16 worksheet too large to inflate whole is streamed: it reads as the
+// same worksheet stored as UTF-8 would, its characters split between pieces
+// joined up (U+1F600 is a surrogate pair).
+TEST(HostilePackage, LargeUtf16WorksheetIsStreamed) {
+    const DossierTemporaire dossier;
+    const std::string path = dossier / "utf16.xlsx";
+    const std::string emoji("\x3D\xD8\x00\xDE", 4);
+    constexpr std::uint64_t kRows = 700000;  // 114 bytes a row: 80 MB
+    const std::string head =
+        std::string("\xFF\xFE") + utf16le(
+                                      "<worksheet xmlns=\"http://schemas.openxmlformats.org/"
+                                      "spreadsheetml/2006/main\"><sheetData>");
+    test::ecrireZipGenere(
+        path, test::membresXlsx("", false),
+        {MembreGenere{"xl/worksheets/sheet1.xml", head, kRows,
+                      [&](std::uint64_t i, std::string& out) {
+                          const std::string n = std::to_string(1000000 + i);
+                          out += utf16le("<row><c t=\"inlineStr\"><is><t>" + n.substr(1)) + emoji +
+                                 utf16le("</t></is></c></row>");
+                      },
+                      utf16le("</sheetData></worksheet>")}});
+    const auto book = WorkbookReader::readFile(path);
+    const SheetData& sheet = *book->worksheets.at(0).data;
+    EXPECT_EQ(sheet.rowCount(), kRows);
+    for (const std::uint32_t row : {0u, 349525u, 699999u}) {
+        const std::string n = std::to_string(1000000 + row).substr(1);
+        EXPECT_EQ(sheet.value(row, 0, book->strings, false).texte, n + "\U0001F600") << row;
+    }
+}
+
 std::string readBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

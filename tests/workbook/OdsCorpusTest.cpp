@@ -84,15 +84,27 @@ std::string compare(const Valeur& v, const QJsonObject& ref) {
         if (v.type == TypeValeur::Duree && ref.value("duration").isString()) {
             return sameNumber(v.nombre, number) ? "" : "!";
         }
+        // A time value below zero names no day: it reads as its number.
+        if (v.type == TypeValeur::Nombre && ref.value("ods_type").toString() == "time" &&
+            number < 0) {
+            return sameNumber(v.nombre, number) ? "" : "!";
+        }
         if (v.type != TypeValeur::Date) {
             return "!";
         }
         // The reference counts a date's days from 1899-12-30; before
         // 1900-03-01 the 1900 system counts one day less for the same date
         // (it holds a 29 February 1900). Durations are no dates.
-        const bool beforeMarch1900 =
-            ref.value("iso").isString() && number >= 2 && number < 61 && !v.date1904;
-        return sameNumber(v.nombre, beforeMarch1900 ? number - 1 : number) ? "" : "!";
+        // Before 1900-01-01 it counts down from -1 (1899-12-31); a time
+        // of day stays a time.
+        const bool iso1900 = ref.value("iso").isString() && !v.date1904;
+        const bool beforeMarch1900 = iso1900 && number >= 2 && number < 61;
+        const bool before1900 = iso1900 && (number < 0 || (number >= 1 && number < 2));
+        return sameNumber(v.nombre, beforeMarch1900 ? number - 1
+                                    : before1900    ? number - 2
+                                                    : number)
+                   ? ""
+                   : "!";
     }
     if (type == "bool") {
         return v.type == TypeValeur::Booleen && v.booleen == ref.value("value").toBool() ? "" : "!";

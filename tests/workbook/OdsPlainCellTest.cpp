@@ -229,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(
                     R"(</table:table-cell><table:covered-table-cell/>)"
                     R"(<table:table-cell table:number-columns-repeated="16370"/>)"
                     R"(<table:table-cell office:value-type="float" office:value="9" )"
-                    R"(table:number-columns-repeated="100"><text:p>9</text:p></table:table-cell>)",
+                    R"(table:number-columns-repeated="8"><text:p>9</text:p></table:table-cell>)",
                     R"( table:number-rows-repeated="3")") +
                 row(R"(<table:table-cell table:number-columns-repeated="x" )"
                     R"(office:value-type="float" office:value="8"/>)"

@@ -7,6 +7,7 @@
 
 #include "DossierTemporaire.h"
 #include "OdsFixtures.h"
+#include "import/ConversionValeur.h"
 #include "workbook/Classeur.h"
 #include "workbook/ErreurClasseur.h"
 #include "workbook/ExcelApplication.h"
@@ -107,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"A1", "date 0.520833333333333"},
                    {"B1", "date 1.5"},
                    {"C1", "date 1.25"},
-                   {"D1", "date -0.25"},
+                   {"D1", "number -0.25"},
                    {"E1", "date 5.78703703703704e-06"}}},
         ValueCase{
             "date1904",
@@ -428,8 +429,115 @@ INSTANTIATE_TEST_SUITE_P(
             "repeatsBeyondMemory",
             ods(contenuOds(table(row(cell(kFloat + "\"1\" table:number-columns-repeated=\"52\""),
                                      " table:number-rows-repeated=\"1048576\"")))),
-            "repeats its cells"}),
+            "repeats its cells"},
+        // Values the grid has no room for, whether pushed there by repeats
+        // or written one by one, are refused rather than dropped.
+        DamageCase{
+            "repeatsPastTheLastColumn",
+            ods(contenuOds(table(row(
+                cell("", p("a")) + cell(kFloat + "\"1\" table:number-columns-repeated=\"16384\""),
+                " table:number-rows-repeated=\"2\"")))),
+            "the table \"Feuille1\" puts a value of its row 1 past column 16,384 (XFD)"},
+        DamageCase{"cellPastTheLastColumn",
+                   ods(contenuOds(table(row(cell("") + cell("", p("x"))) +
+                                        row(cell(" table:number-columns-repeated=\"16384\"") +
+                                            cell("", p("lost")))))),
+                   "puts a value of its row 2 past column 16,384"}),
     [](const ::testing::TestParamInfo<DamageCase>& row) { return std::string(row.param.name); });
+
+// Dates are ISO texts in an .ods: each reads as the day it names, those the
+// 1900 system cannot count (before 1900) and those around its 29 February
+// included, whatever the null date.
+TEST(Ods, DatesBefore1900ReadAsTheirDay) {
+    ReglagesRegionaux reglages;
+    reglages.formatDateCourte = "yyyy-MM-dd";
+    reglages.formatHeure = "HH:mm";
+    const auto date = [](const char* iso) {
+        return cell(std::string(" office:value-type=\"date\" office:date-value=\"") + iso + "\"");
+    };
+    const auto nullDate = [](const char* iso) {
+        return std::string("<table:calculation-settings><table:null-date table:date-value=\"") +
+               iso + "\"/></table:calculation-settings>";
+    };
+    const std::vector<const char*> days = {"1899-12-31",       "1900-01-01", "1899-12-29",
+                                           "1850-06-15T06:30", "1900-02-28", "1900-03-01",
+                                           "0001-01-01",       "1903-12-31", "2024-02-29"};
+    std::string cells;
+    for (const char* d : days) {
+        cells += date(d);
+    }
+    // A float shown as a date counts from the null date too.
+    cells += cell(R"( office:value-type="float" office:value="2" table:style-name="ce1")");
+    const std::string styles =
+        R"(<number:date-style style:name="N36"><number:year/></number:date-style>)"
+        R"(<style:style style:name="ce1" style:family="table-cell" style:data-style-name="N36"/>)";
+    for (const char* origin : {"1899-12-30", "1904-01-01"}) {
+        SCOPED_TRACE(origin);
+        const auto book = readXml(contenuOds(nullDate(origin) + table(row(cells)), styles));
+        const SheetData& sheet = *book->worksheets[0].data;
+        std::vector<std::string> read;
+        for (std::uint32_t c = 0; c <= days.size(); ++c) {
+            Valeur v = sheet.value(0, c, book->strings, book->date1904);
+            v.avantOrigine = book->datesBeforeOrigin;
+            read.push_back(texteDeValeur(v, reglages));
+        }
+        EXPECT_EQ(read, (std::vector<std::string>{
+                            "1899-12-31", "1900-01-01", "1899-12-29", "1850-06-15 06:30",
+                            "1900-02-28", "1900-03-01", "0001-01-01", "1903-12-31", "2024-02-29",
+                            std::string(origin) == "1904-01-01" ? "1904-01-03" : "1900-01-01"}));
+    }
+}
+
+// The package's type is in its mimetype member, blanks around it or not,
+// or else in its manifest; a package that names another type is no workbook.
+TEST(Ods, IsKnownByItsMimetypeOrElseItsManifest) {
+    const auto manifest = [](const std::string& type) {
+        return test::MembreZip{
+            "META-INF/manifest.xml",
+            R"(<?xml version="1.0" encoding="UTF-8"?>)"
+            R"(<manifest:manifest xmlns:manifest="urn:oasis:names:tc:opendocument:xmlns:manifest:1.0">)"
+            R"(<manifest:file-entry manifest:full-path="content.xml" manifest:media-type="text/xml"/>)"
+            "<manifest:file-entry manifest:media-type=\"" +
+                type + "\" manifest:full-path=\"/\"/></manifest:manifest>"};
+    };
+    const std::string ods = test::kMimetypeOds;
+    const test::MembreZip content{"content.xml", contenuOds(table(row(cell("", p("ici")))))};
+    struct Case {
+        const char* name;
+        std::vector<test::MembreZip> members;
+        bool workbook;
+    };
+    const Case cases[] = {
+        {"newline after the type", {{"mimetype", ods + "\n", true}, content}, true},
+        {"blanks around the type", {{"mimetype", " " + ods + " \r\n", true}, content}, true},
+        {"no mimetype, the manifest says", {manifest(ods), content}, true},
+        {"no mimetype, a text document",
+         {manifest("application/vnd.oasis.opendocument.text"), content},
+         false},
+        {"no mimetype, no manifest", {content}, false},
+        {"another type",
+         {{"mimetype", "application/vnd.oasis.opendocument.text", true}, content},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DossierTemporaire dossier;
+        const std::string path = (dossier / "classeur.ods").string();
+        test::ecrireZip(path, c.members);
+        ExcelApplication app;
+        if (c.workbook) {
+            EXPECT_EQ(decrire(app.Workbooks().Open(path).WorkSheets(1).Range("A1").Value()),
+                      "text \"ici\"");
+            continue;
+        }
+        try {
+            app.Workbooks().Open(path);
+            ADD_FAILURE() << "opened";
+        } catch (const ErreurClasseur& e) {
+            EXPECT_EQ(e.probleme(), "a ZIP archive that holds no workbook");
+        }
+    }
+}
 
 TEST(Ods, IsChosenByContentWhateverTheName) {
     DossierTemporaire dossier;

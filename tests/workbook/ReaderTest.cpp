@@ -6,7 +6,9 @@
 #include <iterator>
 #include <vector>
 
+#include "BiffFixtures.h"
 #include "XlsFixtures.h"
+#include "workbook/CatalogueErreurs.h"
 #include "workbook/ErreurClasseur.h"
 #include "workbook/ExcelApplication.h"
 #include "workbook/WorkbookReader.h"
@@ -253,6 +255,93 @@ TEST(Reader, DamagedCopiesFailCleanly) {
         auto copy = good;
         copy[i] = static_cast<std::uint8_t>(copy[i] ^ 0xFF);
         tryRead(copy);
+    }
+}
+
+// A cell text must read as written or the sheet must be refused naming the
+// cell: a text read as "" makes two different damaged files compare equal,
+// and a character split between two records must join up again.
+TEST(Reader, CellTextsReadWholeOrNameTheirCell) {
+    using testing::enregistrement;
+    using testing::Octets;
+    // A shared-string table of "Alpha" and "A😀B", the emoji's surrogate
+    // pair split by a CONTINUE record, which restarts with its width flag.
+    Octets sst = {2,   0,   0,   0,   2, 0, 0, 0,   5, 0,    0,   'A',
+                  'l', 'p', 'h', 'a', 4, 0, 1, 'A', 0, 0x3D, 0xD8};
+    Octets table = enregistrement(0x00FC, sst);
+    const Octets suite = enregistrement(0x003C, {1, 0x00, 0xDE, 'B', 0});
+    table.insert(table.end(), suite.begin(), suite.end());
+    // A LABEL record split the same way.
+    Octets label = enregistrement(0x0204, {1, 0, 1, 0, 15, 0, 4, 0, 1, 'A', 0, 0x3D, 0xD8});
+    label.insert(label.end(), suite.begin(), suite.end());
+
+    const auto cellules = [](std::initializer_list<Octets> records) {
+        Octets o;
+        for (const Octets& r : records) {
+            o.insert(o.end(), r.begin(), r.end());
+        }
+        return o;
+    };
+    struct Case {
+        const char* label;
+        Octets sst;
+        Octets cells;
+        const char* b2;       // the text of B2 when the sheet reads
+        const char* problem;  // or the sheet's fault
+    };
+    const Case cases[] = {
+        {"index in the table", table, testing::labelSst(1, 1, 0), "Alpha", nullptr},
+        {"pair split in the table", table, testing::labelSst(1, 1, 1), "A\U0001F600B", nullptr},
+        {"pair split in a label", table, label, "A\U0001F600B", nullptr},
+        {"index past the table", table,
+         cellules({testing::labelSst(1, 1, 0), testing::labelSst(4, 2, 7)}), nullptr,
+         "corrupt workbook: in worksheet \"Sheet1\", cell C5 refers to shared string 7, but the "
+         "shared-string table holds 2"},
+        {"no table",
+         {},
+         testing::labelSst(0, 27, 0),
+         nullptr,
+         "corrupt workbook: in worksheet \"Sheet1\", cell AB1 refers to shared string 0, but the "
+         "shared-string table holds 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string path =
+            writeFile("texts.xls", testing::fichierOle2(testing::fluxBiff8(c.sst, c.cells)));
+        const auto book = WorkbookReader::readFile(path);
+        ASSERT_EQ(book->worksheets.size(), 1u);
+        const SheetData& sheet = *book->worksheets[0].data;
+        if (c.problem == nullptr) {
+            ASSERT_FALSE(sheet.problem) << Formuler(*sheet.problem, Langue::Anglais);
+            EXPECT_EQ(sheet.value(1, 1, book->strings, false).texte, c.b2);
+            continue;
+        }
+        ASSERT_TRUE(sheet.problem);
+        EXPECT_EQ(Formuler(*sheet.problem, Langue::Anglais), c.problem);
+        // Importing the sheet gives the file with it.
+        ExcelApplication app;
+        try {
+            (void)app.Workbooks().Open(path).WorkSheets(1).Cells(1, 1);
+            ADD_FAILURE() << "read";
+        } catch (const ErreurClasseur& e) {
+            EXPECT_EQ(std::string(e.what()), path + ": " + c.problem);
+        }
+    }
+}
+
+// The directory's size comes from its sector chain: a header that claims
+// more directory sectors than the chain has (a field version 3 files leave
+// at 0) still finds the workbook stream.
+TEST(Reader, DirectorySizeInTheHeaderIsNotTrusted) {
+    using testing::Octets;
+    const Octets sst = testing::enregistrement(0x00FC, {1, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 'o', 'k'});
+    for (const std::uint32_t claimed : {0u, 3u, 100u}) {
+        SCOPED_TRACE(claimed);
+        Octets file = testing::fichierOle2(testing::fluxBiff8(sst, testing::labelSst(0, 0, 0)));
+        testing::ecrire32(file, 0x28, claimed);
+        const std::string path = writeFile("directory.xls", file);
+        const auto book = WorkbookReader::readFile(path);
+        EXPECT_EQ(book->worksheets.at(0).data->value(0, 0, book->strings, false).texte, "ok");
     }
 }
 

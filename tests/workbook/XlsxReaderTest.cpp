@@ -207,6 +207,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"EntityExpansionInSheet", "bad_doctype_sheet.xlsx", "DOCTYPE"},
         BadCase{"EntityExpansionInWorkbook", "bad_doctype_workbook.xlsx", "DOCTYPE"},
         BadCase{"NotANumber", "bad_number.xlsx", "cell B7 holds \"12abc\""},
+        BadCase{"DayPastTheMonth", "bad_date.xlsx",
+                "cell D3 holds \"2024-02-31T08:00:00\" where an ISO 8601 date is expected"},
+        BadCase{"February29OutsideALeapYear", "bad_date_leap.xlsx",
+                "cell E3 holds \"2023-02-29\" where an ISO 8601 date is expected"},
         BadCase{"ZipBomb", "bad_bomb.xlsx", "ZIP bomb"}),
     [](const ::testing::TestParamInfo<BadCase>& row) { return row.param.name; });
 

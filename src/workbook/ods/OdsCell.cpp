@@ -53,8 +53,9 @@ CellValue cellValue(const CellFacts& f, std::string_view stringValue, std::strin
         // Other programs store a formula's error as its text, over a zero.
         flag(SheetData::Kind::Error, *code);
     } else if (isFloat && f.styleKind == StyleKind::Date) {
-        // Already a serial in the workbook's date system.
-        number(SheetData::Kind::Date, f.number);
+        // Days since the document's null date, as a date value counts them.
+        number(SheetData::Kind::Date,
+               serialOfDate(date1904 ? f.number + kDays1904 : f.number, date1904));
     } else if (f.hasNumber && f.styleKind == StyleKind::Duration &&
                (f.type == ValueType::Float || f.type == ValueType::Time)) {
         number(SheetData::Kind::Duration, f.number);
@@ -68,7 +69,8 @@ CellValue cellValue(const CellFacts& f, std::string_view stringValue, std::strin
     } else if (f.type == ValueType::Date && f.hasNumber) {
         number(SheetData::Kind::Date, serialOfDate(f.number, date1904));
     } else if (f.type == ValueType::Time && f.hasNumber) {
-        number(SheetData::Kind::Date, f.number);
+        // A time before midnight is no day: below 0 a serial names a date.
+        number(f.number < 0 ? SheetData::Kind::Number : SheetData::Kind::Date, f.number);
     } else if (f.type == ValueType::Boolean) {
         flag(SheetData::Kind::Boolean, f.boolean ? 1 : 0);
     } else if (f.type == ValueType::String && f.hasStringValue) {

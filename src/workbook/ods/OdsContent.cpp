@@ -496,8 +496,23 @@ void ContentParser::endCell() {
     cellDepth_ = 0;
     paragraphDepths_.clear();
     const std::uint64_t first = column_;
-    column_ = std::min(column_ + cellRepeat_, kMaxColumns);
-    if (covered_ || first >= kMaxColumns) {
+    const std::uint64_t end = column_ + cellRepeat_;
+    column_ = std::min(end, kMaxColumns);
+    if (covered_) {
+        return;
+    }
+    // A value the grid has no column for is refused, not dropped: empty
+    // cells past the edge (the padding writers add) cost nothing.
+    const auto pastLastColumn = [&] {
+        throw ErreurClasseur(
+            book_.fileName,
+            Cause(CodeErreur::OdsColonneHorsFeuille,
+                  {tableName_, std::to_string(std::min(row_, kMaxRows - 1) + 1), "16,384"}));
+    };
+    if (first >= kMaxColumns) {
+        if (cellValue(facts_, stringValue_, text_, book_.date1904).present) {
+            pastLastColumn();
+        }
         return;
     }
     if (columnsSpanned_ > 1 || rowsSpanned_ > 1) {
@@ -507,6 +522,9 @@ void ContentParser::endCell() {
     const CellValue v = cellValue(facts_, stringValue_, text_, book_.date1904);
     if (!v.present) {
         return;
+    }
+    if (end > kMaxColumns) {
+        pastLastColumn();
     }
     PendingCell cell{static_cast<std::uint16_t>(first), v.kind, v.small,
                      v.kind == SheetData::Kind::Text ? textId(v.text) : 0, v.number};

@@ -71,6 +71,7 @@ public:
           stylesOnly_(stylesOnly),
           partSize_(source.sizeHint()) {
         book_.fileName = label;
+        book_.datesBeforeOrigin = true;
         book_.codePage = 65001;
         // The usual prefixes, for parts that use them without declaring them.
         prefixes_ = {{"table", Ns::Table},     {"text", Ns::Text},   {"office", Ns::Office},

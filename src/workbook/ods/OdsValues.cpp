@@ -168,9 +168,13 @@ double serialOfDate(double dateDays, bool date1904) {
     // Days since 1899-12-30 are the 1900 serial from 1900-03-01 (day 61)
     // on. Before it the 1900 system counts from 1900-01-01 as day 1 (it holds
     // a 29 February 1900 the OpenDocument calendar has not): one day less
-    // gives the date the .ods names. Times of day (day 0) stay as they are,
-    // and so does 1899-12-31, which the 1900 system cannot name.
-    return dateDays >= 2 && dateDays < 61 ? dateDays - 1 : dateDays;
+    // gives the date the .ods names. Times of day (day 0) stay as they are.
+    // The days before 1900-01-01, which the 1900 system cannot name, count
+    // down from -1 (1899-12-31), as WorkbookData::datesBeforeOrigin says.
+    if (dateDays >= 2) {
+        return dateDays < 61 ? dateDays - 1 : dateDays;
+    }
+    return dateDays >= 0 && dateDays < 1 ? dateDays : dateDays - 2;
 }
 
 std::optional<double> parseDuration(std::string_view text) {

@@ -20,7 +20,8 @@ std::optional<double> parseIsoDate(std::string_view text);
 
 // The serial of a date in the workbook's date system: days since 1899-12-30
 // (dateDays, as parseIsoDate gives) in the 1900 system, days since
-// 1904-01-01 with date1904.
+// 1904-01-01 with date1904. The days before the system's first day get
+// serials below 0, -1 being the day before it (1899-12-31 or 1903-12-31).
 double serialOfDate(double dateDays, bool date1904);
 
 // An ISO 8601 duration (office:time-value: PT12H30M00S, -PT1H, P1DT2H,

@@ -63,6 +63,15 @@ double decodeRk(std::uint32_t rk) {
     return (rk & 0x01U) != 0 ? value / 100.0 : value;
 }
 
+// "B7" for row 6, column 1 (0-based).
+std::string cellAddress(std::uint32_t row, std::uint32_t column) {
+    std::string letters;
+    for (std::uint32_t c = column + 1; c > 0; c = (c - 1) / 26) {
+        letters.insert(letters.begin(), static_cast<char>('A' + (c - 1) % 26));
+    }
+    return letters + std::to_string(std::uint64_t{row} + 1);
+}
+
 std::string hexOffset(std::size_t offset) {
     static const char* digits = "0123456789ABCDEF";
     std::string s;
@@ -123,6 +132,11 @@ private:
     std::optional<std::uint32_t> emptyText_;
     // Cell of a FORMULA whose text result comes in the next STRING record.
     std::optional<std::pair<std::uint32_t, std::uint16_t>> pendingText_;
+    // The name of the worksheet being read, for the faults its cells show.
+    std::string sheetName_;
+    // The UTF-16 characters of a text so far, kept whole across its parts so
+    // that a surrogate pair split by a CONTINUE record joins up again.
+    std::vector<std::uint8_t> wide_;
 };
 
 bool Parser::readUnicode(PartCursor& c, std::size_t count, std::string& out) {
@@ -147,10 +161,16 @@ bool Parser::readUnicode(PartCursor& c, std::size_t count, std::string& out) {
     }
     bool wide = (flags & 0x01U) != 0;
     std::size_t left = count;
+    wide_.clear();
+    const auto flushWide = [&] {
+        appendUtf16(out, wide_.data(), wide_.size() / 2, false);
+        wide_.clear();
+    };
     while (left > 0) {
         if (c.leftInPart() == 0) {
             // Characters split over records restart with their width flag.
             if (!c.nextPart()) {
+                flushWide();
                 return false;
             }
             if (c.leftInPart() == 0) {
@@ -167,13 +187,15 @@ bool Parser::readUnicode(PartCursor& c, std::size_t count, std::string& out) {
         }
         const std::size_t take = std::min(available, left);
         if (wide) {
-            appendUtf16(out, c.here(), take, false);
+            wide_.insert(wide_.end(), c.here(), c.here() + take * 2);
         } else {
+            flushWide();
             TextDecoder::appendLatin1(out, c.here(), take);
         }
         c.advance(take * unit);
         left -= take;
     }
+    flushWide();
     // Formatting runs (4 bytes each) and phonetic data follow the characters.
     return c.skip(std::size_t{runs} * 4) && c.skip(extra);
 }
@@ -417,7 +439,15 @@ void Parser::readCell(const Record& r, SheetData& sheet) {
         case kLabelSst:
             if (n >= 10) {
                 const std::uint32_t index = u32(d + 6);
-                sheet.addText(row, col, index < sst_.size() ? sst_[index] : emptyText());
+                if (index >= sst_.size()) {
+                    // Read as an empty text, two damaged files would compare
+                    // equal whatever their texts.
+                    sheet.problem = Cause(CodeErreur::TexteHorsTable,
+                                          {sheetName_, cellAddress(row, col), std::to_string(index),
+                                           std::to_string(sst_.size())});
+                    break;
+                }
+                sheet.addText(row, col, sst_[index]);
             }
             break;
         case kBoolerr:
@@ -469,6 +499,7 @@ void Parser::reserveCells(const Record& r, std::size_t position, SheetData& shee
 std::shared_ptr<SheetData> Parser::readSheet(std::size_t offset, const std::string& name) {
     auto sheet = std::make_shared<SheetData>();
     pendingText_.reset();
+    sheetName_ = name;
     if (offset + 4 > size_ || u16(data_ + offset) != kBof) {
         sheet->problem = Cause(CodeErreur::FeuilleHorsPlace, {name, hexOffset(offset)});
         return sheet;
@@ -497,6 +528,9 @@ std::shared_ptr<SheetData> Parser::readSheet(std::size_t offset, const std::stri
                     reserveCells(r, rs.position(), *sheet);
                 }
                 readCell(r, *sheet);
+                if (sheet->problem) {
+                    break;
+                }
             }
         }
     } catch (const Truncated& t) {

@@ -212,7 +212,11 @@ std::optional<double> isoDateSerial(std::string_view s, bool date1904) {
     double fraction = 0;
     if (s.size() >= 10 && s[4] == '-' && s[7] == '-' && digitsAt(s, 0, 4, y) &&
         digitsAt(s, 5, 2, mo) && digitsAt(s, 8, 2, d)) {
-        if (mo < 1 || mo > 12 || d < 1 || d > 31) {
+        // A day the month does not have (2024-02-31) is no date: counted on
+        // it would silently become another one (2 March).
+        static constexpr unsigned kMonthDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+        const bool leap = y % 4 == 0 && (y % 100 != 0 || y % 400 == 0);
+        if (mo < 1 || mo > 12 || d < 1 || d > kMonthDays[mo - 1] || (mo == 2 && d == 29 && !leap)) {
             return std::nullopt;
         }
         if (s.size() > 10 && (s[10] != 'T' && s[10] != ' ')) {
