@@ -320,74 +320,55 @@ TEST(AlignerSansEffondrement, ANearCopyOutOfPlaceCostsOnlyItsOwnRow) {
     }
 }
 
-struct CasDeplacement {
-    const char* nom;
-    Lignes maitre;
-    Lignes amendement;
-    std::string ordre;
-    std::vector<PaireLignes> deplacees;
-};
-
-class AlignerDeplacements : public ::testing::TestWithParam<CasDeplacement> {};
-
-TEST_P(AlignerDeplacements, MovedRowsPairAndAreMarked) {
-    const auto& c = GetParam();
-    const Table t1 = FaireTable(c.maitre);
-    const Table t2 = FaireTable(c.amendement);
-    const AlignementLignes r = AlignerLignes(t1, Tout(t1), t2, Tout(t2), nullptr);
-    EXPECT_EQ(Ordre(r), c.ordre);
-    EXPECT_EQ(r.deplacees, c.deplacees);
-}
-
 const Lignes kStock = {{"ref", "article", "prix", "stock"}, {"A1", "vis", "0.10", "500"},
                        {"A2", "ecrou", "0.05", "800"},      {"A3", "rondelle", "0.02", "900"},
                        {"A4", "cheville", "0.08", "300"},   {"A5", "equerre", "1.90", "40"},
                        {"A6", "charniere", "3.45", "25"},   {"A7", "joint", "0.30", "150"}};
 
 INSTANTIATE_TEST_SUITE_P(
-    Cas, AlignerDeplacements,
+    Deplacements, Aligner,
     ::testing::Values(
         // A2 moved to the end and its price changed: paired, and moved.
-        CasDeplacement{"MovedAndEdited",
-                       kStock,
-                       {kStock[0],
-                        kStock[1],
-                        kStock[3],
-                        kStock[4],
-                        kStock[5],
-                        kStock[6],
-                        kStock[7],
-                        {"A2", "ecrou", "0.06", "800"}},
-                       "0:0 1:1 3:2 4:3 5:4 6:5 7:6 2:7",
-                       {{2, 7}}},
+        CasAlignement{"MovedAndEdited",
+                      kStock,
+                      {kStock[0],
+                       kStock[1],
+                       kStock[3],
+                       kStock[4],
+                       kStock[5],
+                       kStock[6],
+                       kStock[7],
+                       {"A2", "ecrou", "0.06", "800"}},
+                      "0:0 1:1 3:2 4:3 5:4 6:5 7:6 2:7",
+                      {{2, 7}}},
         // Two rows swapped, one edited: one of them is the moved one.
-        CasDeplacement{"SwappedAndEdited",
-                       kStock,
-                       {kStock[0],
-                        kStock[1],
-                        kStock[2],
-                        kStock[3],
-                        kStock[5],
-                        {"A4", "cheville", "0.09", "300"},
-                        kStock[6],
-                        kStock[7]},
-                       "0:0 1:1 2:2 3:3 5:4 4:5 6:6 7:7",
-                       {{5, 4}}},
+        CasAlignement{"SwappedAndEdited",
+                      kStock,
+                      {kStock[0],
+                       kStock[1],
+                       kStock[2],
+                       kStock[3],
+                       kStock[5],
+                       {"A4", "cheville", "0.09", "300"},
+                       kStock[6],
+                       kStock[7]},
+                      "0:0 1:1 2:2 3:3 5:4 4:5 6:6 7:7",
+                      {{5, 4}}},
         // A block holding an empty row moved to the top (as long as the rows
         // it passed: either counts as the moved one). Empty rows pair, and
         // never count as moved.
-        CasDeplacement{"EmptyRowInsideAMovedBlock",
-                       {kStock[0], kStock[1], kStock[2], kStock[3], {}, kStock[4], kStock[5]},
-                       {kStock[3], {}, kStock[4], kStock[0], kStock[1], kStock[2], kStock[5]},
-                       "3:0 4:1 5:2 0:3 1:4 2:5 6:6",
-                       {{3, 0}, {5, 2}}},
+        CasAlignement{"EmptyRowInsideAMovedBlock",
+                      {kStock[0], kStock[1], kStock[2], kStock[3], {}, kStock[4], kStock[5]},
+                      {kStock[3], {}, kStock[4], kStock[0], kStock[1], kStock[2], kStock[5]},
+                      "3:0 4:1 5:2 0:3 1:4 2:5 6:6",
+                      {{3, 0}, {5, 2}}},
         // Sorted by price: the empty rows, first in the sort, pair too (with
         // either empty row: they are alike).
-        CasDeplacement{"SortedTableWithEmptyRows",
-                       {kStock[1], {}, kStock[2], kStock[3], {}, kStock[4]},
-                       {{}, {}, kStock[3], kStock[2], kStock[4], kStock[1]},
-                       "4:0 1:1 3:2 2:3 5:4 0:5",
-                       {{3, 2}, {0, 5}}}),
+        CasAlignement{"SortedTableWithEmptyRows",
+                      {kStock[1], {}, kStock[2], kStock[3], {}, kStock[4]},
+                      {{}, {}, kStock[3], kStock[2], kStock[4], kStock[1]},
+                      "4:0 1:1 3:2 2:3 5:4 0:5",
+                      {{3, 2}, {0, 5}}}),
     [](const auto& ligne) { return std::string(ligne.param.nom); });
 
 TEST(AlignerAvecOptions, OptionsDecideWhichMovedRowsAreEqual) {
