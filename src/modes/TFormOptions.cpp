@@ -211,6 +211,39 @@ TFormOptions::TFormOptions() : QDialog(nullptr) {
     LierBoutonImage(this, ImageEnregistrer,
                     [this] { Proteger([this] { ImageEnregistrerClick(); }); });
 
+    // Tab goes through the controls from the top down, then along the
+    // buttons from left to right. The cross is left out: Escape and Cancel
+    // do the same.
+    QWidget* precedent = nullptr;
+    for (QWidget* controle : std::initializer_list<QWidget*>{CbModeCompare,
+                                                             ImageSupprimer,
+                                                             RbTableauIdentique,
+                                                             RbTableauReference,
+                                                             RbTableauAligne,
+                                                             CbRef[0],
+                                                             CbRef[1],
+                                                             CbRef[2],
+                                                             CbRef[3],
+                                                             CbRef[4],
+                                                             RbSortTableauComplet,
+                                                             RbSortLignesModifiees,
+                                                             RbSortLignesAjoutees,
+                                                             RbSortLignesInchangees,
+                                                             RbSortLignesDoublons,
+                                                             CbInsereNumLigne,
+                                                             ImageAnnuler,
+                                                             ImagePlusOptions,
+                                                             ImageEnregistrerSous,
+                                                             ImageEnregistrer}) {
+        if (auto* bouton = qobject_cast<ControleImage*>(controle)) {
+            bouton->DefinirBoutonClavier();
+        }
+        if (precedent != nullptr) {
+            setTabOrder(precedent, controle);
+        }
+        precedent = controle;
+    }
+
     connect(CbModeCompare, &QComboBox::activated, this, [this] { CbModeCompareChange(); });
     connect(RbTableauIdentique, &QRadioButton::clicked, this,
             [this] { RbTableauIdentiqueClick(); });
