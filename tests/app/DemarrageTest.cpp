@@ -109,7 +109,8 @@ private slots:
         QCOMPARE(programme->FrmSplash().LblChargement->text(),
                  QString("Ouverture du logiciel en cours ..."));
         QCOMPARE(Lignes(dossier_->LireParamIni()),
-                 QStringList({"[Parametrage]", "Langue=francais"}));
+                 QStringList({"[Parametrage]", "Langue=francais", "[Version]",
+                              "versionexe=" VELMORA_VERSION}));
         QTRY_VERIFY(!programme->FrmSplash().isVisible());
         QVERIFY(!principale.TimerFermer->isActive());
     }
@@ -305,6 +306,10 @@ private slots:
                                    langue == "anglais"))});
             QVERIFY(!ChargerModes(programme->DataModule1()).empty());
         }
+        // The user's Param.ini names the version installed.
+        QFile ini(QString::fromStdString((racine / "home/.config/velmora/Param.ini").string()));
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        QVERIFY(Lignes(ini.readAll()).contains("versionexe=" VELMORA_VERSION));
         QCOMPARE(fs::last_write_time(modele), avant);
         QVERIFY(!fs::exists(racine / "prefix/bin/Comp.qnr"));
         DefinirDossierExecutable(dossier_->chemin());
@@ -420,6 +425,47 @@ private slots:
         QCOMPARE(principale.pos(), QPoint(230, 110));
     }
 
+    // The start writes the build's version to Param.ini, over an older one
+    // or none, and leaves every other line; the about window shows what the
+    // file names.
+    void versionDuProgrammeDansParamIni_data() {
+        QTest::addColumn<QByteArray>("avant");
+        QTest::addColumn<QStringList>("apres");
+        const QString version = "versionexe=" VELMORA_VERSION;
+        QTest::newRow("no file") << QByteArray()
+                                 << QStringList{"[Parametrage]", "Langue=francais", "[Version]",
+                                                version};
+        QTest::newRow("older version")
+            << QByteArray("[Version]\nversionexe=0.9\n[Parametrage]\nLangue=anglais\n")
+            << QStringList{"[Version]", version, "[Parametrage]", "Langue=anglais"};
+        QTest::newRow("no version key")
+            << QByteArray("[Version]\n[Affichage]\nCelluleSup=TRUE\n")
+            << QStringList{"[Version]",       version,         "[Affichage]",
+                           "CelluleSup=TRUE", "[Parametrage]", "Langue=francais"};
+    }
+    void versionDuProgrammeDansParamIni() {
+        QFETCH(QByteArray, avant);
+        QFETCH(QStringList, apres);
+        if (!avant.isEmpty()) {
+            dossier_->EcrireParamIni(avant);
+        }
+        auto programme = Demarrer();
+        QCOMPARE(Lignes(dossier_->LireParamIni()), apres);
+        // What the about window shows comes from the file.
+        for (const char* version : {VELMORA_VERSION, "7.7.7-essai"}) {
+            EcrireParametre("Version", "versionexe", version);
+            QString vue;
+            RepondeurModal repondeur([&vue](QWidget* modal) {
+                auto* apropos = qobject_cast<TFrmApropos*>(modal);
+                QVERIFY(apropos != nullptr);
+                vue = apropos->LlbVersionExe->text();
+                apropos->ImageFermerClick();
+            });
+            programme->FormMain().ImageAproposClick();
+            QCOMPARE(vue, QString("Version de Velmora ") + version);
+        }
+    }
+
     // Without a version in Param.ini, the about window shows the build's,
     // never "0"; Escape and Enter close it like its button.
     void aProposSansVersionMontreCelleDuProgramme_data() {
@@ -449,8 +495,8 @@ private slots:
     }
 
     void aProposSousLeVoile() {
-        dossier_->EcrireParamIni("[Version]\nversionexe=2.5.1\n");
         auto programme = Demarrer();
+        EcrireParametre("Version", "versionexe", "2.5.1");
         TFormMain& principale = programme->FormMain();
         QString version;
         bool enfonceeDevant = false;
