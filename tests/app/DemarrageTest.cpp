@@ -2,11 +2,14 @@
 // mode store, main window preparation, language switch, drag, dialogs of
 // the main window, and the end of the program when the store is unusable.
 
+#include <QCheckBox>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolTip>
 #include <QtTest>
 
@@ -18,6 +21,7 @@
 #include "OutilsFenetres.h"
 #include "VariablesEnvironnement.h"
 #include "app/Emplacements.h"
+#include "app/EtiquetteTexte.h"
 #include "app/Fenetres.h"
 #include "app/Programme.h"
 #include "app/TFormAide.h"
@@ -29,6 +33,7 @@
 #include "import/TFormMain.h"
 #include "modes/MagasinModes.h"
 #include "modes/TDataModule1.h"
+#include "modes/TFormOptionsComparaison.h"
 
 using namespace velmora;
 using velmora::test::Devant;
@@ -557,6 +562,77 @@ private slots:
         QCOMPARE(repondeur.nombre(), 1);
         QVERIFY(ouvertApresEchap);
         QVERIFY(!aide.isVisible());
+    }
+
+    // The guide tells of the aligned rows, the moved rows and every choice
+    // of More options, under the captions the dialogs show, in both
+    // languages; the page is taller than its panel and scrolls, with the
+    // keyboard too, without a text cut at the right or laid over another.
+    void guideAlignementEtPlusDOptions_data() {
+        QTest::addColumn<QByteArray>("langue");
+        QTest::addColumn<QStringList>("phrases");
+        QTest::newRow("French") << QByteArray("francais")
+                                << QStringList{"Comparer 2 tableaux en alignant les lignes",
+                                               "« Plus d'options »", "Une ligne déplacée",
+                                               "(« 1 déplacée »)"};
+        QTest::newRow("English") << QByteArray("anglais")
+                                 << QStringList{"Compare 2 tables by aligning rows",
+                                                "\"More options\"", "A moved row", "(\"1 moved\")"};
+    }
+    void guideAlignementEtPlusDOptions() {
+        QFETCH(QByteArray, langue);
+        QFETCH(QStringList, phrases);
+        dossier_->EcrireParamIni("[Parametrage]\nLangue=" + langue + "\n");
+        auto programme = Demarrer();
+        TFormAide& aide = programme->FormAide();
+        {
+            const TFormOptionsComparaison plus(OptionsComparaison{}, langue == "anglais");
+            for (const QCheckBox* choix : plus.findChildren<QCheckBox*>()) {
+                phrases << choix->text();
+            }
+            phrases << plus.LbColonnesIgnorees->text();
+        }
+        QCOMPARE(phrases.size(), 4 + 6);
+        QString texte;
+        int finAvantFin = -1;
+        bool finVisible = false;
+        QStringList defauts;
+        RepondeurModal repondeur([&](QWidget* modal) {
+            QCOMPARE(modal, static_cast<QWidget*>(&aide));
+            for (const EtiquetteTexte* etiquette : aide.LbTexte) {
+                texte += etiquette->text() + "\r\n";
+            }
+            const QScrollArea* defilement = aide.Defilement;
+            const QWidget* page = defilement->widget();
+            const QRect vue = defilement->viewport()->rect();
+            if (page->height() <= vue.height()) {
+                defauts << "the page fits its panel: nothing to scroll";
+            }
+            for (std::size_t i = 0; i < aide.LbTexte.size(); ++i) {
+                const QRect place = aide.LbTexte[i]->geometry();
+                if (place.right() >= vue.width() || place.bottom() >= page->height()) {
+                    defauts << QString("LbTexte%1 cut").arg(i + 1);
+                }
+                if (i > 0 && place.top() <= aide.LbTexte[i - 1]->geometry().bottom()) {
+                    defauts << QString("LbTexte%1 over the text before").arg(i + 1);
+                }
+            }
+            finAvantFin = defilement->verticalScrollBar()->value();
+            QTest::keyClick(&aide, Qt::Key_End);
+            const EtiquetteTexte* dernier = aide.LbTexte.back();
+            const QRect placeVue(dernier->mapTo(defilement->viewport(), QPoint(0, 0)),
+                                 dernier->size());
+            finVisible = defilement->verticalScrollBar()->value() > 0 && vue.contains(placeVue);
+            aide.ImageFermerClick();
+        });
+        programme->FormMain().ImageAideClick();
+        QCOMPARE(repondeur.nombre(), 1);
+        for (const QString& phrase : phrases) {
+            QVERIFY2(texte.contains(phrase), qPrintable(phrase));
+        }
+        QCOMPARE(defauts, QStringList{});
+        QCOMPARE(finAvantFin, 0);
+        QVERIFY(finVisible);
     }
 
     void indiceImmediatDuMode() {
