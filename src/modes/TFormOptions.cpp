@@ -1,6 +1,7 @@
 #include "modes/TFormOptions.h"
 
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QKeyEvent>
@@ -645,6 +646,22 @@ void TFormOptions::keyReleaseEvent(QKeyEvent* event) {
 }
 
 bool TFormOptions::eventFilter(QObject* objet, QEvent* event) {
+    // Tab into a group of radio buttons stops on the chosen one, whichever
+    // comes first; the arrows go through the others.
+    if (event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason raison = static_cast<QFocusEvent*>(event)->reason();
+        auto* radio = qobject_cast<QRadioButton*>(objet);
+        if (radio != nullptr && !radio->isChecked() &&
+            (raison == Qt::TabFocusReason || raison == Qt::BacktabFocusReason)) {
+            for (QRadioButton* voisin : radio->parentWidget()->findChildren<QRadioButton*>(
+                     QString(), Qt::FindDirectChildrenOnly)) {
+                if (voisin->isChecked()) {
+                    voisin->setFocus(raison);
+                    break;
+                }
+            }
+        }
+    }
     if (event->type() == QEvent::KeyRelease &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         ImageAnnulerClick();

@@ -647,20 +647,24 @@ private slots:
 
     // Tab reaches every control of both dialogs, the image buttons too, from
     // the top down and then along the buttons from left to right; the
-    // reference selectors only when they are offered.
+    // reference selectors only when they are offered. In a group of radio
+    // buttons Tab stops on the chosen one and the arrows go through the
+    // others.
     void tabParcourtLesControlesDansLOrdre_data() {
         QTest::addColumn<int>("mode");
         QTest::addColumn<QStringList>("attendus");
-        const QStringList haut{"CbModeCompare", "ImageSupprimer", "RbTableauIdentique",
-                               "RbTableauReference", "RbTableauAligne"};
-        const QStringList bas{"RbSortTableauComplet", "RbSortLignesModifiees",
-                              "RbSortLignesAjoutees", "RbSortLignesInchangees",
-                              "RbSortLignesDoublons", "CbInsereNumLigne",
-                              "ImageAnnuler",         "ImagePlusOptions",
-                              "ImageEnregistrerSous", "ImageEnregistrer"};
-        QTest::newRow("lignes") << 0 << haut + bas;
+        const QStringList boutons{"CbInsereNumLigne", "ImageAnnuler", "ImagePlusOptions",
+                                  "ImageEnregistrerSous", "ImageEnregistrer"};
+        QTest::newRow("rows") << 0
+                              << QStringList{"CbModeCompare", "ImageSupprimer",
+                                             "RbTableauIdentique", "RbSortTableauComplet"} +
+                                     boutons;
         QTest::newRow("references")
-            << 1 << haut + QStringList{"CbRef1", "CbRef2", "CbRef3", "CbRef4", "CbRef5"} + bas;
+            << 1
+            << QStringList{"CbModeCompare", "ImageSupprimer", "RbTableauReference",
+                           "CbRef1",        "CbRef2",         "CbRef3",
+                           "CbRef4",        "CbRef5",         "RbSortLignesModifiees"} +
+                   boutons;
     }
     void tabParcourtLesControlesDansLOrdre() {
         QFETCH(int, mode);
@@ -668,8 +672,18 @@ private slots:
         Demarrer("francais");
         OuvrirOptionsSur(mode);
         QCOMPARE(ParcoursTab(&Options(), Options().CbModeCompare), attendus);
+        // The arrows from the chosen way of pairing rows reach the others.
+        QRadioButton* choisi =
+            mode == 0 ? Options().RbTableauIdentique : Options().RbTableauReference;
+        choisi->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(choisi, Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(),
+                 static_cast<QWidget*>(mode == 0 ? Options().RbTableauReference
+                                                 : Options().RbTableauAligne));
 
-        TFormOptionsComparaison petit(OptionsComparaison{.AlignerLignes = true}, false);
+        OptionsComparaison aligne;
+        aligne.AlignerLignes = true;
+        TFormOptionsComparaison petit(aligne, false);
         petit.setModal(false);
         petit.show();
         petit.CbTolerance->setChecked(true);
