@@ -324,6 +324,12 @@ void CapturerOptionsComparaison(TFormMain& principale, TFormOptions& options,
     dialogue.move(options.x() + (options.width() - dialogue.width()) / 2,
                   options.y() + (options.height() - dialogue.height()) / 2);
     Enregistrer(Composition(options, dialogue), dossier, "comparison-options" + suffixe);
+    // Reached with Tab, an image button shows its focus frame.
+    dialogue.activateWindow();
+    Attendre([&] { return dialogue.isActiveWindow(); });
+    dialogue.ImageValider->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    Enregistrer(dialogue.grab(), dossier, "comparison-options-focus" + suffixe);
     dialogue.hide();
 
     const char* const maitre[][4] = {
