@@ -7,8 +7,11 @@ const char* const kAideVelmora = R"(Usage: velmora [--help]
 Opens the Velmora window, which compares an Amendment table with a Master
 table and shows the final table, in which every added, modified or erased cell
 is tinted. The tables are imported from workbooks (.xls, .xlsx, .xlsm, .ods);
-rows are paired by position or by up to five reference columns, and the final
-table can keep all rows or only the modified, added, unchanged or shared ones.
+rows are paired by position, by up to five reference columns or by aligning
+them (inserted, deleted and moved rows found, moved rows counted apart), and
+the final table can keep all rows or only the modified, added, unchanged or
+shared ones. More options pair columns by header, and ignore letter case,
+blanks, small gaps between numbers, given columns or the order of aligned rows.
 It can be saved as a workbook with the same fills. Comparison modes are stored
 by title. The windows speak French or English. velmora-compare runs the same
 comparison on the command line.

@@ -15,6 +15,7 @@ public:
     // At each showing: keys held down before do not count.
     void Oublier() { enfoncees_.clear(); }
     void Appui(const QKeyEvent* event) { enfoncees_.insert(event->key()); }
+    bool Vide() const { return enfoncees_.isEmpty(); }
     // True when this release ends a press seen here; the key is then
     // forgotten. The releases of a held key's auto-repeat never count.
     bool Relache(const QKeyEvent* event) {

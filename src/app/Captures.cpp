@@ -23,6 +23,7 @@
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -48,6 +49,7 @@
 #include "import/ModeleGrille.h"
 #include "import/TFormChoixFeuilleExcel.h"
 #include "import/TFormMain.h"
+#include "modes/ConnexionBase.h"
 #include "modes/ErreurBase.h"
 #include "modes/MagasinModes.h"
 #include "modes/TDataModule1.h"
@@ -91,6 +93,97 @@ QPixmap Composition(QWidget& principale, QWidget& boite) {
     peintre.fillRect(fond.rect(), gris);
     peintre.drawPixmap(boite.pos() - principale.pos(), boite.grab());
     return fond;
+}
+
+// A box over a dialog over the main window, each under its grey overlay,
+// on a picture wide enough for the box, which may pass the main window.
+QPixmap Composition(QWidget& principale, QWidget& dialogue, QWidget& boite) {
+    const QRect tout = principale.geometry()
+                           .united(dialogue.geometry())
+                           .united(boite.geometry())
+                           .translated(-principale.pos());
+    QPixmap fond(tout.size());
+    fond.fill(Qt::darkGray);
+    QPainter peintre(&fond);
+    peintre.translate(-tout.topLeft());
+    peintre.drawPixmap(0, 0, Composition(principale, dialogue));
+    QColor gris(128, 128, 128);
+    gris.setAlpha(130);
+    peintre.fillRect(QRect(QPoint(0, 0), principale.size()), gris);
+    peintre.drawPixmap(boite.pos() - principale.pos(), boite.grab());
+    return fond;
+}
+
+// The first message box that comes up while `action` runs (a modal one, or
+// one shown from a timer of the action), over `fenetre` over the main
+// window, then closed.
+void CapturerMessage(QWidget& principale, QWidget& fenetre, const QString& dossier,
+                     const QString& nom, const std::function<void()>& action) {
+    bool pris = false;
+    QTimer guet;
+    guet.setInterval(20);
+    QObject::connect(&guet, &QTimer::timeout, [&] {
+        auto* boite = qobject_cast<TFormShowMessageInterne*>(QApplication::activeModalWidget());
+        if (boite == nullptr || pris) {
+            return;
+        }
+        pris = true;
+        Enregistrer(Composition(principale, fenetre, *boite), dossier, nom);
+        boite->ImageFermerClick();
+    });
+    guet.start();
+    action();
+    if (!Attendre([&] { return pris; })) {
+        throw std::runtime_error("pas de message pour " + nom.toStdString());
+    }
+}
+
+// A mode store that became read-only (here through the mount check, as on a
+// read-only mount): the options dialog says so when it opens, and again when
+// Save is clicked, naming the file and the cause.
+void CapturerBaseLectureSeule(TFormMain& principale, TFormOptions& options, const QString& dossier,
+                              const QString& suffixe) {
+    DefinirVerificationMontage([](const std::filesystem::path&) { return true; });
+    options.show();
+    options.move(principale.x() + (principale.width() - options.width()) / 2,
+                 principale.y() + (principale.height() - options.height()) / 2);
+    CapturerMessage(principale, options, dossier, "store-read-only-options" + suffixe, [] {});
+    CapturerMessage(principale, options, dossier, "store-read-only-save" + suffixe,
+                    [&] { options.ImageEnregistrerSousClick(); });
+    options.hide();
+    DefinirVerificationMontage({});
+}
+
+// A comparison refused before it starts (a key column that does not exist,
+// an ignored column outside the tables): the message over the final-table
+// window, then the window that says no table came of it.
+void CapturerComparaisonImpossible(TFormMain& principale, const QString& dossier,
+                                   const QString& suffixe) {
+    Table t1(2, 3);
+    Table t2(2, 3);
+    const char* const lignes[][2] = {{"Réf", "Prix"}, {"A1", "10"}, {"A2", "12"}};
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 2; ++c) {
+            t1.setCell(c, r, lignes[r][c]);
+            t2.setCell(c, r, lignes[r][c]);
+        }
+    }
+    t2.setCell(1, 2, "13");
+    ModeComparaison mode;
+    mode.EntreeTableau = "Reference";
+    mode.Ref1 = "0";
+    mode.Options.ColonnesIgnorees = "Q";
+    TFormTableauFinal fenetre(t1, t2, 0, mode);
+    fenetre.DureeNotice = 0;
+    CapturerMessage(principale, fenetre, dossier, "final-table-failed-message" + suffixe, [&] {
+        fenetre.show();
+        fenetre.move(principale.x() + (principale.width() - fenetre.width()) / 2,
+                     principale.y() + (principale.height() - fenetre.height()) / 2);
+    });
+    Attendre([&] { return fenetre.EtatComparaison() == TFormTableauFinal::Etat::Echouee; });
+    QApplication::processEvents();
+    Enregistrer(Composition(principale, fenetre), dossier, "final-table-failed" + suffixe);
+    fenetre.hide();
 }
 
 // The main window after both tables were imported (a workbook of three
@@ -310,6 +403,12 @@ void CapturerOptionsComparaison(TFormMain& principale, TFormOptions& options,
     dialogue.move(options.x() + (options.width() - dialogue.width()) / 2,
                   options.y() + (options.height() - dialogue.height()) / 2);
     Enregistrer(Composition(options, dialogue), dossier, "comparison-options" + suffixe);
+    // Reached with Tab, an image button shows its focus frame.
+    dialogue.activateWindow();
+    Attendre([&] { return dialogue.isActiveWindow(); });
+    dialogue.ImageValider->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    Enregistrer(dialogue.grab(), dossier, "comparison-options-focus" + suffixe);
     dialogue.hide();
 
     const char* const maitre[][4] = {
@@ -560,6 +659,11 @@ void Capturer(const QString& dossier, const QString& langue, const std::filesyst
         aide.show();
         QApplication::processEvents();
         Enregistrer(aide.grab(), dossier, "guide" + suffixe);
+        // The end of the page: aligned rows and More options.
+        aide.Defilement->verticalScrollBar()->setValue(
+            aide.Defilement->verticalScrollBar()->maximum());
+        QApplication::processEvents();
+        Enregistrer(aide.grab(), dossier, "guide-end" + suffixe);
         aide.hide();
 
         // The options dialog on a mode with a reference column, then the
@@ -582,6 +686,8 @@ void Capturer(const QString& dossier, const QString& langue, const std::filesyst
         titre.hide();
         CapturerOptionsComparaison(principale, options, dossier, suffixe, anglais);
         options.hide();
+        CapturerBaseLectureSeule(principale, options, dossier, suffixe);
+        CapturerComparaisonImpossible(principale, dossier, suffixe);
         CapturerAlignement(programme, dossier, suffixe, anglais);
         principale.CbModeCompare->setCurrentIndex(0);
 

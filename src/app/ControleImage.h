@@ -4,6 +4,8 @@
 #include <QPoint>
 #include <QString>
 
+#include "app/AppuisTouches.h"
+
 namespace velmora {
 
 // A picture control: shows one picture and reports the mouse to the window's
@@ -19,6 +21,11 @@ public:
 
     void DefinirImage(const QPixmap& image);
 
+    // Makes the picture a button of the keyboard too: Tab reaches it, a
+    // dotted frame shows it has the focus, and Space or Enter pressed and
+    // released in it shows the pressed picture and clicks, like the mouse.
+    void DefinirBoutonClavier();
+
 signals:
     void MouseDown(velmora::ControleImage* source, Qt::MouseButton bouton, QPoint position);
     void MouseMove(velmora::ControleImage* source, QPoint position);
@@ -29,9 +36,17 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     bool clicEnCours_ = false;
+    bool boutonClavier_ = false;
+    // The Space or Enter presses seen while the picture had the focus.
+    AppuisTouches appuis_;
 };
 
 }  // namespace velmora

@@ -9,13 +9,14 @@
 #include "app/Habillage.h"
 
 class QFrame;
+class QScrollArea;
 
 namespace velmora {
 
 class EtiquetteTexte;
 
-// The user guide: a fixed page of help texts in the stored language, with a
-// single close button. Escape does nothing.
+// The user guide: a page of help texts in the stored language, scrolled in
+// its panel, with a single close button, which Escape and Enter work too.
 class TFormAide : public QDialog {
     Q_OBJECT
 
@@ -24,8 +25,11 @@ public:
 
     EtiquetteTexte* LbTitre = nullptr;
     QFrame* Panel1 = nullptr;
-    // LbTexte1 to LbTexte10 at indices 0 to 9.
-    std::array<EtiquetteTexte*, 10> LbTexte{};
+    // The page, taller than the panel, scrolled inside it.
+    QScrollArea* Defilement = nullptr;
+    QWidget* Contenu = nullptr;
+    // LbTexte1 to LbTexte14 at indices 0 to 13, in the page.
+    std::array<EtiquetteTexte*, 14> LbTexte{};
     EtiquetteTexte* Label6 = nullptr;
     ControleImage* ImageFermer = nullptr;
     ControleImage* ImageClicFermer = nullptr;

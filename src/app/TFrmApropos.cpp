@@ -18,6 +18,12 @@ constexpr int kHauteur = 190;
 
 }  // namespace
 
+void InscrireVersionProgramme() {
+    if (LireParametre("Version", "versionexe", "") != VELMORA_VERSION) {
+        EcrireParametre("Version", "versionexe", VELMORA_VERSION);
+    }
+}
+
 TFrmApropos::TFrmApropos() : QDialog(nullptr) {
     setObjectName("FrmApropos");
     PreparerFenetre(this, kLargeur, kHauteur, kCouleurDialogue);
@@ -85,8 +91,8 @@ void TFrmApropos::FormShow() {
                   "supprimée.");
     const int largeurPanneau = LbDescription->parentWidget()->width();
     LbDescription->move((largeurPanneau - LbDescription->width()) / 2, 52);
-    // A Param.ini that names no version (the program never writes one)
-    // shows the version of this build, never "0".
+    // The start-up writes this build's version; a Param.ini that could not
+    // take it and names none shows it all the same, never "0".
     LlbVersionExe->setText("Version de Velmora " + QString::fromStdString(LireParametre(
                                                        "Version", "versionexe", VELMORA_VERSION)));
 }

@@ -13,6 +13,11 @@ namespace velmora {
 
 class EtiquetteTexte;
 
+// Writes the version of this build to [Version] versionexe of Param.ini when the file
+// holds another or none, so that the about window, which reads it there,
+// shows the version running. Throws like EcrireParametre.
+void InscrireVersionProgramme();
+
 // The about window: the program's name, a line on what it does and its
 // version read from [Version] versionexe of Param.ini when shown. Closes with
 // its dark close button or Escape.

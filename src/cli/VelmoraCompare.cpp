@@ -273,11 +273,10 @@ std::vector<ModeComparaison> ModesEnregistres(std::ostream& err) {
     return ChargerModes(module);
 }
 
-// The stored mode titled `titre`; the first in the list's order when several
-// share the title.
 // The mode titled `titre`, or keyed N for "#N". Titles need not be unique:
 // a title shared by several modes names none of them, and the message lists
-// their keys to pick one with.
+// their keys to pick one with. "#N" looks at the keys first, then at the
+// titles.
 ModeComparaison ModeEnregistre(const std::string& titre, std::ostream& err) {
     std::vector<ModeComparaison> modes = ModesEnregistres(err);
     if (titre.size() > 1 && titre[0] == '#') {

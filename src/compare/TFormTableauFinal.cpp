@@ -2,6 +2,7 @@
 // The comparison driver and the export are in TFormTableauFinalActions.cpp.
 #include "compare/TFormTableauFinal.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -243,8 +244,17 @@ void TFormTableauFinal::AppliquerEtatResultat() {
     const bool sansResultat =
         (etat_ == Etat::Terminee || etat_ == Etat::Echouee || etat_ == Etat::Interrompue) &&
         !ResultatCalcule();
-    LbTitre->DefinirTexte(
-        Texte(sansResultat ? kTitreSansResultat : kTitre, LangueCourante == "anglais"));
+    // At the skin's 19 pixels, or smaller until it ends before the legend
+    // (down to 12): the French title of a failed comparison is long.
+    QFont police = PoliceSkin(19, true);
+    const QString titre =
+        Texte(sansResultat ? kTitreSansResultat : kTitre, LangueCourante == "anglais");
+    const int place = PanelLegende->x() - LbTitre->x() - 8;
+    while (police.pixelSize() > 12 && QFontMetrics(police).horizontalAdvance(titre) > place) {
+        police.setPixelSize(police.pixelSize() - 1);
+    }
+    LbTitre->setFont(police);
+    LbTitre->DefinirTexte(titre);
     for (ControleImage* bouton :
          {ImageEnregistrer, ImageClicEnregistrer, ImageEnregistrerSous, ImageClicEnregistrerSous}) {
         bouton->setEnabled(!sansResultat);

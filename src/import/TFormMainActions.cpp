@@ -88,10 +88,12 @@ void TFormMain::FormShow() {
 
     // A failed write of the language is reported; the modes still load, so
     // the window stays usable in its design language.
-    if (langue == "anglais") {
-        LogoAnglaisClick();
-    } else {
-        LogoFrancaisClick();
+    const bool ecrit =
+        Proteger([this, &langue] { BasculerLangue(langue == "anglais" ? "anglais" : "francais"); });
+    // The version running, for the about window. Written after the language:
+    // a Param.ini that cannot be written is reported once.
+    if (ecrit) {
+        Proteger([] { InscrireVersionProgramme(); });
     }
     // A store lost since the start-up check is reported; the window keeps
     // its design-time mode item.

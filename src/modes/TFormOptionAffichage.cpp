@@ -71,6 +71,9 @@ TFormOptionAffichage::TFormOptionAffichage() : QDialog(nullptr) {
     ImageValider = valider.image;
     ImageClicValider = valider.clic;
     LierBoutonImage(this, ImageValider, [this] { ImageValiderClick(); });
+    // Tab reaches the button after the choices; Space or Enter on it
+    // validates, like Enter anywhere in the dialog.
+    ImageValider->DefinirBoutonClavier();
 
     TimerCurseur = new QTimer(this);
     TimerCurseur->setObjectName("TimerCurseur");

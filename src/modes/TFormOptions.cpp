@@ -1,6 +1,7 @@
 #include "modes/TFormOptions.h"
 
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QKeyEvent>
@@ -210,6 +211,39 @@ TFormOptions::TFormOptions() : QDialog(nullptr) {
                     [this] { Proteger([this] { ImageEnregistrerSousClick(); }); });
     LierBoutonImage(this, ImageEnregistrer,
                     [this] { Proteger([this] { ImageEnregistrerClick(); }); });
+
+    // Tab goes through the controls from the top down, then along the
+    // buttons from left to right. The cross is left out: Escape and Cancel
+    // do the same.
+    QWidget* precedent = nullptr;
+    for (QWidget* controle : std::initializer_list<QWidget*>{CbModeCompare,
+                                                             ImageSupprimer,
+                                                             RbTableauIdentique,
+                                                             RbTableauReference,
+                                                             RbTableauAligne,
+                                                             CbRef[0],
+                                                             CbRef[1],
+                                                             CbRef[2],
+                                                             CbRef[3],
+                                                             CbRef[4],
+                                                             RbSortTableauComplet,
+                                                             RbSortLignesModifiees,
+                                                             RbSortLignesAjoutees,
+                                                             RbSortLignesInchangees,
+                                                             RbSortLignesDoublons,
+                                                             CbInsereNumLigne,
+                                                             ImageAnnuler,
+                                                             ImagePlusOptions,
+                                                             ImageEnregistrerSous,
+                                                             ImageEnregistrer}) {
+        if (auto* bouton = qobject_cast<ControleImage*>(controle)) {
+            bouton->DefinirBoutonClavier();
+        }
+        if (precedent != nullptr) {
+            setTabOrder(precedent, controle);
+        }
+        precedent = controle;
+    }
 
     connect(CbModeCompare, &QComboBox::activated, this, [this] { CbModeCompareChange(); });
     connect(RbTableauIdentique, &QRadioButton::clicked, this,
@@ -612,6 +646,22 @@ void TFormOptions::keyReleaseEvent(QKeyEvent* event) {
 }
 
 bool TFormOptions::eventFilter(QObject* objet, QEvent* event) {
+    // Tab into a group of radio buttons stops on the chosen one, whichever
+    // comes first; the arrows go through the others.
+    if (event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason raison = static_cast<QFocusEvent*>(event)->reason();
+        auto* radio = qobject_cast<QRadioButton*>(objet);
+        if (radio != nullptr && !radio->isChecked() &&
+            (raison == Qt::TabFocusReason || raison == Qt::BacktabFocusReason)) {
+            for (QRadioButton* voisin : radio->parentWidget()->findChildren<QRadioButton*>(
+                     QString(), Qt::FindDirectChildrenOnly)) {
+                if (voisin->isChecked()) {
+                    voisin->setFocus(raison);
+                    break;
+                }
+            }
+        }
+    }
     if (event->type() == QEvent::KeyRelease &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         ImageAnnulerClick();

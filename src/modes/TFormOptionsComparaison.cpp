@@ -146,6 +146,20 @@ TFormOptionsComparaison::TFormOptionsComparaison(const OptionsComparaison& optio
     }
     LierBoutonImage(this, ImageAnnuler, [this] { ImageAnnulerClick(); });
     LierBoutonImage(this, ImageValider, [this] { ImageValiderClick(); });
+
+    // Tab follows the boxes from the top down, then the buttons from left to
+    // right; Enter on a button does what the button says.
+    ImageAnnuler->DefinirBoutonClavier();
+    ImageValider->DefinirBoutonClavier();
+    QWidget* precedent = nullptr;
+    for (QWidget* controle : std::initializer_list<QWidget*>{
+             CbColonnesParEnTete, CbIgnorerCasse, CbIgnorerBlancs, CbTolerance, EdTolerance,
+             EdColonnesIgnorees, CbIgnorerOrdre, ImageAnnuler, ImageValider}) {
+        if (precedent != nullptr) {
+            setTabOrder(precedent, controle);
+        }
+        precedent = controle;
+    }
 }
 
 void TFormOptionsComparaison::ImageValiderClick() {

@@ -2,11 +2,14 @@
 // mode store, main window preparation, language switch, drag, dialogs of
 // the main window, and the end of the program when the store is unusable.
 
+#include <QCheckBox>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolTip>
 #include <QtTest>
 
@@ -18,6 +21,7 @@
 #include "OutilsFenetres.h"
 #include "VariablesEnvironnement.h"
 #include "app/Emplacements.h"
+#include "app/EtiquetteTexte.h"
 #include "app/Fenetres.h"
 #include "app/Programme.h"
 #include "app/TFormAide.h"
@@ -29,6 +33,7 @@
 #include "import/TFormMain.h"
 #include "modes/MagasinModes.h"
 #include "modes/TDataModule1.h"
+#include "modes/TFormOptionsComparaison.h"
 
 using namespace velmora;
 using velmora::test::Devant;
@@ -109,7 +114,8 @@ private slots:
         QCOMPARE(programme->FrmSplash().LblChargement->text(),
                  QString("Ouverture du logiciel en cours ..."));
         QCOMPARE(Lignes(dossier_->LireParamIni()),
-                 QStringList({"[Parametrage]", "Langue=francais"}));
+                 QStringList({"[Parametrage]", "Langue=francais", "[Version]",
+                              "versionexe=" VELMORA_VERSION}));
         QTRY_VERIFY(!programme->FrmSplash().isVisible());
         QVERIFY(!principale.TimerFermer->isActive());
     }
@@ -305,6 +311,10 @@ private slots:
                                    langue == "anglais"))});
             QVERIFY(!ChargerModes(programme->DataModule1()).empty());
         }
+        // The user's Param.ini names the version installed.
+        QFile ini(QString::fromStdString((racine / "home/.config/velmora/Param.ini").string()));
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        QVERIFY(Lignes(ini.readAll()).contains("versionexe=" VELMORA_VERSION));
         QCOMPARE(fs::last_write_time(modele), avant);
         QVERIFY(!fs::exists(racine / "prefix/bin/Comp.qnr"));
         DefinirDossierExecutable(dossier_->chemin());
@@ -420,6 +430,47 @@ private slots:
         QCOMPARE(principale.pos(), QPoint(230, 110));
     }
 
+    // The start writes the build's version to Param.ini, over an older one
+    // or none, and leaves every other line; the about window shows what the
+    // file names.
+    void versionDuProgrammeDansParamIni_data() {
+        QTest::addColumn<QByteArray>("avant");
+        QTest::addColumn<QStringList>("apres");
+        const QString version = "versionexe=" VELMORA_VERSION;
+        QTest::newRow("no file") << QByteArray()
+                                 << QStringList{"[Parametrage]", "Langue=francais", "[Version]",
+                                                version};
+        QTest::newRow("older version")
+            << QByteArray("[Version]\nversionexe=0.9\n[Parametrage]\nLangue=anglais\n")
+            << QStringList{"[Version]", version, "[Parametrage]", "Langue=anglais"};
+        QTest::newRow("no version key")
+            << QByteArray("[Version]\n[Affichage]\nCelluleSup=TRUE\n")
+            << QStringList{"[Version]",       version,         "[Affichage]",
+                           "CelluleSup=TRUE", "[Parametrage]", "Langue=francais"};
+    }
+    void versionDuProgrammeDansParamIni() {
+        QFETCH(QByteArray, avant);
+        QFETCH(QStringList, apres);
+        if (!avant.isEmpty()) {
+            dossier_->EcrireParamIni(avant);
+        }
+        auto programme = Demarrer();
+        QCOMPARE(Lignes(dossier_->LireParamIni()), apres);
+        // What the about window shows comes from the file.
+        for (const char* version : {VELMORA_VERSION, "7.7.7-essai"}) {
+            EcrireParametre("Version", "versionexe", version);
+            QString vue;
+            RepondeurModal repondeur([&vue](QWidget* modal) {
+                auto* apropos = qobject_cast<TFrmApropos*>(modal);
+                QVERIFY(apropos != nullptr);
+                vue = apropos->LlbVersionExe->text();
+                apropos->ImageFermerClick();
+            });
+            programme->FormMain().ImageAproposClick();
+            QCOMPARE(vue, QString("Version de Velmora ") + version);
+        }
+    }
+
     // Without a version in Param.ini, the about window shows the build's,
     // never "0"; Escape and Enter close it like its button.
     void aProposSansVersionMontreCelleDuProgramme_data() {
@@ -449,8 +500,8 @@ private slots:
     }
 
     void aProposSousLeVoile() {
-        dossier_->EcrireParamIni("[Version]\nversionexe=2.5.1\n");
         auto programme = Demarrer();
+        EcrireParametre("Version", "versionexe", "2.5.1");
         TFormMain& principale = programme->FormMain();
         QString version;
         bool enfonceeDevant = false;
@@ -511,6 +562,77 @@ private slots:
         QCOMPARE(repondeur.nombre(), 1);
         QVERIFY(ouvertApresEchap);
         QVERIFY(!aide.isVisible());
+    }
+
+    // The guide tells of the aligned rows, the moved rows and every choice
+    // of More options, under the captions the dialogs show, in both
+    // languages; the page is taller than its panel and scrolls, with the
+    // keyboard too, without a text cut at the right or laid over another.
+    void guideAlignementEtPlusDOptions_data() {
+        QTest::addColumn<QByteArray>("langue");
+        QTest::addColumn<QStringList>("phrases");
+        QTest::newRow("French") << QByteArray("francais")
+                                << QStringList{"Comparer 2 tableaux en alignant les lignes",
+                                               "« Plus d'options »", "Une ligne déplacée",
+                                               "(« 1 déplacée »)"};
+        QTest::newRow("English") << QByteArray("anglais")
+                                 << QStringList{"Compare 2 tables by aligning rows",
+                                                "\"More options\"", "A moved row", "(\"1 moved\")"};
+    }
+    void guideAlignementEtPlusDOptions() {
+        QFETCH(QByteArray, langue);
+        QFETCH(QStringList, phrases);
+        dossier_->EcrireParamIni("[Parametrage]\nLangue=" + langue + "\n");
+        auto programme = Demarrer();
+        TFormAide& aide = programme->FormAide();
+        {
+            const TFormOptionsComparaison plus(OptionsComparaison{}, langue == "anglais");
+            for (const QCheckBox* choix : plus.findChildren<QCheckBox*>()) {
+                phrases << choix->text();
+            }
+            phrases << plus.LbColonnesIgnorees->text();
+        }
+        QCOMPARE(phrases.size(), 4 + 6);
+        QString texte;
+        int finAvantFin = -1;
+        bool finVisible = false;
+        QStringList defauts;
+        RepondeurModal repondeur([&](QWidget* modal) {
+            QCOMPARE(modal, static_cast<QWidget*>(&aide));
+            for (const EtiquetteTexte* etiquette : aide.LbTexte) {
+                texte += etiquette->text() + "\r\n";
+            }
+            const QScrollArea* defilement = aide.Defilement;
+            const QWidget* page = defilement->widget();
+            const QRect vue = defilement->viewport()->rect();
+            if (page->height() <= vue.height()) {
+                defauts << "the page fits its panel: nothing to scroll";
+            }
+            for (std::size_t i = 0; i < aide.LbTexte.size(); ++i) {
+                const QRect place = aide.LbTexte[i]->geometry();
+                if (place.right() >= vue.width() || place.bottom() >= page->height()) {
+                    defauts << QString("LbTexte%1 cut").arg(i + 1);
+                }
+                if (i > 0 && place.top() <= aide.LbTexte[i - 1]->geometry().bottom()) {
+                    defauts << QString("LbTexte%1 over the text before").arg(i + 1);
+                }
+            }
+            finAvantFin = defilement->verticalScrollBar()->value();
+            QTest::keyClick(&aide, Qt::Key_End);
+            const EtiquetteTexte* dernier = aide.LbTexte.back();
+            const QRect placeVue(dernier->mapTo(defilement->viewport(), QPoint(0, 0)),
+                                 dernier->size());
+            finVisible = defilement->verticalScrollBar()->value() > 0 && vue.contains(placeVue);
+            aide.ImageFermerClick();
+        });
+        programme->FormMain().ImageAideClick();
+        QCOMPARE(repondeur.nombre(), 1);
+        for (const QString& phrase : phrases) {
+            QVERIFY2(texte.contains(phrase), qPrintable(phrase));
+        }
+        QCOMPARE(defauts, QStringList{});
+        QCOMPARE(finAvantFin, 0);
+        QVERIFY(finVisible);
     }
 
     void indiceImmediatDuMode() {

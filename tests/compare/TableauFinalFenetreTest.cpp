@@ -233,6 +233,11 @@ private slots:
         // The window says there is nothing to save, and its save buttons
         // are off: a click on them does nothing.
         QCOMPARE(fenetre->LbTitre->text(), titre);
+        // Whole, and clear of the legend beside it.
+        QVERIFY(QFontMetrics(fenetre->LbTitre->font()).horizontalAdvance(titre) <=
+                fenetre->LbTitre->width());
+        QVERIFY2(fenetre->LbTitre->geometry().right() < fenetre->PanelLegende->x(),
+                 qPrintable(QString::number(fenetre->LbTitre->geometry().right())));
         for (QWidget* bouton : {fenetre->ImageEnregistrer, fenetre->ImageEnregistrerSous}) {
             QVERIFY(!bouton->isEnabled());
             QTest::mouseClick(bouton, Qt::LeftButton);

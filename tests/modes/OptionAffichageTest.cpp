@@ -2,6 +2,7 @@
 // choice preselected from CelluleSup, the value written and handed to the
 // main window, the pointer warp, and an unwritable Param.ini.
 
+#include <QApplication>
 #include <QCursor>
 #include <QLabel>
 #include <QRadioButton>
@@ -134,6 +135,23 @@ private slots:
         QTest::keyPress(dialogue.get(), static_cast<Qt::Key>(touche));
         QVERIFY(dialogue->isVisible());
         QTest::keyRelease(dialogue.get(), static_cast<Qt::Key>(touche));
+        QVERIFY(!dialogue->isVisible());
+        QCOMPARE(LireParametre("Affichage", "CelluleSup", "absent"), std::string("TRUE"));
+    }
+
+    // Tab goes from the choice to the button, which shows it has the focus;
+    // Space pressed and released on it validates.
+    void tabJusquAValider() {
+        const auto dialogue = Montrer();
+        dialogue->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dialogue.get()));
+        dialogue->RbAfficheSupprime->setChecked(true);
+        dialogue->RbAfficheSupprime->setFocus(Qt::TabFocusReason);
+        const QImage sansFocus = dialogue->ImageValider->grab().toImage();
+        QTest::keyClick(dialogue->RbAfficheSupprime, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dialogue->ImageValider));
+        QVERIFY(dialogue->ImageValider->grab().toImage() != sansFocus);
+        QTest::keyClick(dialogue->ImageValider, Qt::Key_Space);
         QVERIFY(!dialogue->isVisible());
         QCOMPARE(LireParametre("Affichage", "CelluleSup", "absent"), std::string("TRUE"));
     }

@@ -2,6 +2,7 @@
 // saved with the mode and named in its description; the final-table
 // window's summary, duplicate-key list and refusal of bad options.
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -91,6 +92,25 @@ class OptionsComparaisonFenetresTest : public QObject {
         Options().show();
         Options().CbModeCompare->setCurrentIndex(item);
         Options().CbModeCompareChange();
+    }
+    // The names of the controls the focus goes through, Tab after Tab, from
+    // `depart` until it comes back there (40 at most).
+    static QStringList ParcoursTab(QWidget* fenetre, QWidget* depart) {
+        fenetre->activateWindow();
+        if (!QTest::qWaitForWindowActive(fenetre)) {
+            return {"(window not active)"};
+        }
+        depart->setFocus(Qt::TabFocusReason);
+        QStringList vus{depart->objectName()};
+        for (int pas = 0; pas < 40; ++pas) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            const QWidget* focus = QApplication::focusWidget();
+            if (focus == depart) {
+                break;
+            }
+            vus << (focus != nullptr ? focus->objectName() : QString("(none)"));
+        }
+        return vus;
     }
 
 private slots:
@@ -671,6 +691,100 @@ private slots:
         QCOMPARE(fenetre.LbResume->text(), resume);
         QVERIFY(fenetre.Tableau().couleur(1, 1) == CouleurCellule::Aucune);
         QCOMPARE(QString::fromStdString(std::string(fenetre.Tableau().texte(1, 1))), QString("2"));
+    }
+
+    // Tab reaches every control of both dialogs, the image buttons too, from
+    // the top down and then along the buttons from left to right; the
+    // reference selectors only when they are offered. In a group of radio
+    // buttons Tab stops on the chosen one and the arrows go through the
+    // others.
+    void tabParcourtLesControlesDansLOrdre_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QStringList>("attendus");
+        const QStringList boutons{"CbInsereNumLigne", "ImageAnnuler", "ImagePlusOptions",
+                                  "ImageEnregistrerSous", "ImageEnregistrer"};
+        QTest::newRow("rows") << 0
+                              << QStringList{"CbModeCompare", "ImageSupprimer",
+                                             "RbTableauIdentique", "RbSortTableauComplet"} +
+                                     boutons;
+        QTest::newRow("references")
+            << 1
+            << QStringList{"CbModeCompare", "ImageSupprimer", "RbTableauReference",
+                           "CbRef1",        "CbRef2",         "CbRef3",
+                           "CbRef4",        "CbRef5",         "RbSortLignesModifiees"} +
+                   boutons;
+    }
+    void tabParcourtLesControlesDansLOrdre() {
+        QFETCH(int, mode);
+        QFETCH(QStringList, attendus);
+        Demarrer("francais");
+        OuvrirOptionsSur(mode);
+        QCOMPARE(ParcoursTab(&Options(), Options().CbModeCompare), attendus);
+        // The arrows from the chosen way of pairing rows reach the others.
+        QRadioButton* choisi =
+            mode == 0 ? Options().RbTableauIdentique : Options().RbTableauReference;
+        choisi->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(choisi, Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(),
+                 static_cast<QWidget*>(mode == 0 ? Options().RbTableauReference
+                                                 : Options().RbTableauAligne));
+
+        OptionsComparaison aligne;
+        aligne.AlignerLignes = true;
+        TFormOptionsComparaison petit(aligne, false);
+        petit.setModal(false);
+        petit.show();
+        petit.CbTolerance->setChecked(true);
+        QCOMPARE(ParcoursTab(&petit, petit.CbColonnesParEnTete),
+                 (QStringList{"CbColonnesParEnTete", "CbIgnorerCasse", "CbIgnorerBlancs",
+                              "CbTolerance", "EdTolerance", "EdColonnesIgnorees", "CbIgnorerOrdre",
+                              "ImageAnnuler", "ImageValider"}));
+    }
+
+    // A focused image button: Space or Enter pressed and released in it is
+    // its click (Enter on Cancel cancels, although Enter elsewhere in the
+    // small dialog validates); a release alone does nothing; the focus shows.
+    void boutonImageAuClavier() {
+        Demarrer("francais");
+        struct Cas {
+            Qt::Key touche;
+            bool annuler;
+            int resultat;
+        };
+        for (const Cas& c : {Cas{Qt::Key_Return, true, QDialog::Rejected},
+                             Cas{Qt::Key_Enter, false, QDialog::Accepted},
+                             Cas{Qt::Key_Space, true, QDialog::Rejected},
+                             Cas{Qt::Key_Space, false, QDialog::Accepted}}) {
+            TFormOptionsComparaison petit(OptionsComparaison{}, false);
+            petit.setModal(false);
+            petit.show();
+            petit.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&petit));
+            petit.CbIgnorerCasse->setChecked(true);
+            ControleImage* bouton = c.annuler ? petit.ImageAnnuler : petit.ImageValider;
+            const QImage sansFocus = bouton->grab().toImage();
+            bouton->setFocus(Qt::TabFocusReason);
+            QVERIFY(bouton->hasFocus());
+            QVERIFY2(bouton->grab().toImage() != sansFocus, "no focus mark");
+
+            QTest::keyRelease(bouton, c.touche);
+            QVERIFY(petit.isVisible());
+            QTest::keyClick(bouton, c.touche);
+            QVERIFY(!petit.isVisible());
+            QCOMPARE(petit.result(), c.resultat);
+            QCOMPARE(petit.Options.IgnorerCasse, c.resultat == QDialog::Accepted);
+        }
+
+        // The options dialog's buttons the same way: Enter on Cancel closes it.
+        OuvrirOptionsSur(0);
+        Options().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&Options()));
+        Options().ImageAnnuler->setFocus(Qt::TabFocusReason);
+        QTest::keyRelease(Options().ImageAnnuler, Qt::Key_Return);
+        QVERIFY(Options().isVisible());
+        QTest::keyClick(Options().ImageAnnuler, Qt::Key_Return);
+        QVERIFY(!Options().isVisible());
+        QCOMPARE(Options().result(), int(QDialog::Rejected));
     }
 };
 
