@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QLocale>
@@ -355,8 +356,10 @@ bool FormatConnu(const std::string& chemin) {
 }
 
 // Every output can be written, checked before any work: a folder given as a
-// file, a folder that is missing or refuses new files, or two outputs naming
-// one file end the run before anything is read or written.
+// file, a folder that is missing or refuses new files, two outputs naming
+// one file, or an output that is one of the inputs (whatever the path, the
+// links or the hard links that lead to it) end the run before anything is
+// read or written. A pipe or a device is written into, and needs no folder.
 void VerifierSorties(const OptionsLigneCommande& o) {
     namespace fs = std::filesystem;
     std::vector<std::pair<const char*, fs::path>> sorties;
@@ -365,14 +368,42 @@ void VerifierSorties(const OptionsLigneCommande& o) {
             sorties.emplace_back(option, *chemin);
         }
     }
+    const auto memeFichier = [](const struct stat& a, const struct stat& b) {
+        return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    };
     std::vector<fs::path> vues;
+    std::vector<struct stat> fichiersVus;
     for (const auto& [option, chemin] : sorties) {
         const std::string nom = std::string(option) + ": " + chemin.string();
         std::error_code ec;
-        if (fs::is_directory(chemin, ec)) {
+        struct stat etat {};
+        const bool existe = ::stat(chemin.c_str(), &etat) == 0;
+        if (existe && S_ISDIR(etat.st_mode)) {
             throw ErreurOptions(nom + ": is a folder, not a file");
         }
-        const fs::path dossier = chemin.has_parent_path() ? chemin.parent_path() : fs::path(".");
+        if (existe && !S_ISREG(etat.st_mode)) {
+            continue;
+        }
+        if (existe) {
+            for (const auto& [role, entree] :
+                 {std::pair{"MASTER", &o.maitre}, {"AMENDMENT", &o.amendement}}) {
+                struct stat etatEntree {};
+                if (!entree->empty() && ::stat(entree->c_str(), &etatEntree) == 0 &&
+                    memeFichier(etat, etatEntree)) {
+                    throw ErreurOptions(nom + ": is the input " + role + " (" + *entree +
+                                        "), which an output never replaces");
+                }
+            }
+            for (const struct stat& vu : fichiersVus) {
+                if (memeFichier(etat, vu)) {
+                    throw ErreurOptions(nom + ": names the same file as another output");
+                }
+            }
+            fichiersVus.push_back(etat);
+        }
+        // A link is followed: the file it leads to is replaced in its folder.
+        const fs::path reel = existe ? fs::canonical(chemin, ec) : chemin;
+        const fs::path dossier = reel.has_parent_path() ? reel.parent_path() : fs::path(".");
         if (!fs::is_directory(dossier, ec)) {
             throw ErreurOptions(nom + ": no such folder " + dossier.string());
         }

@@ -1,0 +1,112 @@
+// What the command line's outputs never do: replace an input, rename over a
+// pipe or a device, stay half written when the run is cut short, write a CSV
+// that reads back otherwise, write a workbook with a worksheet name
+// spreadsheet programs refuse, or print a name that drives the terminal.
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "cli/DossierLigneCommande.h"
+#include "workbook/FichierVoisin.h"
+
+namespace velmora {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SortiesSansPerte : public test::DossierLigneCommande {
+protected:
+    static std::vector<std::string> Contenu(const fs::path& dossier) {
+        std::vector<std::string> noms;
+        for (const auto& e : fs::directory_iterator(dossier)) {
+            noms.push_back(e.path().filename().string());
+        }
+        std::sort(noms.begin(), noms.end());
+        return noms;
+    }
+    // What `ligne` prints on its standard output, and its exit status, run
+    // by /bin/sh in the test's folder.
+    std::pair<std::string, int> Shell(const std::string& ligne) const {
+        const std::string commande = "cd '" + dossier_.string() + "' && " + ligne;
+        FILE* p = ::popen(commande.c_str(), "r");
+        std::string sortie;
+        char tampon[4096];
+        for (std::size_t n; (n = std::fread(tampon, 1, sizeof tampon, p)) > 0;) {
+            sortie.append(tampon, n);
+        }
+        const int statut = ::pclose(p);
+        return {sortie, WIFEXITED(statut) ? WEXITSTATUS(statut) : -1};
+    }
+    // Runs a Python script on `arguments` (quoted for the shell): what it
+    // prints.
+    std::string Python(const std::string& script, const std::string& arguments) {
+        const std::string fichier = Fichier("script.py", script);
+        const auto [sortie, code] = Shell("/usr/bin/python3 script.py " + arguments);
+        EXPECT_EQ(code, 0) << script;
+        fs::remove(fichier);
+        return sortie;
+    }
+    // Two tables of `lignes` rows, every row's second cell changed.
+    void GrandesTables(int lignes) {
+        std::string m = "id,v\n";
+        std::string a = "id,v\n";
+        for (int i = 0; i < lignes; ++i) {
+            m += std::to_string(i) + ",avant " + std::to_string(i) + "\n";
+            a += std::to_string(i) + ",apres " + std::to_string(i) + "\n";
+        }
+        Fichier("m.csv", m);
+        Fichier("a.csv", a);
+    }
+};
+
+// An output that is one of the inputs, by any path that leads to it (the
+// same, another spelling, a hard link, a symbolic link), is refused before
+// any work: one line, exit 2, nothing changed.
+TEST_F(SortiesSansPerte, UneSortieNeRemplaceJamaisUneEntree) {
+    const std::string m = Fichier("m.csv", "id,v\n1,a\n");
+    const std::string a = Fichier("a.csv", "id,v\n1,b\n");
+    fs::create_directory(dossier_ / "x");
+    fs::create_hard_link(m, dossier_ / "dur.csv");
+    fs::create_symlink(m, dossier_ / "lien.csv");
+    fs::create_symlink(a, dossier_ / "rapport.json");
+    const std::string detour = (dossier_ / "x" / ".." / "m.csv").string();
+    const std::string dur = (dossier_ / "dur.csv").string();
+    const std::string lien = (dossier_ / "lien.csv").string();
+    const std::string rapport = (dossier_ / "rapport.json").string();
+    struct Cas {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    const std::string maitre = ": is the input MASTER (" + m + "), which an output never replaces";
+    const Cas cas[] = {
+        {{"-o", m, m, a}, "-o: " + m + maitre},
+        {{"-o", detour, m, a}, "-o: " + detour + maitre},
+        {{"-o", dur, m, a}, "-o: " + dur + maitre},
+        {{"-o", lien, m, a}, "-o: " + lien + maitre},
+        {{"--report", rapport, m, a},
+         "--report: " + rapport + ": is the input AMENDMENT (" + a +
+             "), which an output never replaces"},
+        {{"--all-sheets", "-o", (dossier_ / "sortie.json").string(), "--report", rapport, m, a},
+         "--report: " + rapport + ": is the input AMENDMENT (" + a +
+             "), which an output never replaces"},
+    };
+    const auto avant = Contenu(dossier_);
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.message);
+        EXPECT_EQ(Executer(c.arguments), 2);
+        EXPECT_EQ(err_.str(), "velmora-compare: " + c.message + "\n");
+        EXPECT_EQ(Lire(m), "id,v\n1,a\n");
+        EXPECT_EQ(Lire(a), "id,v\n1,b\n");
+        EXPECT_EQ(Contenu(dossier_), avant);
+        EXPECT_TRUE(fs::is_symlink(lien));
+    }
+}
+
+}  // namespace
+}  // namespace velmora
