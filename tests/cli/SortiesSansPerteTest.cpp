@@ -108,5 +108,92 @@ TEST_F(SortiesSansPerte, UneSortieNeRemplaceJamaisUneEntree) {
     }
 }
 
+// A symbolic link is followed: the file it leads to gets the new content
+// (made beside it, in its folder), keeps its mode, and the link stays; a
+// link to nothing yet makes the file it names.
+TEST_F(SortiesSansPerte, UnLienRemplaceSaCibleEtReste) {
+    const std::string m = Fichier("m.csv", "id,v\n1,a\n2,b\n");
+    const std::string a = Fichier("a.csv", "id,v\n1,a\n2,c\n");
+    ASSERT_EQ(Executer({"--keys", "A", "-o", (dossier_ / "attendu.csv").string(), "--report",
+                        (dossier_ / "attendu.json").string(), m, a}),
+              1)
+        << err_.str();
+    const fs::path cibles = dossier_ / "cibles";
+    const fs::path liens = dossier_ / "liens";
+    fs::create_directory(cibles);
+    fs::create_directory(liens);
+    Fichier("cibles/r.csv", "avant");
+    ::chmod((cibles / "r.csv").c_str(), 0640);
+    fs::create_symlink("../cibles/r.csv", liens / "r.csv");
+    fs::create_symlink("../cibles/rapport.json", liens / "rapport.json");  // nothing there yet
+
+    {
+        // The file waits beside the target, not beside the link.
+        const RemplacementFichier r(liens / "r.csv");
+        EXPECT_EQ(fs::canonical(r.provisoire().parent_path()), fs::canonical(cibles));
+    }
+    ASSERT_EQ(Executer({"--keys", "A", "-o", (liens / "r.csv").string(), "--report",
+                        (liens / "rapport.json").string(), m, a}),
+              1)
+        << err_.str();
+    EXPECT_TRUE(fs::is_symlink(liens / "r.csv"));
+    EXPECT_TRUE(fs::is_symlink(liens / "rapport.json"));
+    EXPECT_EQ(Lire(cibles / "r.csv"), Lire(dossier_ / "attendu.csv"));
+    EXPECT_EQ(Lire(cibles / "rapport.json"), Lire(dossier_ / "attendu.json"));
+    struct stat etat {};
+    ASSERT_EQ(::stat((cibles / "r.csv").c_str(), &etat), 0);
+    EXPECT_EQ(etat.st_mode & 07777, 0640u);
+    EXPECT_EQ(Contenu(cibles), (std::vector<std::string>{"r.csv", "rapport.json"}));
+    EXPECT_EQ(Contenu(liens), (std::vector<std::string>{"r.csv", "rapport.json"}));
+}
+
+// A FIFO or a device, named or behind a link, is written into: never
+// renamed over, no file left beside it or in its folder; a device that
+// refuses the bytes (/dev/full) is a write error.
+TEST_F(SortiesSansPerte, TubesEtPeripheriquesRecoiventLeContenu) {
+    const std::string m = Fichier("m.csv", "id,v\n1,a\n2,b\n");
+    const std::string a = Fichier("a.csv", "id,v\n1,a\n2,c\n");
+    const std::string attendu = (dossier_ / "attendu.csv").string();
+    ASSERT_EQ(Executer({"--keys", "A", "-o", attendu, m, a}), 1) << err_.str();
+
+    const fs::path tube = dossier_ / "tube.csv";
+    ASSERT_EQ(::mkfifo(tube.c_str(), 0600), 0);
+    std::string lu;
+    std::thread lecteur([&] { lu = Lire(tube); });
+    const int code = Executer({"--keys", "A", "-o", tube.string(), m, a});
+    lecteur.join();
+    EXPECT_EQ(code, 1) << err_.str();
+    EXPECT_EQ(lu, Lire(attendu));
+    EXPECT_EQ(fs::status(tube).type(), fs::file_type::fifo);
+
+    fs::create_symlink("/dev/null", dossier_ / "nul.csv");
+    EXPECT_EQ(Executer({"--keys", "A", "-o", (dossier_ / "nul.csv").string(), "--report",
+                        (dossier_ / "nul.csv").string(), m, a}),
+              1)
+        << err_.str();
+    EXPECT_TRUE(fs::is_symlink(dossier_ / "nul.csv"));
+    EXPECT_EQ(fs::status("/dev/null").type(), fs::file_type::character);
+
+    const std::string plein = (dossier_ / "plein.csv").string();
+    fs::create_symlink("/dev/full", plein);
+    struct stat avant {};
+    ASSERT_EQ(::stat("/dev/full", &avant), 0);
+    EXPECT_EQ(Executer({"--keys", "A", "-o", plein, m, a}), 2);
+    EXPECT_NE(err_.str().find("No space left on device"), std::string::npos) << err_.str();
+    EXPECT_TRUE(fs::is_symlink(plein));
+    struct stat apres {};
+    ASSERT_EQ(::stat("/dev/full", &apres), 0);
+    EXPECT_TRUE(S_ISCHR(apres.st_mode));
+    EXPECT_EQ(apres.st_mode, avant.st_mode);
+    EXPECT_EQ(apres.st_rdev, avant.st_rdev);
+
+    EXPECT_EQ(Contenu(dossier_), (std::vector<std::string>{"a.csv", "attendu.csv", "m.csv",
+                                                           "nul.csv", "plein.csv", "tube.csv"}));
+    for (const auto& e : fs::directory_iterator("/dev")) {
+        EXPECT_NE(e.path().filename().string().rfind(".null.", 0), 0u) << e.path();
+        EXPECT_NE(e.path().filename().string().rfind(".full.", 0), 0u) << e.path();
+    }
+}
+
 }  // namespace
 }  // namespace velmora
