@@ -594,6 +594,12 @@ int ComparerTables(const OptionsLigneCommande& o, const ModeComparaison& mode, s
         Ecrire(o.sortie, c.final, o.silencieux, parcours, o.csvDiff, html, err);
         chrono.phase("write");
     }
+    if (!o.rapport.empty()) {
+        EcrireFichierAtomique(o.rapport, [&](std::ostream& r) { EcrireRapport(r, c.bilan); });
+    }
+    // In place before the view: a reader that stops reading it early (a
+    // pager, head) leaves the files complete.
+    sorties.Valider();
     if (!o.silencieux && (vueTexte || o.sortie.empty())) {
         EnTetesGit(o, out);
         if (vueTexte) {
@@ -603,10 +609,6 @@ int ComparerTables(const OptionsLigneCommande& o, const ModeComparaison& mode, s
         }
         Resume(out, c.final, d);
     }
-    if (!o.rapport.empty()) {
-        EcrireFichierAtomique(o.rapport, [&](std::ostream& r) { EcrireRapport(r, c.bilan); });
-    }
-    sorties.Valider();
     return o.gitDiff || !d.differences() ? 0 : 1;
 }
 
@@ -828,6 +830,14 @@ int ComparerClasseurs(const OptionsLigneCommande& o, const ModeComparaison& mode
     if (!o.sortie.empty()) {
         EcrireClasseurs(o.sortie, feuilles, appariement, noms1, noms2, mode, o.silencieux, err);
     }
+    if (!o.rapport.empty()) {
+        EcrireFichierAtomique(o.rapport, [&](std::ostream& r) {
+            EcrireRapportClasseurs(r, feuilles, appariement, noms1, noms2);
+        });
+    }
+    // In place before the view: a reader that stops reading it early (a
+    // pager, head) leaves the files complete.
+    sorties.Valider();
     const bool vueTexte = VueTexteDemandee(o);
     if (!o.silencieux && (vueTexte || o.sortie.empty())) {
         EnTetesGit(o, out);
@@ -857,12 +867,6 @@ int ComparerClasseurs(const OptionsLigneCommande& o, const ModeComparaison& mode
         Deplacees(out, total);
         out << '\n';
     }
-    if (!o.rapport.empty()) {
-        EcrireFichierAtomique(o.rapport, [&](std::ostream& r) {
-            EcrireRapportClasseurs(r, feuilles, appariement, noms1, noms2);
-        });
-    }
-    sorties.Valider();
     const bool differences =
         total.differences() || appariement.seulement1 + appariement.seulement2 != 0;
     return o.gitDiff || !differences ? 0 : 1;

@@ -195,5 +195,50 @@ TEST_F(SortiesSansPerte, TubesEtPeripheriquesRecoiventLeContenu) {
     }
 }
 
+// The program run as a user runs it: a reader of the view that stops early
+// (head) leaves the outputs complete and the status the comparison's; a
+// file-size limit or a full standard output is a write error (exit 2) that
+// keeps the old file and leaves nothing behind.
+TEST_F(SortiesSansPerte, ExecutionsInterrompuesNeLaissentRien) {
+    GrandesTables(8000);
+    const std::string programme = VELMORA_COMPARE;
+    {
+        const auto [vue, code] = Shell("(" + programme +
+                                       " --format text --keys A -o out.xlsx m.csv a.csv "
+                                       "2>err.txt; echo $? >statut.txt) | head -2");
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(std::count(vue.begin(), vue.end(), '\n'), 2) << vue;
+        EXPECT_EQ(Lire(dossier_ / "statut.txt"), "1\n");
+        EXPECT_EQ(Lire(dossier_ / "err.txt"), "");
+        EXPECT_EQ(Contenu(dossier_), (std::vector<std::string>{"a.csv", "err.txt", "m.csv",
+                                                               "out.xlsx", "statut.txt"}));
+        // Complete: it reads back as the amendment, the first column aside.
+        EXPECT_EQ(Executer({"--keys", "A", (dossier_ / "out.xlsx").string(),
+                            (dossier_ / "a.csv").string()}),
+                  0)
+            << err_.str() << out_.str();
+    }
+    for (const char* sortie : {"out.csv", "out.xlsx"}) {
+        SCOPED_TRACE(sortie);
+        Fichier(sortie, "avant");
+        const auto avant = Contenu(dossier_);
+        const auto [rien, code] = Shell("ulimit -f 1; " + programme + " --keys A -o " + sortie +
+                                        " m.csv a.csv 2>err.txt; echo $?");
+        EXPECT_EQ(rien, "2\n");
+        const std::string erreur = Lire(dossier_ / "err.txt");
+        EXPECT_EQ(std::count(erreur.begin(), erreur.end(), '\n'), 1) << erreur;
+        EXPECT_NE(erreur.find("File too large"), std::string::npos) << erreur;
+        EXPECT_EQ(Lire(dossier_ / sortie), "avant");
+        EXPECT_EQ(Contenu(dossier_), avant);
+    }
+    {
+        const auto [rien, code] =
+            Shell(programme + " --keys A m.csv a.csv >/dev/full 2>err.txt; echo $?");
+        EXPECT_EQ(rien, "2\n");
+        EXPECT_EQ(Lire(dossier_ / "err.txt"),
+                  "velmora-compare: standard output: cannot write: No space left on device\n");
+    }
+}
+
 }  // namespace
 }  // namespace velmora
