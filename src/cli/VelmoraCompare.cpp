@@ -337,10 +337,17 @@ void Ecrire(const std::string& chemin, const TableauFinal& final, bool silencieu
         }
     } else if (ext == ".json") {
         EcrireFichierAtomique(chemin, [&](std::ostream& o) { EcrireJson(o, final); });
-    } else if (ext == ".csv" && csvDiff) {
-        EcrireFichierAtomique(chemin, [&](std::ostream& o) { EcrireCsvDiff(o, parcours()); });
     } else if (ext == ".csv") {
-        EcrireFichierAtomique(chemin, [&](std::ostream& o) { EcrireCsv(o, final); });
+        std::size_t remplaces = 0;
+        EcrireFichierAtomique(chemin, [&](std::ostream& o) {
+            remplaces = csvDiff ? EcrireCsvDiff(o, parcours()) : EcrireCsv(o, final);
+        });
+        if (remplaces > 0 && !silencieux) {
+            err << "velmora-compare: " << TexteVisible(chemin) << ": "
+                << AvecSeparateurs(static_cast<long long>(remplaces))
+                << (remplaces == 1 ? " NUL character" : " NUL characters")
+                << " written as U+FFFD (a text file cannot hold it)\n";
+        }
     } else if (ext == ".html" || ext == ".htm") {
         EcrireFichierAtomique(chemin, [&](std::ostream& o) { EcrireHtml(o, final, html); });
     } else {

@@ -240,5 +240,97 @@ TEST_F(SortiesSansPerte, ExecutionsInterrompuesNeLaissentRien) {
     }
 }
 
+// Awkward texts written to CSV read back as they were, by the program and by
+// Python's csv module: delimiters a reader may detect, quotes, breaks,
+// control characters, a leading byte-order mark, a first field that looks
+// like markup. A NUL goes out as U+FFFD, counted in one line.
+TEST_F(SortiesSansPerte, LeCsvSeRelitCommeEcrit) {
+    const std::vector<std::string> champs = {
+        "<html>",
+        "simple",
+        "a;b",
+        "tab\there",
+        "\xEF\xBB\xBF"
+        "bom",
+        "ctl\x01x",
+        "del\x7Fx",
+        "c1\xC2\x85x",
+        "dit \"oui\"",
+        "deux\nlignes",
+        "cr\rseul",
+        "virgule,x",
+        " espace avant",
+        "é",
+        "",
+    };
+    // The amendment holds every text twice, in two orders; MASTER is empty,
+    // so the final table is the amendment.
+    const auto quoter = [](const std::string& t) {
+        std::string q = "\"";
+        for (const char c : t) {
+            q += c == '"' ? std::string("\"\"") : std::string(1, c);
+        }
+        return q + '"';
+    };
+    std::string csv;
+    std::vector<std::vector<std::string>> lignes = {champs, champs};
+    std::reverse(lignes[1].begin(), lignes[1].end());
+    for (const auto& ligne : lignes) {
+        for (std::size_t i = 0; i < ligne.size(); ++i) {
+            csv += (i ? "," : "") + quoter(ligne[i]);
+        }
+        csv += "\r\n";
+    }
+    const std::string m = Fichier("m.csv", "");
+    const std::string a = Fichier("a.csv", csv);
+    const std::string x = (dossier_ / "x.csv").string();
+    ASSERT_EQ(Executer({"-o", x, m, a}), 1) << err_.str();
+    EXPECT_EQ(err_.str(), "");
+    const std::string resume = "final table: 2 rows x " + std::to_string(champs.size()) +
+                               " columns; 0 added, 0 modified, 0 erased\n";
+    for (const std::string& relu : {x, a}) {
+        EXPECT_EQ(Executer({x, relu}), 0) << err_.str();
+        EXPECT_EQ(out_.str(), resume);
+        EXPECT_EQ(err_.str(), "");
+    }
+
+    std::string attendu;
+    for (const auto& ligne : lignes) {
+        for (std::size_t i = 0; i < ligne.size(); ++i) {
+            char hex[3];
+            attendu += i ? " [" : "[";
+            for (const unsigned char c : ligne[i]) {
+                std::snprintf(hex, sizeof hex, "%02x", c);
+                attendu += hex;
+            }
+            attendu += ']';
+        }
+        attendu += '\n';
+    }
+    EXPECT_EQ(Python("import csv, sys\n"
+                     "for row in csv.reader(open(sys.argv[1], newline='', encoding='utf-8')):\n"
+                     "    print(' '.join('[' + f.encode().hex() + ']' for f in row))\n",
+                     "x.csv"),
+              attendu);
+
+    // A NUL, which a workbook may hold as _x0000_.
+    const std::string classeur = (dossier_ / "nul.xlsx").string();
+    Python(
+        "import sys, openpyxl\n"
+        "b = openpyxl.Workbook(); s = b.active\n"
+        "s.append(['a_x0000_b', 'c_x0000_d_x0000_']); s.append(['x', 'y'])\n"
+        "b.save(sys.argv[1])\n",
+        "nul.xlsx");
+    ASSERT_EQ(Executer({"-o", x, classeur, classeur}), 0) << err_.str();
+    EXPECT_EQ(err_.str(),
+              "velmora-compare: " + x +
+                  ": 3 NUL characters written as U+FFFD (a text file cannot hold it)\n");
+    // Quoted all the same: each field held a control character.
+    EXPECT_EQ(Lire(x),
+              "\"a\xEF\xBF\xBD"
+              "b\",\"c\xEF\xBF\xBD"
+              "d\xEF\xBF\xBD\"\r\nx,y\r\n");
+}
+
 }  // namespace
 }  // namespace velmora
