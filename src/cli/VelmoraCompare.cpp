@@ -459,6 +459,10 @@ private:
 struct Comparaison {
     std::string feuille1;
     std::string feuille2;
+    // With --all-sheets, the worksheets' 0-based places; none for a side
+    // that has no such worksheet (a name may be empty).
+    std::optional<int> place1;
+    std::optional<int> place2;
     Entree entree1;
     Entree entree2;
     TableauFinal final{TableauFinal::Textes::Vues};
@@ -476,6 +480,19 @@ struct Comparaison {
                                 colonnesMontrees, LignesEffaceesCachees(bilan, mode.SortieTableau));
     }
 };
+
+// A worksheet's name where a name is needed: an empty one is named by its
+// 1-based place.
+std::string NomFeuille(const std::string& nom, int place) {
+    return nom.empty() ? "Sheet " + std::to_string(place + 1) : nom;
+}
+
+// A worksheet's name as printed: quoted, safe for a terminal, its place
+// beside it when it is empty.
+std::string FeuilleMontree(const std::string& nom, int place) {
+    return '"' + TexteVisible(nom) + '"' +
+           (nom.empty() ? " (" + NomFeuille(nom, place) + ")" : std::string());
+}
 
 void SignalerEntrees(const OptionsLigneCommande& o, const Entree& entree1, const Entree& entree2,
                      std::ostream& err) {
@@ -504,9 +521,10 @@ void Comparer(Comparaison& c, const OptionsLigneCommande& o, const ModeComparais
     sansFiltre.SortieTableau = "Complet";
     BarreProgression barre;
     const std::string separateur = reglagesDepuisLocale(QLocale::system()).separateurDecimal;
-    const std::string nom1 = c.feuille1.empty() ? o.maitre : o.maitre + " [" + c.feuille1 + "]";
+    const std::string nom1 =
+        c.place1 ? o.maitre + " [" + NomFeuille(c.feuille1, *c.place1) + "]" : o.maitre;
     const std::string nom2 =
-        c.feuille2.empty() ? o.amendement : o.amendement + " [" + c.feuille2 + "]";
+        c.place2 ? o.amendement + " [" + NomFeuille(c.feuille2, *c.place2) + "]" : o.amendement;
     try {
         ComparerAvecOptions(sansFiltre, t1, t2, typeTri, o.afficheSupprime,
                             separateur.size() == 1 ? separateur[0] : '.', c.final, barre, c.bilan,
@@ -536,8 +554,10 @@ void SignalerColonnes(const OptionsLigneCommande& o, const Comparaison& c, std::
     }
     err << "velmora-compare: ";
     if (o.toutesFeuilles) {
-        err << "worksheet \"" << TexteVisible(c.feuille1.empty() ? c.feuille2 : c.feuille1)
-            << "\": ";
+        err << "worksheet "
+            << (c.place1 ? FeuilleMontree(c.feuille1, *c.place1)
+                         : FeuilleMontree(c.feuille2, c.place2.value_or(0)))
+            << ": ";
     }
     if (c.bilan.colonnesParContenu) {
         err << MessageColonnesParContenu(c.bilan.colonnes) << '\n';
@@ -683,10 +703,13 @@ Entree LireFeuilleDe(const ClasseurEntree& c, std::optional<int> feuille,
     }
 }
 
-// Worksheet names for the .xlsx output: MASTER's, with the characters the
-// format refuses as "_", cut to 31 characters (never inside one), and made
-// unique, letter case ignored, by a number in brackets.
-std::vector<std::string> NomsFeuillesXlsx(const std::vector<FeuilleResultat>& feuilles) {
+// Worksheet names for the .xlsx output: MASTER's (an empty one named by its
+// place, `places`), with the characters the format refuses as "_" and those
+// XML cannot carry as in cells (NUL as U+FFFD, the others as _xHHHH_), cut
+// to 31 characters (never inside one), and made unique, letter case
+// ignored, by a number in brackets.
+std::vector<std::string> NomsFeuillesXlsx(const std::vector<FeuilleResultat>& feuilles,
+                                          const std::vector<int>& places) {
     std::vector<std::string> noms;
     QStringList plies;
     const auto couper = [](const QString& nom, int unites) {
@@ -696,16 +719,20 @@ std::vector<std::string> NomsFeuillesXlsx(const std::vector<FeuilleResultat>& fe
         }
         return court;
     };
-    for (const FeuilleResultat& f : feuilles) {
-        QString nom = QString::fromStdString(f.maitre);
-        for (QChar& c : nom) {
-            if (c.unicode() < 0x80 && XlsxWriter::kForbiddenInSheetNames.find(static_cast<char>(
-                                          c.unicode())) != std::string_view::npos) {
-                c = u'_';
+    for (std::size_t i = 0; i < feuilles.size(); ++i) {
+        QString nom;
+        for (const QChar c : QString::fromStdString(NomFeuille(feuilles[i].maitre, places[i]))) {
+            const char16_t u = c.unicode();
+            if (u < 0x80 && XlsxWriter::kForbiddenInSheetNames.find(static_cast<char>(u)) !=
+                                std::string_view::npos) {
+                nom += u'_';
+            } else if (u == 0) {
+                nom += QChar(0xFFFD);
+            } else if (u < 0x20 || u == 0xFFFE || u == 0xFFFF) {
+                nom += QString::asprintf("_x%04X_", static_cast<unsigned>(u));
+            } else {
+                nom += c;
             }
-        }
-        if (nom.isEmpty()) {
-            nom = QStringLiteral("_");
         }
         QString essai = couper(nom, 31);
         for (int n = 2; plies.contains(essai.toCaseFolded()); ++n) {
@@ -721,16 +748,16 @@ std::vector<std::string> NomsFeuillesXlsx(const std::vector<FeuilleResultat>& fe
 // The outputs of --all-sheets: one worksheet, or one member of "sheets",
 // for each pair of worksheets compared.
 void EcrireClasseurs(const std::string& chemin, const std::vector<FeuilleResultat>& feuilles,
-                     const AppariementFeuilles& appariement, const std::vector<std::string>& noms1,
-                     const std::vector<std::string>& noms2, const ModeComparaison& mode,
-                     bool silencieux, std::ostream& err) {
+                     const std::vector<int>& places, const AppariementFeuilles& appariement,
+                     const std::vector<std::string>& noms1, const std::vector<std::string>& noms2,
+                     const ModeComparaison& mode, bool silencieux, std::ostream& err) {
     const std::string ext = Extension(chemin);
     if (ext == ".xlsx") {
         if (feuilles.empty()) {
             throw ErreurExecution(chemin + ": no worksheet was compared, so none can be written");
         }
         std::vector<FeuilleExport> exportees;
-        const std::vector<std::string> noms = NomsFeuillesXlsx(feuilles);
+        const std::vector<std::string> noms = NomsFeuillesXlsx(feuilles, places);
         for (std::size_t i = 0; i < feuilles.size(); ++i) {
             exportees.push_back(FeuilleExport{noms[i], feuilles[i].final});
         }
@@ -802,6 +829,8 @@ int ComparerClasseurs(const OptionsLigneCommande& o, const ModeComparaison& mode
     ResumeComparaison total;
     for (const auto& [f1, f2] : appariement.paires) {
         auto c = std::make_unique<Comparaison>();
+        c->place1 = f1;
+        c->place2 = f2;
         c->feuille1 = f1 ? noms1[static_cast<std::size_t>(*f1)] : "";
         c->feuille2 = f2 ? noms2[static_cast<std::size_t>(*f2)] : "";
         auto amendement = std::async(
@@ -829,13 +858,16 @@ int ComparerClasseurs(const OptionsLigneCommande& o, const ModeComparaison& mode
     }
     LotDeRemplacements sorties;
     std::vector<FeuilleResultat> feuilles;
+    std::vector<int> places;  // in MASTER, of each of `feuilles`
     for (const auto& c : comparaisons) {
-        if (!c->feuille1.empty() && !c->feuille2.empty()) {
+        if (c->place1 && c->place2) {
             feuilles.push_back(FeuilleResultat{c->feuille1, c->feuille2, &c->final, &c->bilan});
+            places.push_back(*c->place1);
         }
     }
     if (!o.sortie.empty()) {
-        EcrireClasseurs(o.sortie, feuilles, appariement, noms1, noms2, mode, o.silencieux, err);
+        EcrireClasseurs(o.sortie, feuilles, places, appariement, noms1, noms2, mode, o.silencieux,
+                        err);
     }
     if (!o.rapport.empty()) {
         EcrireFichierAtomique(o.rapport, [&](std::ostream& r) {
@@ -849,14 +881,16 @@ int ComparerClasseurs(const OptionsLigneCommande& o, const ModeComparaison& mode
     if (!o.silencieux && (vueTexte || o.sortie.empty())) {
         EnTetesGit(o, out);
         for (const auto& c : comparaisons) {
-            if (c->feuille1.empty() || c->feuille2.empty()) {
-                const bool maitre = c->feuille2.empty();
-                out << "== worksheet \"" << (maitre ? c->feuille1 : c->feuille2) << "\": only in "
-                    << (maitre ? "MASTER" : "AMENDMENT") << "; ";
+            if (!c->place1 || !c->place2) {
+                const bool maitre = !c->place2;
+                out << "== worksheet "
+                    << (maitre ? FeuilleMontree(c->feuille1, *c->place1)
+                               : FeuilleMontree(c->feuille2, *c->place2))
+                    << ": only in " << (maitre ? "MASTER" : "AMENDMENT") << "; ";
             } else {
-                out << "== worksheet \"" << c->feuille1 << '"';
+                out << "== worksheet " << FeuilleMontree(c->feuille1, *c->place1);
                 if (c->feuille2 != c->feuille1) {
-                    out << " with \"" << c->feuille2 << '"';
+                    out << " with " << FeuilleMontree(c->feuille2, *c->place2);
                 }
                 out << '\n';
                 if (vueTexte) {

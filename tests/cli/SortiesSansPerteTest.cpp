@@ -332,5 +332,61 @@ TEST_F(SortiesSansPerte, LeCsvSeRelitCommeEcrit) {
               "d\xEF\xBF\xBD\"\r\nx,y\r\n");
 }
 
+// With --all-sheets a worksheet name holding a control character goes into
+// the .xlsx output as a cell's text would (an escape), so that spreadsheet
+// programs open it; a worksheet named "" is compared like any other, and
+// named by its place where a name is needed.
+TEST_F(SortiesSansPerte, NomsDeFeuillesDansLesSorties) {
+    fs::create_directory(dossier_ / "b");
+    const std::string nom = "Bad\x01Name.csv";
+    const std::string m = Fichier(nom, "id,v\n1,a\n");
+    const std::string a = Fichier("b/" + nom, "id,v\n1,b\n");
+    ASSERT_EQ(Executer({"--all-sheets", "--format", "text", "-o", (dossier_ / "out.xlsx").string(),
+                        m, a}),
+              1)
+        << err_.str();
+    EXPECT_EQ(out_.str().find('\x01'), std::string::npos);
+    EXPECT_NE(out_.str().find("== worksheet \"Bad?Name.csv\"\n"), std::string::npos) << out_.str();
+    const std::string feuilles =
+        "import sys, openpyxl\n"
+        "print(openpyxl.load_workbook(sys.argv[1]).sheetnames)\n";
+    EXPECT_EQ(Python(feuilles, "out.xlsx"), "['Bad_x0001_Name.csv']\n");
+
+    // Two workbooks whose second worksheet is named "" (written by openpyxl
+    // as "VIDE", then renamed in the package).
+    const std::string script =
+        "import sys, zipfile, openpyxl\n"
+        "for chemin, v in ((sys.argv[1], 'a'), (sys.argv[2], 'b')):\n"
+        "    b = openpyxl.Workbook(); b.active.title = 'Une'; b.active.append(['id', 'v'])\n"
+        "    s = b.create_sheet('VIDE'); s.append(['id', 'v']); s.append([1, v])\n"
+        "    b.save(chemin + '.tmp')\n"
+        "    with zipfile.ZipFile(chemin + '.tmp') as z, zipfile.ZipFile(chemin, 'w') as o:\n"
+        "        for i in z.infolist():\n"
+        "            d = z.read(i.filename)\n"
+        "            if i.filename == 'xl/workbook.xml': d = d.replace(b'\"VIDE\"', b'\"\"')\n"
+        "            o.writestr(i, d)\n";
+    Python(script, "m.xlsx a.xlsx");
+    const std::string mx = (dossier_ / "m.xlsx").string();
+    const std::string ax = (dossier_ / "a.xlsx").string();
+    ASSERT_EQ(Executer({"--all-sheets", "--format", "text", "-o", (dossier_ / "o.xlsx").string(),
+                        "--report", (dossier_ / "r.json").string(), mx, ax}),
+              1)
+        << err_.str();
+    EXPECT_NE(out_.str().find("== worksheet \"\" (Sheet 2)\n"), std::string::npos) << out_.str();
+    EXPECT_NE(out_.str().find("all worksheets: 2 compared (0 only in MASTER, 0 only in "
+                              "AMENDMENT); 0 added, 1 modified, 0 erased"),
+              std::string::npos)
+        << out_.str();
+    EXPECT_EQ(Python(feuilles, "o.xlsx"), "['Une', 'Sheet 2']\n");
+    const std::string json =
+        "import sys, json\n"
+        "d = json.load(open(sys.argv[1]))\n"
+        "print([s['master'] for s in d['sheets']])\n";
+    EXPECT_EQ(Python(json, "r.json"), "['Une', '']\n");
+    ASSERT_EQ(Executer({"--all-sheets", "-o", (dossier_ / "o.json").string(), mx, ax}), 1)
+        << err_.str();
+    EXPECT_EQ(Python(json, "o.json"), "['Une', '']\n");
+}
+
 }  // namespace
 }  // namespace velmora
