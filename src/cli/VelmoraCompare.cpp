@@ -195,7 +195,7 @@ void SignalerCellulesEnErreur(const std::string& chemin, const Entree& entree, s
     if (entree.cellulesEnErreur == 0) {
         return;
     }
-    err << "velmora-compare: " << chemin << ": ";
+    err << "velmora-compare: " << TexteVisible(chemin) << ": ";
     for (std::size_t i = 0; i < entree.premieresAdresses.size(); ++i) {
         err << (i == 0 ? "" : ", ") << entree.premieresAdresses[i];
     }
@@ -215,7 +215,7 @@ void SignalerCellulesLaissees(const std::string& chemin, const Entree& entree, s
     if (entree.cellulesLaissees == 0) {
         return;
     }
-    err << "velmora-compare: " << chemin << ": the windows' import rules leave out "
+    err << "velmora-compare: " << TexteVisible(chemin) << ": the windows' import rules leave out "
         << AvecSeparateurs(entree.cellulesLaissees)
         << (entree.cellulesLaissees == 1 ? " cell holding a value" : " cells holding values")
         << ", the first at " << entree.premiereLaissee << '\n';
@@ -333,7 +333,7 @@ void Ecrire(const std::string& chemin, const TableauFinal& final, bool silencieu
                     c = ' ';
                 }
             }
-            err << "velmora-compare: " << chemin << ": " << message << '\n';
+            err << "velmora-compare: " << TexteVisible(chemin) << ": " << message << '\n';
         }
     } else if (ext == ".json") {
         EcrireFichierAtomique(chemin, [&](std::ostream& o) { EcrireJson(o, final); });
@@ -500,7 +500,9 @@ void SignalerEntrees(const OptionsLigneCommande& o, const Entree& entree1, const
         return;
     }
     for (const Entree* e : {&entree1, &entree2}) {
-        err << (e->avertissement.empty() ? "" : "velmora-compare: " + e->avertissement + "\n");
+        err << (e->avertissement.empty()
+                    ? ""
+                    : "velmora-compare: " + TexteVisible(e->avertissement) + "\n");
     }
     SignalerCellulesEnErreur(o.maitre, entree1, err);
     SignalerCellulesEnErreur(o.amendement, entree2, err);
@@ -578,8 +580,9 @@ bool VueTexteDemandee(const OptionsLigneCommande& o) {
 
 void EnTetesGit(const OptionsLigneCommande& o, std::ostream& out) {
     if (o.gitDiff) {
-        out << "--- " << (o.maitre == "/dev/null" ? o.maitre : "a/" + o.cheminGit) << '\n'
-            << "+++ " << (o.amendement == "/dev/null" ? o.amendement : "b/" + o.cheminGit) << '\n';
+        const std::string chemin = TexteVisible(o.cheminGit);
+        out << "--- " << (o.maitre == "/dev/null" ? o.maitre : "a/" + chemin) << '\n'
+            << "+++ " << (o.amendement == "/dev/null" ? o.amendement : "b/" + chemin) << '\n';
     }
 }
 
@@ -766,7 +769,7 @@ void EcrireClasseurs(const std::string& chemin, const std::vector<FeuilleResulta
             std::string message = MessageExportTermine(bilan, "anglais");
             std::replace_if(
                 message.begin(), message.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-            err << "velmora-compare: " << chemin << ": " << message << '\n';
+            err << "velmora-compare: " << TexteVisible(chemin) << ": " << message << '\n';
         }
     } else if (ext == ".json") {
         EcrireFichierAtomique(chemin, [&](std::ostream& out) {
@@ -928,7 +931,7 @@ int ExecuterLigneCommande(const std::vector<std::string>& arguments, std::ostrea
                 if (o.listerCles) {
                     out << '#' << mode.RefComparaison << '\t';
                 }
-                out << mode.Intitule << '\n';
+                out << TexteVisible(mode.Intitule) << '\n';
             }
             return 0;
         }
@@ -963,7 +966,8 @@ int ExecuterLigneCommande(const std::vector<std::string>& arguments, std::ostrea
         return o.toutesFeuilles ? ComparerClasseurs(o, mode, out, err)
                                 : ComparerTables(o, mode, out, err);
     } catch (const std::exception& e) {
-        err << "velmora-compare: " << e.what() << '\n';
+        // Names of files and worksheets in it cannot move the cursor either.
+        err << "velmora-compare: " << TexteVisible(e.what()) << '\n';
         return 2;
     }
 }

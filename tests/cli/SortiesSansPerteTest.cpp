@@ -388,5 +388,23 @@ TEST_F(SortiesSansPerte, NomsDeFeuillesDansLesSorties) {
     EXPECT_EQ(Python(json, "o.json"), "['Une', '']\n");
 }
 
+// Names come from the user's files: printed, their control characters are
+// escapes as in the text view's cells, in error lines and in git's headers.
+TEST_F(SortiesSansPerte, LesNomsNePilotentPasLeTerminal) {
+    const std::string a = Fichier("a.csv", "id\n1\n");
+    const std::string absent = (dossier_ / "m\x1b[2J.csv").string();
+    EXPECT_EQ(Executer({absent, a}), 2);
+    EXPECT_EQ(err_.str(),
+              "velmora-compare: " + (dossier_ / "m?[2J.csv").string() + ": no such file\n");
+
+    const std::string m = Fichier("m.csv", "id\n2\n");
+    EXPECT_EQ(
+        Executer({"--git-diff", "chemin\x1b]0;titre\x07.csv", m, "0", "100644", a, "0", "100644"}),
+        0)
+        << err_.str();
+    EXPECT_EQ(out_.str().rfind("--- a/chemin?]0;titre?.csv\n+++ b/chemin?]0;titre?.csv\n", 0), 0u)
+        << out_.str();
+}
+
 }  // namespace
 }  // namespace velmora
