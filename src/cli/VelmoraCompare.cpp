@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QLocale>
@@ -195,7 +196,7 @@ void SignalerCellulesEnErreur(const std::string& chemin, const Entree& entree, s
     if (entree.cellulesEnErreur == 0) {
         return;
     }
-    err << "velmora-compare: " << chemin << ": ";
+    err << "velmora-compare: " << TexteVisible(chemin) << ": ";
     for (std::size_t i = 0; i < entree.premieresAdresses.size(); ++i) {
         err << (i == 0 ? "" : ", ") << entree.premieresAdresses[i];
     }
@@ -215,7 +216,7 @@ void SignalerCellulesLaissees(const std::string& chemin, const Entree& entree, s
     if (entree.cellulesLaissees == 0) {
         return;
     }
-    err << "velmora-compare: " << chemin << ": the windows' import rules leave out "
+    err << "velmora-compare: " << TexteVisible(chemin) << ": the windows' import rules leave out "
         << AvecSeparateurs(entree.cellulesLaissees)
         << (entree.cellulesLaissees == 1 ? " cell holding a value" : " cells holding values")
         << ", the first at " << entree.premiereLaissee << '\n';
@@ -332,14 +333,21 @@ void Ecrire(const std::string& chemin, const TableauFinal& final, bool silencieu
                     c = ' ';
                 }
             }
-            err << "velmora-compare: " << chemin << ": " << message << '\n';
+            err << "velmora-compare: " << TexteVisible(chemin) << ": " << message << '\n';
         }
     } else if (ext == ".json") {
         EcrireFichierAtomique(chemin, [&](std::ostream& o) { EcrireJson(o, final); });
-    } else if (ext == ".csv" && csvDiff) {
-        EcrireFichierAtomique(chemin, [&](std::ostream& o) { EcrireCsvDiff(o, parcours()); });
     } else if (ext == ".csv") {
-        EcrireFichierAtomique(chemin, [&](std::ostream& o) { EcrireCsv(o, final); });
+        std::size_t remplaces = 0;
+        EcrireFichierAtomique(chemin, [&](std::ostream& o) {
+            remplaces = csvDiff ? EcrireCsvDiff(o, parcours()) : EcrireCsv(o, final);
+        });
+        if (remplaces > 0 && !silencieux) {
+            err << "velmora-compare: " << TexteVisible(chemin) << ": "
+                << AvecSeparateurs(static_cast<long long>(remplaces))
+                << (remplaces == 1 ? " NUL character" : " NUL characters")
+                << " written as U+FFFD (a text file cannot hold it)\n";
+        }
     } else if (ext == ".html" || ext == ".htm") {
         EcrireFichierAtomique(chemin, [&](std::ostream& o) { EcrireHtml(o, final, html); });
     } else {
@@ -355,8 +363,10 @@ bool FormatConnu(const std::string& chemin) {
 }
 
 // Every output can be written, checked before any work: a folder given as a
-// file, a folder that is missing or refuses new files, or two outputs naming
-// one file end the run before anything is read or written.
+// file, a folder that is missing or refuses new files, two outputs naming
+// one file, or an output that is one of the inputs (whatever the path, the
+// links or the hard links that lead to it) end the run before anything is
+// read or written. A pipe or a device is written into, and needs no folder.
 void VerifierSorties(const OptionsLigneCommande& o) {
     namespace fs = std::filesystem;
     std::vector<std::pair<const char*, fs::path>> sorties;
@@ -365,14 +375,42 @@ void VerifierSorties(const OptionsLigneCommande& o) {
             sorties.emplace_back(option, *chemin);
         }
     }
+    const auto memeFichier = [](const struct stat& a, const struct stat& b) {
+        return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    };
     std::vector<fs::path> vues;
+    std::vector<struct stat> fichiersVus;
     for (const auto& [option, chemin] : sorties) {
         const std::string nom = std::string(option) + ": " + chemin.string();
         std::error_code ec;
-        if (fs::is_directory(chemin, ec)) {
+        struct stat etat {};
+        const bool existe = ::stat(chemin.c_str(), &etat) == 0;
+        if (existe && S_ISDIR(etat.st_mode)) {
             throw ErreurOptions(nom + ": is a folder, not a file");
         }
-        const fs::path dossier = chemin.has_parent_path() ? chemin.parent_path() : fs::path(".");
+        if (existe && !S_ISREG(etat.st_mode)) {
+            continue;
+        }
+        if (existe) {
+            for (const auto& [role, entree] :
+                 {std::pair{"MASTER", &o.maitre}, {"AMENDMENT", &o.amendement}}) {
+                struct stat etatEntree {};
+                if (!entree->empty() && ::stat(entree->c_str(), &etatEntree) == 0 &&
+                    memeFichier(etat, etatEntree)) {
+                    throw ErreurOptions(nom + ": is the input " + role + " (" + *entree +
+                                        "), which an output never replaces");
+                }
+            }
+            for (const struct stat& vu : fichiersVus) {
+                if (memeFichier(etat, vu)) {
+                    throw ErreurOptions(nom + ": names the same file as another output");
+                }
+            }
+            fichiersVus.push_back(etat);
+        }
+        // A link is followed: the file it leads to is replaced in its folder.
+        const fs::path reel = existe ? fs::canonical(chemin, ec) : chemin;
+        const fs::path dossier = reel.has_parent_path() ? reel.parent_path() : fs::path(".");
         if (!fs::is_directory(dossier, ec)) {
             throw ErreurOptions(nom + ": no such folder " + dossier.string());
         }
@@ -421,6 +459,10 @@ private:
 struct Comparaison {
     std::string feuille1;
     std::string feuille2;
+    // With --all-sheets, the worksheets' 0-based places; none for a side
+    // that has no such worksheet (a name may be empty).
+    std::optional<int> place1;
+    std::optional<int> place2;
     Entree entree1;
     Entree entree2;
     TableauFinal final{TableauFinal::Textes::Vues};
@@ -440,13 +482,28 @@ struct Comparaison {
     }
 };
 
+// A worksheet's name where a name is needed: an empty one is named by its
+// 1-based place.
+std::string NomFeuille(const std::string& nom, int place) {
+    return nom.empty() ? "Sheet " + std::to_string(place + 1) : nom;
+}
+
+// A worksheet's name as printed: quoted, safe for a terminal, its place
+// beside it when it is empty.
+std::string FeuilleMontree(const std::string& nom, int place) {
+    return '"' + TexteVisible(nom) + '"' +
+           (nom.empty() ? " (" + NomFeuille(nom, place) + ")" : std::string());
+}
+
 void SignalerEntrees(const OptionsLigneCommande& o, const Entree& entree1, const Entree& entree2,
                      std::ostream& err) {
     if (o.silencieux) {
         return;
     }
     for (const Entree* e : {&entree1, &entree2}) {
-        err << (e->avertissement.empty() ? "" : "velmora-compare: " + e->avertissement + "\n");
+        err << (e->avertissement.empty()
+                    ? ""
+                    : "velmora-compare: " + TexteVisible(e->avertissement) + "\n");
     }
     SignalerCellulesEnErreur(o.maitre, entree1, err);
     SignalerCellulesEnErreur(o.amendement, entree2, err);
@@ -467,9 +524,10 @@ void Comparer(Comparaison& c, const OptionsLigneCommande& o, const ModeComparais
     sansFiltre.SortieTableau = "Complet";
     BarreProgression barre;
     const std::string separateur = reglagesDepuisLocale(QLocale::system()).separateurDecimal;
-    const std::string nom1 = c.feuille1.empty() ? o.maitre : o.maitre + " [" + c.feuille1 + "]";
+    const std::string nom1 =
+        c.place1 ? o.maitre + " [" + NomFeuille(c.feuille1, *c.place1) + "]" : o.maitre;
     const std::string nom2 =
-        c.feuille2.empty() ? o.amendement : o.amendement + " [" + c.feuille2 + "]";
+        c.place2 ? o.amendement + " [" + NomFeuille(c.feuille2, *c.place2) + "]" : o.amendement;
     try {
         // By key, the repeated keys are looked for so that a warning can
         // name one (a pass over the keys of both tables).
@@ -505,8 +563,10 @@ void SignalerColonnes(const OptionsLigneCommande& o, const Comparaison& c, std::
     }
     err << "velmora-compare: ";
     if (o.toutesFeuilles) {
-        err << "worksheet \"" << TexteVisible(c.feuille1.empty() ? c.feuille2 : c.feuille1)
-            << "\": ";
+        err << "worksheet "
+            << (c.place1 ? FeuilleMontree(c.feuille1, *c.place1)
+                         : FeuilleMontree(c.feuille2, c.place2.value_or(0)))
+            << ": ";
     }
     if (c.bilan.colonnesParContenu) {
         err << MessageColonnesParContenu(c.bilan.colonnes) << '\n';
@@ -527,8 +587,9 @@ bool VueTexteDemandee(const OptionsLigneCommande& o) {
 
 void EnTetesGit(const OptionsLigneCommande& o, std::ostream& out) {
     if (o.gitDiff) {
-        out << "--- " << (o.maitre == "/dev/null" ? o.maitre : "a/" + o.cheminGit) << '\n'
-            << "+++ " << (o.amendement == "/dev/null" ? o.amendement : "b/" + o.cheminGit) << '\n';
+        const std::string chemin = TexteVisible(o.cheminGit);
+        out << "--- " << (o.maitre == "/dev/null" ? o.maitre : "a/" + chemin) << '\n'
+            << "+++ " << (o.amendement == "/dev/null" ? o.amendement : "b/" + chemin) << '\n';
     }
 }
 
@@ -571,6 +632,12 @@ int ComparerTables(const OptionsLigneCommande& o, const ModeComparaison& mode, s
         Ecrire(o.sortie, c.final, o.silencieux, parcours, o.csvDiff, html, err);
         chrono.phase("write");
     }
+    if (!o.rapport.empty()) {
+        EcrireFichierAtomique(o.rapport, [&](std::ostream& r) { EcrireRapport(r, c.bilan); });
+    }
+    // In place before the view: a reader that stops reading it early (a
+    // pager, head) leaves the files complete.
+    sorties.Valider();
     if (!o.silencieux && (vueTexte || o.sortie.empty())) {
         EnTetesGit(o, out);
         if (vueTexte) {
@@ -580,10 +647,6 @@ int ComparerTables(const OptionsLigneCommande& o, const ModeComparaison& mode, s
         }
         Resume(out, c.final, d);
     }
-    if (!o.rapport.empty()) {
-        EcrireFichierAtomique(o.rapport, [&](std::ostream& r) { EcrireRapport(r, c.bilan); });
-    }
-    sorties.Valider();
     return o.gitDiff || !d.differences() ? 0 : 1;
 }
 
@@ -651,10 +714,13 @@ Entree LireFeuilleDe(const ClasseurEntree& c, std::optional<int> feuille,
     }
 }
 
-// Worksheet names for the .xlsx output: MASTER's, with the characters the
-// format refuses as "_", cut to 31 characters (never inside one), and made
-// unique, letter case ignored, by a number in brackets.
-std::vector<std::string> NomsFeuillesXlsx(const std::vector<FeuilleResultat>& feuilles) {
+// Worksheet names for the .xlsx output: MASTER's (an empty one named by its
+// place, `places`), with the characters the format refuses as "_" and those
+// XML cannot carry as in cells (NUL as U+FFFD, the others as _xHHHH_), cut
+// to 31 characters (never inside one), and made unique, letter case
+// ignored, by a number in brackets.
+std::vector<std::string> NomsFeuillesXlsx(const std::vector<FeuilleResultat>& feuilles,
+                                          const std::vector<int>& places) {
     std::vector<std::string> noms;
     QStringList plies;
     const auto couper = [](const QString& nom, int unites) {
@@ -664,16 +730,20 @@ std::vector<std::string> NomsFeuillesXlsx(const std::vector<FeuilleResultat>& fe
         }
         return court;
     };
-    for (const FeuilleResultat& f : feuilles) {
-        QString nom = QString::fromStdString(f.maitre);
-        for (QChar& c : nom) {
-            if (c.unicode() < 0x80 && XlsxWriter::kForbiddenInSheetNames.find(static_cast<char>(
-                                          c.unicode())) != std::string_view::npos) {
-                c = u'_';
+    for (std::size_t i = 0; i < feuilles.size(); ++i) {
+        QString nom;
+        for (const QChar c : QString::fromStdString(NomFeuille(feuilles[i].maitre, places[i]))) {
+            const char16_t u = c.unicode();
+            if (u < 0x80 && XlsxWriter::kForbiddenInSheetNames.find(static_cast<char>(u)) !=
+                                std::string_view::npos) {
+                nom += u'_';
+            } else if (u == 0) {
+                nom += QChar(0xFFFD);
+            } else if (u < 0x20 || u == 0xFFFE || u == 0xFFFF) {
+                nom += QString::asprintf("_x%04X_", static_cast<unsigned>(u));
+            } else {
+                nom += c;
             }
-        }
-        if (nom.isEmpty()) {
-            nom = QStringLiteral("_");
         }
         QString essai = couper(nom, 31);
         for (int n = 2; plies.contains(essai.toCaseFolded()); ++n) {
@@ -689,16 +759,16 @@ std::vector<std::string> NomsFeuillesXlsx(const std::vector<FeuilleResultat>& fe
 // The outputs of --all-sheets: one worksheet, or one member of "sheets",
 // for each pair of worksheets compared.
 void EcrireClasseurs(const std::string& chemin, const std::vector<FeuilleResultat>& feuilles,
-                     const AppariementFeuilles& appariement, const std::vector<std::string>& noms1,
-                     const std::vector<std::string>& noms2, const ModeComparaison& mode,
-                     bool silencieux, std::ostream& err) {
+                     const std::vector<int>& places, const AppariementFeuilles& appariement,
+                     const std::vector<std::string>& noms1, const std::vector<std::string>& noms2,
+                     const ModeComparaison& mode, bool silencieux, std::ostream& err) {
     const std::string ext = Extension(chemin);
     if (ext == ".xlsx") {
         if (feuilles.empty()) {
             throw ErreurExecution(chemin + ": no worksheet was compared, so none can be written");
         }
         std::vector<FeuilleExport> exportees;
-        const std::vector<std::string> noms = NomsFeuillesXlsx(feuilles);
+        const std::vector<std::string> noms = NomsFeuillesXlsx(feuilles, places);
         for (std::size_t i = 0; i < feuilles.size(); ++i) {
             exportees.push_back(FeuilleExport{noms[i], feuilles[i].final});
         }
@@ -707,7 +777,7 @@ void EcrireClasseurs(const std::string& chemin, const std::vector<FeuilleResulta
             std::string message = MessageExportTermine(bilan, "anglais");
             std::replace_if(
                 message.begin(), message.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-            err << "velmora-compare: " << chemin << ": " << message << '\n';
+            err << "velmora-compare: " << TexteVisible(chemin) << ": " << message << '\n';
         }
     } else if (ext == ".json") {
         EcrireFichierAtomique(chemin, [&](std::ostream& out) {
@@ -770,6 +840,8 @@ int ComparerClasseurs(const OptionsLigneCommande& o, const ModeComparaison& mode
     ResumeComparaison total;
     for (const auto& [f1, f2] : appariement.paires) {
         auto c = std::make_unique<Comparaison>();
+        c->place1 = f1;
+        c->place2 = f2;
         c->feuille1 = f1 ? noms1[static_cast<std::size_t>(*f1)] : "";
         c->feuille2 = f2 ? noms2[static_cast<std::size_t>(*f2)] : "";
         auto amendement = std::async(
@@ -798,26 +870,39 @@ int ComparerClasseurs(const OptionsLigneCommande& o, const ModeComparaison& mode
     }
     LotDeRemplacements sorties;
     std::vector<FeuilleResultat> feuilles;
+    std::vector<int> places;  // in MASTER, of each of `feuilles`
     for (const auto& c : comparaisons) {
-        if (!c->feuille1.empty() && !c->feuille2.empty()) {
+        if (c->place1 && c->place2) {
             feuilles.push_back(FeuilleResultat{c->feuille1, c->feuille2, &c->final, &c->bilan});
+            places.push_back(*c->place1);
         }
     }
     if (!o.sortie.empty()) {
-        EcrireClasseurs(o.sortie, feuilles, appariement, noms1, noms2, mode, o.silencieux, err);
+        EcrireClasseurs(o.sortie, feuilles, places, appariement, noms1, noms2, mode, o.silencieux,
+                        err);
     }
+    if (!o.rapport.empty()) {
+        EcrireFichierAtomique(o.rapport, [&](std::ostream& r) {
+            EcrireRapportClasseurs(r, feuilles, appariement, noms1, noms2);
+        });
+    }
+    // In place before the view: a reader that stops reading it early (a
+    // pager, head) leaves the files complete.
+    sorties.Valider();
     const bool vueTexte = VueTexteDemandee(o);
     if (!o.silencieux && (vueTexte || o.sortie.empty())) {
         EnTetesGit(o, out);
         for (const auto& c : comparaisons) {
-            if (c->feuille1.empty() || c->feuille2.empty()) {
-                const bool maitre = c->feuille2.empty();
-                out << "== worksheet \"" << (maitre ? c->feuille1 : c->feuille2) << "\": only in "
-                    << (maitre ? "MASTER" : "AMENDMENT") << "; ";
+            if (!c->place1 || !c->place2) {
+                const bool maitre = !c->place2;
+                out << "== worksheet "
+                    << (maitre ? FeuilleMontree(c->feuille1, *c->place1)
+                               : FeuilleMontree(c->feuille2, *c->place2))
+                    << ": only in " << (maitre ? "MASTER" : "AMENDMENT") << "; ";
             } else {
-                out << "== worksheet \"" << c->feuille1 << '"';
+                out << "== worksheet " << FeuilleMontree(c->feuille1, *c->place1);
                 if (c->feuille2 != c->feuille1) {
-                    out << " with \"" << c->feuille2 << '"';
+                    out << " with " << FeuilleMontree(c->feuille2, *c->place2);
                 }
                 out << '\n';
                 if (vueTexte) {
@@ -835,12 +920,6 @@ int ComparerClasseurs(const OptionsLigneCommande& o, const ModeComparaison& mode
         Deplacees(out, total);
         out << '\n';
     }
-    if (!o.rapport.empty()) {
-        EcrireFichierAtomique(o.rapport, [&](std::ostream& r) {
-            EcrireRapportClasseurs(r, feuilles, appariement, noms1, noms2);
-        });
-    }
-    sorties.Valider();
     const bool differences =
         total.differences() || appariement.seulement1 + appariement.seulement2 != 0;
     return o.gitDiff || !differences ? 0 : 1;
@@ -861,7 +940,7 @@ int ExecuterLigneCommande(const std::vector<std::string>& arguments, std::ostrea
                 if (o.listerCles) {
                     out << '#' << mode.RefComparaison << '\t';
                 }
-                out << mode.Intitule << '\n';
+                out << TexteVisible(mode.Intitule) << '\n';
             }
             return 0;
         }
@@ -896,7 +975,8 @@ int ExecuterLigneCommande(const std::vector<std::string>& arguments, std::ostrea
         return o.toutesFeuilles ? ComparerClasseurs(o, mode, out, err)
                                 : ComparerTables(o, mode, out, err);
     } catch (const std::exception& e) {
-        err << "velmora-compare: " << e.what() << '\n';
+        // Names of files and worksheets in it cannot move the cursor either.
+        err << "velmora-compare: " << TexteVisible(e.what()) << '\n';
         return 2;
     }
 }

@@ -27,7 +27,8 @@ const char* Marqueur(const LigneResultat& l) {
 
 }  // namespace
 
-void EcrireCsvDiff(std::ostream& out, const ParcoursResultat& resultat) {
+std::size_t EcrireCsvDiff(std::ostream& out, const ParcoursResultat& resultat) {
+    std::size_t remplaces = 0;
     std::string ligne;
     std::string cellule;
     for (const LigneResultat& l : resultat.lignes()) {
@@ -41,14 +42,14 @@ void EcrireCsvDiff(std::ostream& out, const ParcoursResultat& resultat) {
                 (couleur == CouleurCellule::Modifiee || couleur == CouleurCellule::Effacee ||
                  couleur == CouleurCellule::Ajoutee);
             if (l.verdict == VerdictLigne::Effacee && changee) {
-                AjouterChampCsv(ligne, resultat.ancien(l, c));
+                remplaces += AjouterChampCsv(ligne, resultat.ancien(l, c));
             } else if (l.verdict == VerdictLigne::Modifiee && changee) {
                 cellule.assign(resultat.ancien(l, c));
                 cellule += "→";
                 cellule.append(resultat.nouveau(l, c));
-                AjouterChampCsv(ligne, cellule);
+                remplaces += AjouterChampCsv(ligne, cellule);
             } else {
-                AjouterChampCsv(ligne, resultat.nouveau(l, c));
+                remplaces += AjouterChampCsv(ligne, resultat.nouveau(l, c));
             }
         }
         ligne += "\r\n";
@@ -57,6 +58,7 @@ void EcrireCsvDiff(std::ostream& out, const ParcoursResultat& resultat) {
     if (!out) {
         throw std::runtime_error("writing the diff CSV failed");
     }
+    return remplaces;
 }
 
 }  // namespace velmora

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <ostream>
 
 #include "report/ParcoursResultat.h"
@@ -10,7 +11,8 @@ namespace velmora {
 // added, "-" erased, "~" modified, ":" moved (modified or not), empty when
 // unchanged. A changed cell of a modified row, moved or not, holds
 // "old→new"; an erased row shows its old texts, erased rows left out of the
-// final table included. RFC 4180 quoting, CRLF breaks.
-void EcrireCsvDiff(std::ostream& out, const ParcoursResultat& resultat);
+// final table included. Quoted as AjouterChampCsv() says, CRLF breaks;
+// returns the number of NUL characters written as U+FFFD.
+std::size_t EcrireCsvDiff(std::ostream& out, const ParcoursResultat& resultat);
 
 }  // namespace velmora

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -42,6 +43,36 @@ bool Protegee(const std::filesystem::path& cible) {
     }
     // The mode bits count even for a user, like root, whom they do not stop.
     return (etat.st_mode & 0222) == 0 || ::access(cible.c_str(), W_OK) != 0;
+}
+
+// Whether `chemin` (its links followed) is a pipe or a device: something
+// written into, never renamed over.
+bool Speciale(const std::filesystem::path& chemin) {
+    struct stat etat {};
+    return ::stat(chemin.c_str(), &etat) == 0 && !S_ISREG(etat.st_mode) && !S_ISDIR(etat.st_mode);
+}
+
+// The file `cible` leads to, its symbolic links followed, each relative to
+// its own folder; a link that leads nowhere yet gives the path it names.
+std::filesystem::path CibleReelle(const std::filesystem::path& cible) {
+    std::error_code ec;
+    if (struct stat etat{}; ::stat(cible.c_str(), &etat) == 0) {
+        std::filesystem::path reelle = std::filesystem::canonical(cible, ec);
+        return ec ? cible : reelle;
+    }
+    std::filesystem::path chemin = cible;
+    for (int liens = 0; liens < 40; ++liens) {
+        struct stat etat {};
+        if (::lstat(chemin.c_str(), &etat) != 0 || !S_ISLNK(etat.st_mode)) {
+            return chemin;
+        }
+        const std::filesystem::path vers = std::filesystem::read_symlink(chemin, ec);
+        if (ec) {
+            return chemin;
+        }
+        chemin = vers.is_absolute() ? vers : chemin.parent_path() / vers;
+    }
+    throw ErreurEcriture(cible, CauseSysteme(CodeErreur::EcritureImpossibleSysteme, ELOOP));
 }
 
 void GestionnaireSignal(int signal) {
@@ -83,11 +114,14 @@ ErreurCibleProtegee::ErreurCibleProtegee(const std::filesystem::path& fichier)
     : ErreurEcriture(fichier, Cause(CodeErreur::FichierLectureSeule)) {}
 
 RemplacementFichier::RemplacementFichier(std::filesystem::path cible, CibleProtegee protegee)
-    : cible_(std::move(cible)) {
-    if (protegee == CibleProtegee::Refusee && Protegee(cible_)) {
+    : cible_(std::move(cible)), reelle_(CibleReelle(cible_)), speciale_(Speciale(reelle_)) {
+    if (protegee == CibleProtegee::Refusee && Protegee(reelle_)) {
         throw ErreurCibleProtegee(cible_);
     }
-    FichierVoisin voisin = CreerFichierVoisin(cible_);
+    // A device's folder takes no file of ours: the content waits in the
+    // temporary folder instead.
+    FichierVoisin voisin = CreerFichierVoisin(
+        speciale_ ? std::filesystem::temp_directory_path() / reelle_.filename() : reelle_);
     provisoire_ = std::move(voisin.chemin);
     descripteur_ = voisin.descripteur;
     EnregistrerFichierProvisoire(provisoire_.c_str());
@@ -95,6 +129,8 @@ RemplacementFichier::RemplacementFichier(std::filesystem::path cible, CibleProte
 
 RemplacementFichier::RemplacementFichier(RemplacementFichier&& autre) noexcept
     : cible_(std::move(autre.cible_)),
+      reelle_(std::move(autre.reelle_)),
+      speciale_(autre.speciale_),
       provisoire_(std::move(autre.provisoire_)),
       descripteur_(autre.descripteur_),
       termine_(autre.termine_),
@@ -172,10 +208,10 @@ void RemplacementFichier::Terminer() {
     if (descripteur_ < 0) {
         Echec(Cause(CodeErreur::EcritureAbandonnee));
     }
-    if (::fsync(descripteur_) != 0) {
+    if (!speciale_ && ::fsync(descripteur_) != 0) {
         Echec(CauseSysteme(CodeErreur::EcritureImpossibleSysteme, errno));
     }
-    if (::fchmod(descripteur_, ModeDuRemplacant(cible_)) != 0) {
+    if (!speciale_ && ::fchmod(descripteur_, ModeDuRemplacant(reelle_)) != 0) {
         Echec(CauseSysteme(CodeErreur::DroitsImpossibles, errno, {provisoire_.string()}));
     }
     const int fd = descripteur_;
@@ -196,12 +232,53 @@ void RemplacementFichier::Remplacer() {
 }
 
 void RemplacementFichier::Renommer() {
-    if (::rename(provisoire_.c_str(), cible_.c_str()) != 0) {
+    if (speciale_) {
+        Recopier();
+        return;
+    }
+    if (::rename(provisoire_.c_str(), reelle_.c_str()) != 0) {
         Echec(CauseSysteme(CodeErreur::RemplacementImpossible, errno));
     }
     RetirerFichierProvisoire(provisoire_.c_str());
     enPlace_ = true;
-    SynchroniserDossier(cible_);
+    SynchroniserDossier(reelle_);
+}
+
+// A pipe or a device gets the finished content written into it (a FIFO
+// waits for its reader); the temporary file goes either way.
+void RemplacementFichier::Recopier() {
+    const int source = ::open(provisoire_.c_str(), O_RDONLY | O_CLOEXEC);
+    const int cible = source < 0 ? -1 : ::open(cible_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    int erreur = source < 0 || cible < 0 ? errno : 0;
+    char tampon[1 << 16];
+    while (erreur == 0) {
+        const ssize_t lus = ::read(source, tampon, sizeof tampon);
+        if (lus < 0 && errno == EINTR) {
+            continue;
+        }
+        if (lus <= 0) {
+            erreur = lus < 0 ? errno : 0;
+            break;
+        }
+        for (ssize_t fait = 0; fait < lus && erreur == 0;) {
+            const ssize_t n = ::write(cible, tampon + fait, static_cast<std::size_t>(lus - fait));
+            if (n >= 0) {
+                fait += n;
+            } else if (errno != EINTR) {
+                erreur = errno;
+            }
+        }
+    }
+    if (cible >= 0 && ::close(cible) != 0 && erreur == 0 && errno != EINTR) {
+        erreur = errno;
+    }
+    if (source >= 0) {
+        ::close(source);
+    }
+    Abandonner();
+    if (erreur != 0) {
+        Echec(CauseSysteme(CodeErreur::EcritureImpossibleSysteme, erreur));
+    }
 }
 
 void RemplacementFichier::Abandonner() noexcept {
@@ -231,6 +308,13 @@ LotDeRemplacements::~LotDeRemplacements() {
 
 void LotDeRemplacements::Valider() {
     lotOuvert = precedent_;
+    // Files renamed first, pipes and devices written into last.
+    std::vector<std::size_t> ordre(prets_.size());
+    for (std::size_t i = 0; i < ordre.size(); ++i) {
+        ordre[i] = i;
+    }
+    std::stable_partition(ordre.begin(), ordre.end(),
+                          [this](std::size_t i) { return !prets_[i].speciale(); });
     // The previous content of each existing target, kept beside it (a hard
     // link, or a copy where links are refused) until every rename is done.
     struct Copie {
@@ -247,9 +331,9 @@ void LotDeRemplacements::Valider() {
     };
     if (prets_.size() > 1) {
         for (std::size_t i = 0; i < prets_.size(); ++i) {
-            const std::filesystem::path& cible = prets_[i].cible();
+            const std::filesystem::path& cible = prets_[i].reelle();
             std::error_code ec;
-            if (!std::filesystem::exists(cible, ec)) {
+            if (prets_[i].speciale() || !std::filesystem::exists(cible, ec)) {
                 continue;
             }
             try {
@@ -273,14 +357,18 @@ void LotDeRemplacements::Valider() {
             }
         }
     }
-    for (std::size_t i = 0; i < prets_.size(); ++i) {
+    for (std::size_t k = 0; k < ordre.size(); ++k) {
         try {
-            prets_[i].Renommer();
+            prets_[ordre[k]].Renommer();
         } catch (...) {
             // Back to the previous state: the targets already replaced get
             // their old content again, or go when they had none.
-            for (std::size_t j = 0; j < i; ++j) {
-                const std::filesystem::path& cible = prets_[j].cible();
+            for (std::size_t l = 0; l < k; ++l) {
+                const std::size_t j = ordre[l];
+                const std::filesystem::path& cible = prets_[j].reelle();
+                if (prets_[j].speciale()) {
+                    continue;  // what went into it cannot be taken back
+                }
                 if (copies[j].chemin.empty()) {
                     ::unlink(cible.c_str());
                 } else if (::rename(copies[j].chemin.c_str(), cible.c_str()) == 0) {

@@ -40,6 +40,12 @@ mode_t ModeDuRemplacant(const std::filesystem::path& cible);
 // Writing and putting in place are two steps, so that several outputs can be
 // prepared first and put in place together (LotDeRemplacements). Every
 // failure throws ErreurEcriture, what() "<target>: <what failed>: <why>".
+//
+// A target that is a symbolic link is followed: the file it leads to is
+// replaced (the new file made beside it, with its mode) and the link stays.
+// A target that is a pipe or a device (a FIFO, /dev/stdout, /dev/null) is
+// never renamed over: the content is made in a file of the temporary folder,
+// then written into the target itself at Remplacer().
 class RemplacementFichier {
 public:
     enum class CibleProtegee {
@@ -60,6 +66,10 @@ public:
     RemplacementFichier& operator=(const RemplacementFichier&) = delete;
 
     const std::filesystem::path& cible() const { return cible_; }
+    // The file replaced in the end: cible() with its links followed.
+    const std::filesystem::path& reelle() const { return reelle_; }
+    // Whether cible() is a pipe or a device, written into rather than replaced.
+    bool speciale() const { return speciale_; }
     const std::filesystem::path& provisoire() const { return provisoire_; }
     // Open for writing until Terminer(); a writer that wraps it (fdopen,
     // libraries) works on a dup() of it and closes its own.
@@ -95,9 +105,12 @@ public:
 private:
     friend class LotDeRemplacements;
     void Renommer();
+    void Recopier();
     [[noreturn]] void Echec(Cause quoi) const;
 
     std::filesystem::path cible_;
+    std::filesystem::path reelle_;
+    bool speciale_ = false;
     std::filesystem::path provisoire_;
     int descripteur_ = -1;
     bool termine_ = false;
@@ -116,7 +129,8 @@ struct ErreurCibleProtegee : ErreurEcriture {
 // Outputs that go in place all together or not at all. While a batch is
 // open on a thread, every RemplacementFichier::Remplacer() of that thread
 // (whichever writer runs it) only completes its file and hands it to the
-// batch. Valider() then renames them all; if one rename fails, the targets
+// batch. Valider() then renames them all, pipes and devices last (what went
+// into them cannot be taken back); if one rename fails, the targets
 // already replaced get their previous content back (or are removed when
 // they did not exist) and it throws. A batch closed without Valider()
 // removes every file it holds. One batch at a time per thread.

@@ -121,7 +121,10 @@ TEST(EcrireTableauxFinalsXlsx, OneWorksheetForEachTable) {
     // Names a workbook cannot hold together are refused before any file.
     for (const std::vector<FeuilleExport>& refusees :
          {std::vector<FeuilleExport>{{"Nom", &premier}, {"NOM", &vide}},
-          std::vector<FeuilleExport>{}, std::vector<FeuilleExport>{{"a/b", &premier}}}) {
+          std::vector<FeuilleExport>{}, std::vector<FeuilleExport>{{"a/b", &premier}},
+          // Characters XML cannot carry in the name's attribute.
+          std::vector<FeuilleExport>{{"Bad\x01Name", &premier}},
+          std::vector<FeuilleExport>{{"fin\xEF\xBF\xBF", &premier}}}) {
         EXPECT_THROW(EcrireTableauxFinalsXlsx(refusees, dossier / "x.xlsx"), std::invalid_argument);
     }
     EXPECT_EQ(dossier.contenu(), std::set<std::string>{"r.xlsx"});

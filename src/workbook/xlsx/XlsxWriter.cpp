@@ -125,6 +125,15 @@ void CheckSheetName(std::string_view name) {
     if (name.find_first_of(XlsxWriter::kForbiddenInSheetNames) != std::string_view::npos) {
         throw std::invalid_argument(quoted + " holds one of : \\ / ? * [ ]");
     }
+    // An attribute holds no control character, U+FFFE or U+FFFF: spreadsheet
+    // programs refuse the whole workbook.
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto b = static_cast<unsigned char>(name[i]);
+        if (b < 0x20 || (b == 0xEF && name.substr(i, 3) >= "\xEF\xBF\xBE" &&
+                         name.substr(i, 3) <= "\xEF\xBF\xBF")) {
+            throw std::invalid_argument("a sheet name holds a control character, U+FFFE or U+FFFF");
+        }
+    }
 }
 
 // "_x" then four hex digits and "_": how the format escapes a character in

@@ -84,8 +84,9 @@ public:
 
     // Reserves the temporary file, so a folder that refuses new files fails
     // here. Throws std::invalid_argument for a sheet name the format refuses
-    // (empty, longer than 31 characters, holding one of : \ / ? * [ ], the
-    // same as another's but for letter case), for no sheet or more than
+    // (empty, longer than 31 characters, holding one of : \ / ? * [ ] or a
+    // character XML cannot carry, the same as another's but for letter
+    // case), for no sheet or more than
     // kMaxSheets.
     XlsxWriter(std::filesystem::path target, std::string_view sheetName);
     XlsxWriter(std::filesystem::path target, std::vector<std::string> sheetNames);
