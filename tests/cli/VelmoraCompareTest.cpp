@@ -322,8 +322,10 @@ TEST_F(VelmoraCompare, QuotedEmptyFieldsAreRows) {
     // are alike.
     EXPECT_EQ(Executer({"--keys", "A", vides, vides}), 0);
     EXPECT_EQ(out_.str(), "final table: 2 rows x 1 columns; 0 added, 0 modified, 0 erased\n");
+    // "x" is a key the master lacks: added; the master's second empty row,
+    // left over, is erased.
     EXPECT_EQ(Executer({"--keys", "A", vides, videEtX}), 1);
-    EXPECT_EQ(out_.str(), "final table: 2 rows x 1 columns; 1 added, 0 modified, 0 erased\n");
+    EXPECT_EQ(out_.str(), "final table: 2 rows x 1 columns; 1 added, 0 modified, 1 erased\n");
 }
 
 }  // namespace

@@ -191,15 +191,19 @@ private:
             }
             // Rows compare cell by cell, a missing cell reading as empty.
             bool videAncienne = true;
+            bool videNouvelle = true;
             bool memesCellules = true;
             for (int j = 0; j < std::max(p1_.largeur, p2_.largeur); ++j) {
                 const std::string ancien =
                     k >= 0 && j < p1_.largeur ? std::string(Ancien(j, k)) : std::string();
                 const std::string nouveau = j < p2_.largeur ? std::string(Nouveau(j, i)) : "";
                 videAncienne = videAncienne && ancien.empty();
+                videNouvelle = videNouvelle && nouveau.empty();
                 memesCellules = memesCellules && ancien == nouveau;
             }
-            const bool ajoutee = k < 0 || videAncienne;
+            // An empty partner makes a row with text added; two empty
+            // rows are alike.
+            const bool ajoutee = k < 0 || (videAncienne && !videNouvelle);
             const bool inchangee = !ajoutee && memesCellules;
             for (int j = 0; j < p2_.largeur; ++j) {
                 if (ajoutee || inchangee || j >= p1_.largeur) {

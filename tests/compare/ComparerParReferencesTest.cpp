@@ -173,14 +173,24 @@ INSTANTIATE_TEST_SUITE_P(
                      "Non",
                      {{"1", "a", "n"}, {"2", "B", "m"}},
                      {"UUT", "UGT"}},
+        // A partner whose cells are all empty makes a row with text added;
+        // two empty rows are alike.
         CasReference{"EmptyTable1RowCountsAsAdded",
+                     {{"", ""}},
+                     {{"", "x"}},
+                     kAucune,
+                     false,
+                     "Non",
+                     {{"", "x"}},
+                     {"TT"}},
+        CasReference{"EmptyRowsOnBothSidesAreAlike",
                      {{"", ""}},
                      {{"", ""}},
                      kAucune,
                      false,
                      "Non",
                      {{"", ""}},
-                     {"TT"}}),
+                     {"UU"}}),
     [](const auto& cas) { return std::string(cas.param.nom); });
 
 // Repeated keys: the k-th row of a key in the amendment pairs with the k-th

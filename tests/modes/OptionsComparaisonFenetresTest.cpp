@@ -324,14 +324,14 @@ private slots:
         QTest::addColumn<QString>("doublons");
         QTest::addColumn<QStringList>("lignes");
         QTest::newRow("francais") << QByteArray("francais")
-                                  << "Lignes : 2 ajoutées, 1 modifiée, 1 effacée, 2 inchangées\n"
-                                     "Cellules : 4 ajoutées, 1 modifiée, 2 effacées"
+                                  << "Lignes : 2 ajoutées, 1 modifiée, 2 effacées, 2 inchangées\n"
+                                     "Cellules : 4 ajoutées, 1 modifiée, 4 effacées"
                                   << "2 clés en double"
                                   << QStringList{"Tableau 1 — « B » : lignes 3, 4",
                                                  "Tableau 2 — « C » : lignes 4, 5"};
         QTest::newRow("anglais") << QByteArray("anglais")
-                                 << "Rows: 2 added, 1 modified, 1 erased, 2 unchanged\n"
-                                    "Cells: 4 added, 1 modified, 2 erased"
+                                 << "Rows: 2 added, 1 modified, 2 erased, 2 unchanged\n"
+                                    "Cells: 4 added, 1 modified, 4 erased"
                                  << "2 duplicate keys"
                                  << QStringList{"Table 1 — 'B': rows 3, 4",
                                                 "Table 2 — 'C': rows 4, 5"};
@@ -360,8 +360,9 @@ private slots:
         QVERIFY(fenetre.ProgressBar->geometry().top() > fenetre.LbResume->geometry().top());
         QVERIFY(fenetre.LbClesEnDouble->isVisible());
         QVERIFY(fenetre.LbClesEnDouble->text().contains(doublons));
-        // The filter "Lignes" ran after the counts.
-        QCOMPARE(fenetre.Tableau().rowCount(), 4);
+        // The filter "Lignes" ran after the counts: the modified, added and
+        // erased rows stay.
+        QCOMPARE(fenetre.Tableau().rowCount(), 5);
 
         QStringList vues;
         QList<int> voiles;
