@@ -8,6 +8,7 @@
 
 #include "ScriptEditions.h"
 #include "compare/AlignementLignes.h"
+#include "compare/ComparaisonOptions.h"
 
 namespace velmora {
 namespace {
@@ -50,6 +51,34 @@ ParametresScript Script(int lignes, int colonnes, double supprimees, double inse
     p.modifiees = modifiees;
     p.doublons = doublons;
     return p;
+}
+
+// A column inserted in the middle of the amendment: the whole comparison
+// pairs the columns by content first, then the rows.
+TEST(AlignementGenereColonne, ColumnInsertedInTheMiddleLosesNoPair) {
+    ScoreAppariement total;
+    for (unsigned graine = 1; graine <= 3; ++graine) {
+        ParametresScript p;
+        p.lignes = 1500;
+        p.colonneInseree = true;
+        p.deplaceesModifiees = 0.5;
+        p.graine = graine;
+        const CasGenere cas = test::GenererCas(p);
+        ModeComparaison mode;
+        mode.Options.AlignerLignes = true;
+        TableauFinal final;
+        BarreProgression barre;
+        BilanComparaison bilan;
+        ComparerAvecOptions(mode, cas.maitre, cas.amendement, 0, true, '.', final, barre, bilan,
+                            false);
+        std::vector<int> partenaire2(static_cast<std::size_t>(cas.amendement.rowCount()), -1);
+        for (const auto& [a, b] : bilan.appariement.paires) {
+            partenaire2[static_cast<std::size_t>(b)] = a;
+        }
+        total += test::Noter(cas, partenaire2);
+    }
+    EXPECT_GE(total.precision(), 0.995) << total.justes << " of " << total.proposees;
+    EXPECT_GE(total.rappel(), 0.99) << total.justes << " of " << total.vraies;
 }
 
 template <typename F>
