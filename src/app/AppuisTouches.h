@@ -25,6 +25,14 @@ public:
         return enfoncees_.remove(event->key());
     }
 
+    // For a window with one button, which Escape and Enter both stand for:
+    // true when this release of one of them ends a press seen here.
+    bool RelacheBoutonUnique(const QKeyEvent* event) {
+        const int touche = event->key();
+        return (touche == Qt::Key_Escape || touche == Qt::Key_Return || touche == Qt::Key_Enter) &&
+               Relache(event);
+    }
+
 private:
     QSet<int> enfoncees_;
 };

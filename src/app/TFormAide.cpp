@@ -233,9 +233,7 @@ void TFormAide::keyPressEvent(QKeyEvent* event) {
 
 void TFormAide::keyReleaseEvent(QKeyEvent* event) {
     // Its one button closes: Escape and Enter do the same.
-    const int touche = event->key();
-    if ((touche == Qt::Key_Escape || touche == Qt::Key_Return || touche == Qt::Key_Enter) &&
-        appuis_.Relache(event)) {
+    if (appuis_.RelacheBoutonUnique(event)) {
         ImageFermerClick();
         return;
     }

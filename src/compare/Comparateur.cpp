@@ -444,19 +444,21 @@ void Comparateur::ComparerParReferences(const std::string& AncienNumLigne, const
     // its rows in their order.
     IndexReferences index(static_cast<std::size_t>(Hauteur1));
     std::vector<int> entreeDeLigne(static_cast<std::size_t>(Hauteur1));
-    {
-        ClesEnAvance cles(grille1_, Perimetre1.PremiereLigne, Hauteur1, references, egalite_,
-                          index);
-        for (int i = 0; i < Hauteur1; ++i) {
+    // The keys of a scope's rows in order, the rows let go behind the walk.
+    const auto parcourirCles = [&](const TableSource& grille, int premiere, int hauteur,
+                                   const auto& faire) {
+        ClesEnAvance cles(grille, premiere, hauteur, references, egalite_, index);
+        for (int i = 0; i < hauteur; ++i) {
             if (i % kPasRelache == 0 && i > 0) {
-                grille1_.releaseRows(Perimetre1.PremiereLigne + i - kPasRelache,
-                                     Perimetre1.PremiereLigne + i);
+                grille.releaseRows(premiere + i - kPasRelache, premiere + i);
             }
-            const auto cle = cles.Suivante();
-            entreeDeLigne[static_cast<std::size_t>(i)] = index.inserer(cle.texte, cle.empreinte, i);
-            AvancerProgression();
+            faire(i, cles.Suivante());
         }
-    }
+    };
+    parcourirCles(grille1_, Perimetre1.PremiereLigne, Hauteur1, [&](int i, const auto& cle) {
+        entreeDeLigne[static_cast<std::size_t>(i)] = index.inserer(cle.texte, cle.empreinte, i);
+        AvancerProgression();
+    });
 
     PreparerTableauFinal();
 
@@ -491,18 +493,11 @@ void Comparateur::ComparerParReferences(const std::string& AncienNumLigne, const
     std::vector<int> partenaires;
     if (deuxFils) {
         partenaires.resize(static_cast<std::size_t>(Hauteur2));
-        ClesEnAvance cles2(grille2_, Perimetre2.PremiereLigne, Hauteur2, references, egalite_,
-                           index);
-        for (int i = 0; i < Hauteur2; ++i) {
-            if (i % kPasRelache == 0 && i > 0) {
-                grille2_.releaseRows(Perimetre2.PremiereLigne + i - kPasRelache,
-                                     Perimetre2.PremiereLigne + i);
-            }
-            const auto cle = cles2.Suivante();
+        parcourirCles(grille2_, Perimetre2.PremiereLigne, Hauteur2, [&](int i, const auto& cle) {
             const int entree = index.trouver(cle.texte, cle.empreinte);
             noterCle2(cle.texte, entree);
             partenaires[static_cast<std::size_t>(i)] = entree < 0 ? -1 : index.prendre(entree);
-        }
+        });
     }
 
     // Table 2, in its own order. A row is unchanged when its scope cells

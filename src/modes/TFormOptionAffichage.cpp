@@ -126,9 +126,7 @@ void TFormOptionAffichage::keyPressEvent(QKeyEvent* event) {
 void TFormOptionAffichage::keyReleaseEvent(QKeyEvent* event) {
     // Validate is the dialog's one button: Enter and Escape both validate
     // the choice shown, as a click on it would.
-    const int touche = event->key();
-    if ((touche == Qt::Key_Escape || touche == Qt::Key_Return || touche == Qt::Key_Enter) &&
-        appuis_.Relache(event)) {
+    if (appuis_.RelacheBoutonUnique(event)) {
         ImageValiderClick();
         return;
     }
