@@ -62,6 +62,7 @@ enum class CodeErreur {
     ZipIllisible,                // the library's reason
     ZipEndommage,                // the library's reason
     ZipPartieEnDouble,           // part
+    ZipPartiesSeChevauchent,     // part, part
     PartieManquante,             // part
     PartieIllisible,             // part
     PartieChiffree,              // part

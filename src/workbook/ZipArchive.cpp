@@ -4,8 +4,10 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "workbook/ErreurClasseur.h"
 #include "workbook/ZipInflater.h"
@@ -29,6 +31,109 @@ struct Decompressor {
     Decompressor(const Decompressor&) = delete;
     Decompressor& operator=(const Decompressor&) = delete;
 };
+
+std::uint64_t little(const std::uint8_t* p, int bytes) {
+    std::uint64_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i) {
+        v = (v << 8) | p[i];
+    }
+    return v;
+}
+
+// Where a member's bytes lie in the archive: its local header, name, extra
+// field and data.
+struct Extent {
+    std::uint64_t begin;
+    std::uint64_t end;
+    std::string name;
+};
+
+// The extents the central directory gives its members, read from the
+// archive's bytes (libzip keeps the local header offsets to itself). Left
+// empty for a directory this does not follow: libzip, which opened the
+// archive, has checked it already, and every read checks its member.
+std::vector<Extent> memberExtents(const std::uint8_t* data, std::size_t size) {
+    std::vector<Extent> extents;
+    if (size < 22) {
+        return extents;
+    }
+    // The end of central directory record: the last signature in the last
+    // 64 KB + 22 bytes.
+    std::size_t eocd = size - 22;
+    const std::size_t lowest = size > 65557 ? size - 65557 : 0;
+    while (little(data + eocd, 4) != 0x06054b50) {
+        if (eocd == lowest) {
+            return extents;
+        }
+        --eocd;
+    }
+    std::uint64_t count = little(data + eocd + 10, 2);
+    std::uint64_t at = little(data + eocd + 16, 4);
+    if (eocd >= 20 && little(data + eocd - 20, 4) == 0x07064b50) {
+        const std::uint64_t record = little(data + eocd - 20 + 8, 8);
+        if (record > size || size - record < 56 || little(data + record, 4) != 0x06064b50) {
+            return extents;
+        }
+        count = little(data + record + 32, 8);
+        at = little(data + record + 48, 8);
+    }
+    // Each entry takes 46 bytes at least: a count past that is not believed.
+    if (at > size || count > (size - at) / 46) {
+        return extents;
+    }
+    extents.reserve(static_cast<std::size_t>(count));
+    for (std::uint64_t i = 0; i < count; ++i) {
+        if (size - at < 46 || little(data + at, 4) != 0x02014b50) {
+            return {};
+        }
+        const std::uint8_t* entry = data + at;
+        std::uint64_t compressed = little(entry + 20, 4);
+        const std::uint64_t uncompressed = little(entry + 24, 4);
+        const std::uint64_t nameSize = little(entry + 28, 2);
+        const std::uint64_t extraSize = little(entry + 30, 2);
+        const std::uint64_t commentSize = little(entry + 32, 2);
+        std::uint64_t offset = little(entry + 42, 4);
+        const std::uint64_t length = 46 + nameSize + extraSize + commentSize;
+        if (size - at < length) {
+            return {};
+        }
+        // The ZIP64 extra field holds, in this order, the sizes and offset
+        // the entry marks 0xFFFFFFFF.
+        const std::uint8_t* extra = entry + 46 + nameSize;
+        for (std::uint64_t e = 0; e + 4 <= extraSize;) {
+            const std::uint64_t id = little(extra + e, 2);
+            const std::uint64_t fieldSize = little(extra + e + 2, 2);
+            if (e + 4 + fieldSize > extraSize) {
+                break;
+            }
+            if (id == 0x0001) {
+                std::uint64_t f = e + 4;
+                const std::uint64_t fieldEnd = f + fieldSize;
+                if (uncompressed == 0xFFFFFFFF && f + 8 <= fieldEnd) {
+                    f += 8;
+                }
+                if (compressed == 0xFFFFFFFF && f + 8 <= fieldEnd) {
+                    compressed = little(extra + f, 8);
+                    f += 8;
+                }
+                if (offset == 0xFFFFFFFF && f + 8 <= fieldEnd) {
+                    offset = little(extra + f, 8);
+                }
+                break;
+            }
+            e += 4 + fieldSize;
+        }
+        std::uint64_t header = 30 + nameSize + extraSize;
+        if (offset <= size && size - offset >= 30 && little(data + offset, 4) == 0x04034b50) {
+            header = 30 + little(data + offset + 26, 2) + little(data + offset + 28, 2);
+        }
+        extents.push_back(Extent{offset, offset + header + compressed,
+                                 std::string(reinterpret_cast<const char*>(entry + 46),
+                                             static_cast<std::size_t>(nameSize))});
+        at += length;
+    }
+    return extents;
+}
 
 }  // namespace
 
@@ -56,6 +161,22 @@ ZipArchive::ZipArchive(const std::uint8_t* data, std::size_t size, std::string l
             zip_discard(zip_);
             zip_ = nullptr;
             throw ErreurClasseur(label_, Cause(CodeErreur::ZipPartieEnDouble, {member}));
+        }
+    }
+    // Members sharing bytes would have one stored part read once per entry
+    // pointing at it: a small package costing as much as a huge one.
+    std::vector<Extent> extents = memberExtents(data, size);
+    std::sort(extents.begin(), extents.end(), [](const Extent& a, const Extent& b) {
+        return a.begin != b.begin ? a.begin < b.begin : a.name < b.name;
+    });
+    for (std::size_t i = 1; i < extents.size(); ++i) {
+        if (extents[i].begin < extents[i - 1].end) {
+            const std::string first = extents[i - 1].name;
+            const std::string second = extents[i].name;
+            zip_discard(zip_);
+            zip_ = nullptr;
+            throw ErreurClasseur(label_,
+                                 Cause(CodeErreur::ZipPartiesSeChevauchent, {first, second}));
         }
     }
 }

@@ -283,6 +283,75 @@ TEST(HostilePackage, MemberNamedTwiceIsADamagedPackage) {
     expectRefused(ods, "the ZIP archive holds the part content.xml twice");
 }
 
+// Points the central directory entry of `member` at the local header of
+// `target`, `shift` bytes on.
+void pointEntryAt(const std::string& path, const std::string& member, const std::string& target,
+                  std::uint32_t shift) {
+    std::string bytes = readBytes(path);
+    const auto field = [&](std::size_t at, int size) {
+        std::uint32_t v = 0;
+        for (int i = size - 1; i >= 0; --i) {
+            v = (v << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+        }
+        return v;
+    };
+    std::size_t memberEntry = std::string::npos;
+    std::uint32_t targetOffset = 0;
+    const std::string signature("PK\x01\x02", 4);
+    for (std::size_t at = bytes.find(signature); at != std::string::npos;
+         at = bytes.find(signature, at + 1)) {
+        const std::string name = bytes.substr(at + 46, field(at + 28, 2));
+        if (name == member) {
+            memberEntry = at;
+        } else if (name == target) {
+            targetOffset = field(at + 42, 4);
+        }
+    }
+    ASSERT_NE(memberEntry, std::string::npos) << member;
+    const std::uint32_t offset = targetOffset + shift;
+    for (std::size_t i = 0; i < 4; ++i) {
+        bytes[memberEntry + 42 + i] = static_cast<char>((offset >> (8 * i)) & 0xFF);
+    }
+    writeBytes(path, bytes);
+}
+
+// Entries sharing bytes would have one stored part read once for each (a
+// small package costing as much as a large one): the package is damaged,
+// whichever entry comes first in the directory and however far the ranges
+// overlap.
+TEST(HostilePackage, MembersSharingBytesAreADamagedPackage) {
+    const DossierTemporaire dossier;
+    struct Cas {
+        const char* member;
+        const char* target;
+        std::uint32_t shift;
+    };
+    const std::string sheet = "xl/worksheets/sheet1.xml";
+    const std::string media = "xl/media/image1.bin";
+    const std::vector<Cas> cases = {
+        {media.c_str(), sheet.c_str(), 0},
+        {sheet.c_str(), media.c_str(), 0},
+        {media.c_str(), sheet.c_str(), 40},
+        {sheet.c_str(), media.c_str(), 1},
+    };
+    for (const Cas& c : cases) {
+        SCOPED_TRACE(std::string(c.member) + " at " + c.target + " +" + std::to_string(c.shift));
+        const std::string xlsx = dossier / "overlap.xlsx";
+        test::ecrireXlsx(xlsx, "<sheetData><row><c><v>1</v></c></row></sheetData>",
+                         {{media, std::string(3000, 'm'), true}});
+        pointEntryAt(xlsx, c.member, c.target, c.shift);
+        expectRefused(xlsx, "the parts ");
+        expectRefused(xlsx, " share the same bytes");
+    }
+
+    const std::string ods = dossier / "overlap.ods";
+    test::ecrireZip(ods, {{"mimetype", test::kMimetypeOds, true},
+                          {"content.xml", test::contenuOds("")},
+                          {"styles.xml", test::contenuOds("")}});
+    pointEntryAt(ods, "styles.xml", "content.xml", 0);
+    expectRefused(ods, "the parts content.xml and styles.xml share the same bytes");
+}
+
 TEST(HostilePackage, PasswordProtectedOdsIsNamed) {
     const DossierTemporaire dossier;
     const std::string path = dossier / "secret.ods";

@@ -473,5 +473,38 @@ TEST(OdsPlainCells, NumbersReadAsFromCharsReadsThem) {
     }
 }
 
+// Comments, CDATA sections, processing instructions and tags longer than the
+// first buffer go on past many refills; each search resumes where the last
+// stopped, so a closing sequence split by a refill ("-" | "->"), or a near
+// miss of it ("--x", "]] >", "? >") at one, must read as in the whole part.
+// Pieces of one byte put a boundary at every place.
+TEST(OdsScanner, LongTokensReadTheSameAcrossRefills) {
+    std::string comment;
+    std::string cdata;
+    std::string pi;
+    std::string blanks;
+    for (int i = 0; comment.size() < 100000; ++i) {
+        comment += std::string(static_cast<std::size_t>(i % 5), 'a') + "-x--y- ->-<x/>]]>?>";
+        cdata += std::string(static_cast<std::size_t>(i % 3), 'b') + "]x]]y] ]>]]&amp;<!--";
+        pi += std::string(static_cast<std::size_t>(i % 4), 'c') + "?x??y? >>-->";
+        blanks += std::string(static_cast<std::size_t>(i % 6), ' ') + "\n\t\r";
+    }
+    comment += "-";  // "--->": the comment ends at its last "-->"
+    cdata += "]";    // "]]]>"
+    pi += "?";       // "??>"
+    const std::string xml =
+        contenuOds("<table:table table:name=\"T\"><!--" + comment + "--><table:table-row" + blanks +
+                   "><table:table-cell office:value-type=\"string\"" + blanks + "x='a>\"b'" +
+                   blanks + "><text:p><![CDATA[" + cdata + "]]></text:p" + blanks + "><?pi " + pi +
+                   "?></table:table-cell></table:table-row></table:table>");
+    const std::string whole = readAs(xml, xml.size());
+    ASSERT_NE(whole.find("0:0 "), std::string::npos) << whole.substr(0, 300);
+    EXPECT_NE(whole.find("\"" + cdata + "\""), std::string::npos);
+    for (const std::size_t step : {1, 2, 3, 7, 4096, 70000}) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(readAs(xml, step), whole);
+    }
+}
+
 }  // namespace
 }  // namespace velmora

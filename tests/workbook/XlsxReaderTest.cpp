@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <iomanip>
@@ -12,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "workbook/ErreurClasseur.h"
 #include "workbook/ExcelApplication.h"
@@ -280,6 +282,106 @@ TEST(XlsxScanner, StreamedPieceByPieceReadsAsWhole) {
             }
         }
         EXPECT_EQ(streamed->mergedAreas(), whole->mergedAreas());
+    }
+}
+
+// Each token as the readers see it: Start with the attributes r and x, End,
+// Text decoded.
+std::string tokensOf(xlsx::XmlScanner& scanner) {
+    std::string log;
+    for (;;) {
+        switch (scanner.next()) {
+            case xlsx::XmlScanner::Token::Start:
+                log += "S " + std::string(scanner.name()) +
+                       " r=" + std::string(scanner.attribute("r")) +
+                       " x=" + std::string(scanner.attribute("x")) + "\n";
+                break;
+            case xlsx::XmlScanner::Token::End:
+                log += "E " + std::string(scanner.name()) + "\n";
+                break;
+            case xlsx::XmlScanner::Token::Text:
+                log += "T ";
+                scanner.appendText(log);
+                log += "\n";
+                break;
+            case xlsx::XmlScanner::Token::EndOfDocument:
+                return log;
+        }
+    }
+}
+
+// Comments, CDATA sections, processing instructions and tags longer than the
+// first window go on past many refills; each search resumes where the last
+// stopped, so a closing sequence split by a refill ("-" | "->"), or a near
+// miss of it ("--x", "]] >", "? >") at one, must read as in the whole part.
+// Refills of one byte put a boundary at every place.
+TEST(XlsxScanner, LongTokensReadTheSameAcrossRefills) {
+    std::string comment;
+    std::string cdata;
+    std::string pi;
+    std::string blanks;
+    for (int i = 0; comment.size() < 100000; ++i) {
+        comment +=
+            std::string(static_cast<std::size_t>(i % 5), 'a') + "-x--y- ->-<c r=\"Z9\"/>]]>?>";
+        cdata += std::string(static_cast<std::size_t>(i % 3), 'b') + "]x]]y] ]>]]&amp;<!--";
+        pi += std::string(static_cast<std::size_t>(i % 4), 'c') + "?x??y? >>-->";
+        blanks += std::string(static_cast<std::size_t>(i % 6), ' ') + "\n\t\r";
+    }
+    comment += "-";  // the part reads "--->": the comment ends at its last "-->"
+    cdata += "]";    // "]]]>"
+    pi += "?";       // "??>"
+    const std::string xml = "<?xml version=\"1.0\"?><worksheet><!--" + comment + "-->" +
+                            "<c r=\"A1\"" + blanks + "x='a>\"b'" + blanks + "><![CDATA[" + cdata +
+                            "]]></c" + blanks + "><?pi " + pi + "?><c r=\"B1\"" + blanks +
+                            "/></worksheet>";
+    const std::string expected = "S worksheet r= x=\nS c r=A1 x=a>\"b\nT " + cdata +
+                                 "\nE c\nS c r=B1 x=\nE c\nE worksheet\n";
+    xlsx::XmlScanner whole(xml, "f.xlsx", "sheet1.xml");
+    ASSERT_EQ(tokensOf(whole), expected);
+    for (const std::size_t piece : {1, 2, 3, 7, 4096, 70000}) {
+        SCOPED_TRACE(piece);
+        std::size_t at = 0;
+        xlsx::XmlScanner streamed(
+            [&](char* out, std::size_t n) {
+                const std::size_t take = std::min({n, piece, xml.size() - at});
+                xml.copy(out, take, at);
+                at += take;
+                return take;
+            },
+            "f.xlsx", "sheet1.xml");
+        EXPECT_EQ(tokensOf(streamed), expected);
+    }
+}
+
+// One token is buffered whole, up to a bound: past it the part is refused
+// naming the bound (a comment or a tag of blanks that never ends).
+TEST(XlsxScanner, OneTokenPastTheBoundIsRefused) {
+    // Each case buffers 64 MB: the two shapes of the hostile files only.
+    const std::vector<std::pair<std::string, char>> tokens = {{"<!--", 'x'}, {"<c", ' '}};
+    for (const auto& [opener, filler] : tokens) {
+        SCOPED_TRACE(opener);
+        const std::string head = "<worksheet><a>" + opener;
+        const std::uint64_t total = head.size() + (std::uint64_t{65} << 20);
+        std::uint64_t given = 0;
+        xlsx::XmlScanner scanner(
+            [&](char* out, std::size_t n) {
+                std::size_t k = 0;
+                for (; k < n && given < head.size(); ++k) {
+                    out[k] = head[given++];
+                }
+                const auto fill =
+                    static_cast<std::size_t>(std::min<std::uint64_t>(n - k, total - given));
+                std::fill_n(out + k, fill, filler);
+                given += fill;
+                return k + fill;
+            },
+            "f.xlsx", "sheet1.xml");
+        try {
+            tokensOf(scanner);
+            ADD_FAILURE() << "read";
+        } catch (const ErreurClasseur& e) {
+            EXPECT_NE(e.probleme().find("longer than 64 MB"), std::string::npos) << e.what();
+        }
     }
 }
 

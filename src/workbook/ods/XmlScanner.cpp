@@ -180,18 +180,71 @@ XmlScanner::Event XmlScanner::next() {
             }
             continue;  // a text ends with the part: the next pass takes it
         }
+        searched_ = 0;
+        tagQuote_ = 0;
         if (!skipped) {
             return event;
         }
     }
 }
 
+const char* XmlScanner::findFrom(std::string_view closing, std::size_t from) {
+    // The last closing.size() - 1 bytes searched may begin the closing
+    // sequence: they are searched again, and nothing before them.
+    const std::size_t back = std::min(searched_, closing.size() - 1);
+    const std::size_t start = std::min(std::max(from, searched_ - back), end_ - pos_);
+    const char* const data = buffer_.data();
+    const char* at = find(data + pos_ + start, data + end_, closing);
+    if (at == nullptr) {
+        searched_ = std::max(end_ - pos_, from);
+    }
+    return at;
+}
+
+bool XmlScanner::tagComplete() {
+    // buffer_[pos_] == '<': the tag ends at the first '>' outside a quoted
+    // value; a quote anywhere else makes it malformed, which the tag's own
+    // scan finds once the tag is whole.
+    const char* data = buffer_.data();
+    std::size_t i = pos_ + std::max<std::size_t>(searched_, 1);
+    char quote = tagQuote_;
+    while (i < end_) {
+        if (quote != 0) {
+            const void* close = std::memchr(data + i, quote, end_ - i);
+            if (close == nullptr) {
+                i = end_;
+                break;
+            }
+            i = static_cast<std::size_t>(static_cast<const char*>(close) - data) + 1;
+            quote = 0;
+            continue;
+        }
+        const char c = data[i];
+        if (c == '>') {
+            searched_ = 0;
+            tagQuote_ = 0;
+            return true;
+        }
+        if (c == '"' || c == '\'') {
+            quote = c;
+        }
+        ++i;
+    }
+    searched_ = i - pos_;
+    tagQuote_ = quote;
+    return false;
+}
+
 XmlScanner::Step XmlScanner::scanText(Event& event) {
     const char* begin = buffer_.data() + pos_;
     const char* stop = buffer_.data() + end_;
-    const char* lt = static_cast<const char*>(std::memchr(begin, '<', end_ - pos_));
+    // Bytes searched for '<' before the buffer refilled are not searched
+    // again.
+    const std::size_t from = std::min(searched_, end_ - pos_);
+    const char* lt = static_cast<const char*>(std::memchr(begin + from, '<', end_ - pos_ - from));
     if (lt == nullptr) {
         if (!sourceDone_) {
+            searched_ = end_ - pos_;
             return Step::NeedMore;
         }
         lt = stop;
@@ -223,20 +276,25 @@ XmlScanner::Step XmlScanner::scanText(Event& event) {
 
 XmlScanner::Step XmlScanner::scanMarkup(Event& event, bool& skipped) {
     const char* begin = buffer_.data() + pos_;
-    const char* stop = buffer_.data() + end_;
     if (end_ - pos_ < 2) {
         return Step::NeedMore;
     }
     const char second = begin[1];
-    if (second == '/') {
-        const Step s = scanEndTag();
-        if (s == Step::Ok) {
-            event = Event::End;
+    if (second != '?' && second != '!') {
+        // A long tag: its bytes are looked at once more only when whole.
+        if (searched_ > 0 && !tagComplete()) {
+            return Step::NeedMore;
         }
+        const Step s = second == '/' ? scanEndTag() : scanStartTag();
+        if (s == Step::NeedMore) {
+            tagComplete();
+            return s;
+        }
+        event = second == '/' ? Event::End : Event::Start;
         return s;
     }
     if (second == '?') {
-        const char* close = find(begin + 2, stop, "?>");
+        const char* close = findFrom("?>", 2);
         if (close == nullptr) {
             return Step::NeedMore;
         }
@@ -244,42 +302,36 @@ XmlScanner::Step XmlScanner::scanMarkup(Event& event, bool& skipped) {
         skipped = true;
         return Step::Ok;
     }
-    if (second == '!') {
-        if (end_ - pos_ < 9) {
+    // second == '!'
+    if (end_ - pos_ < 9) {
+        return Step::NeedMore;
+    }
+    if (std::memcmp(begin, "<!--", 4) == 0) {
+        const char* close = findFrom("-->", 4);
+        if (close == nullptr) {
             return Step::NeedMore;
         }
-        if (std::memcmp(begin, "<!--", 4) == 0) {
-            const char* close = find(begin + 4, stop, "-->");
-            if (close == nullptr) {
-                return Step::NeedMore;
-            }
-            pos_ += static_cast<std::size_t>(close + 3 - begin);
-            skipped = true;
-            return Step::Ok;
-        }
-        if (std::memcmp(begin, "<![CDATA[", 9) == 0) {
-            if (openStarts_.empty()) {
-                fail("a CDATA section outside the root element");
-            }
-            const char* close = find(begin + 9, stop, "]]>");
-            if (close == nullptr) {
-                return Step::NeedMore;
-            }
-            text_ = std::string_view(begin + 9, static_cast<std::size_t>(close - begin - 9));
-            pos_ += static_cast<std::size_t>(close + 3 - begin);
-            event = Event::Text;
-            return Step::Ok;
-        }
-        if (std::memcmp(begin, "<!DOCTYPE", 9) == 0) {
-            fail("a DOCTYPE declaration, refused (its entities could expand without bound)");
-        }
-        fail("an unknown markup declaration");
+        pos_ += static_cast<std::size_t>(close + 3 - begin);
+        skipped = true;
+        return Step::Ok;
     }
-    const Step s = scanStartTag();
-    if (s == Step::Ok) {
-        event = Event::Start;
+    if (std::memcmp(begin, "<![CDATA[", 9) == 0) {
+        if (openStarts_.empty()) {
+            fail("a CDATA section outside the root element");
+        }
+        const char* close = findFrom("]]>", 9);
+        if (close == nullptr) {
+            return Step::NeedMore;
+        }
+        text_ = std::string_view(begin + 9, static_cast<std::size_t>(close - begin - 9));
+        pos_ += static_cast<std::size_t>(close + 3 - begin);
+        event = Event::Text;
+        return Step::Ok;
     }
-    return s;
+    if (std::memcmp(begin, "<!DOCTYPE", 9) == 0) {
+        fail("a DOCTYPE declaration, refused (its entities could expand without bound)");
+    }
+    fail("an unknown markup declaration");
 }
 
 std::size_t XmlScanner::scanName(std::size_t at) const {

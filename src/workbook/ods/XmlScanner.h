@@ -86,6 +86,12 @@ private:
     enum class Step { Ok, NeedMore };
 
     bool refill();
+    // Past the search of earlier calls for the end of the unfinished token:
+    // where `closing` starts at or after `from` (from pos_), or null.
+    const char* findFrom(std::string_view closing, std::size_t from);
+    // Whether the tag at pos_ is whole in the buffer (its '>' outside quoted
+    // values found), resuming where the last look stopped.
+    bool tagComplete();
     Step scanText(Event& event);
     Step scanMarkup(Event& event, bool& skipped);
     Step scanStartTag();
@@ -105,6 +111,11 @@ private:
     std::uint64_t consumed_ = 0;  // bytes dropped before buffer_[0]
     bool sourceDone_ = false;
     bool filledLast_ = false;  // the last read filled the buffer: more to come
+    // Bytes from pos_ already searched for the end of the unfinished token,
+    // not searched again after a refill (a long token would cost quadratic
+    // time); zero once a token is complete.
+    std::size_t searched_ = 0;
+    char tagQuote_ = 0;  // the quote open at pos_ + searched_ inside a tag
 
     std::string_view name_;
     std::string_view text_;

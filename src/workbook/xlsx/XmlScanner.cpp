@@ -10,8 +10,9 @@ namespace velmora::xlsx {
 namespace {
 
 constexpr std::size_t kFirstWindow = 64 << 10;
-// One tag or one text longer than this is refused rather than buffered.
-constexpr std::size_t kMaxWindow = std::size_t{1} << 28;
+// One token (tag, text, comment, CDATA section, processing instruction)
+// longer than this is refused rather than buffered.
+constexpr std::size_t kMaxWindow = std::size_t{64} << 20;
 
 // Character classes, one table lookup per byte in the hot loops.
 constexpr std::uint8_t kSpace = 1;
@@ -100,7 +101,8 @@ bool XmlScanner::more() {
     }
     if (end_ == window_.size()) {
         if (window_.size() >= kMaxWindow) {
-            fail("one tag or text is longer than 256 MB");
+            fail("one tag, text, comment, CDATA section or processing instruction is longer than " +
+                 std::to_string(kMaxWindow >> 20) + " MB");
         }
         window_.resize(window_.size() * 2);
     }
@@ -134,12 +136,23 @@ void XmlScanner::pushName(std::string_view name) {
     ++depth_;
 }
 
+std::size_t XmlScanner::findFrom(std::string_view closing, std::size_t from) {
+    // The last closing.size() - 1 bytes searched may begin the closing
+    // sequence: they are searched again, and nothing before them.
+    const std::size_t back = std::min(searched_, closing.size() - 1);
+    const std::size_t start = std::max(from, searched_ - back);
+    const std::string_view rest(data_ + pos_, end_ - pos_);
+    const std::size_t at = rest.find(closing, start);
+    searched_ = at == std::string_view::npos ? std::max(rest.size(), from) : 0;
+    return at;
+}
+
 XmlScanner::Step XmlScanner::scanSpecial(Token& token, bool& produced) {
     // data_[pos_] == '<' and the next byte is '?' or '!'.
     produced = false;
     const std::string_view rest(data_ + pos_, end_ - pos_);
     const auto skipPast = [&](std::string_view closing, std::size_t from) -> Step {
-        const std::size_t at = rest.find(closing, from);
+        const std::size_t at = findFrom(closing, from);
         if (at == std::string_view::npos) {
             return Step::NeedMore;
         }
@@ -156,12 +169,12 @@ XmlScanner::Step XmlScanner::scanSpecial(Token& token, bool& produced) {
         return skipPast("-->", 4);
     }
     if (rest.substr(0, 9) == "<![CDATA[") {
-        const std::size_t at = rest.find("]]>", 9);
-        if (at == std::string_view::npos) {
-            return Step::NeedMore;
-        }
         if (depth_ == 0) {
             fail("character data outside the root element");
+        }
+        const std::size_t at = findFrom("]]>", 9);
+        if (at == std::string_view::npos) {
+            return Step::NeedMore;
         }
         text_ = rest.substr(9, at - 9);
         textIsCdata_ = true;
@@ -174,6 +187,39 @@ XmlScanner::Step XmlScanner::scanSpecial(Token& token, bool& produced) {
         fail("a DOCTYPE declaration, refused so that no entity can expand");
     }
     fail("an unknown markup declaration");
+}
+
+bool XmlScanner::tagComplete() {
+    // data_[pos_] == '<': the tag ends at the first '>' outside a quoted
+    // value. A quote anywhere else makes the tag malformed, which scanTag()
+    // finds once the tag is whole.
+    std::size_t i = pos_ + std::max<std::size_t>(searched_, 1);
+    char quote = tagQuote_;
+    while (i < end_) {
+        if (quote != 0) {
+            const void* close = std::memchr(data_ + i, quote, end_ - i);
+            if (close == nullptr) {
+                i = end_;
+                break;
+            }
+            i = static_cast<std::size_t>(static_cast<const char*>(close) - data_) + 1;
+            quote = 0;
+            continue;
+        }
+        const char c = data_[i];
+        if (c == '>') {
+            searched_ = 0;
+            tagQuote_ = 0;
+            return true;
+        }
+        if (c == '"' || c == '\'') {
+            quote = c;
+        }
+        ++i;
+    }
+    searched_ = i - pos_;
+    tagQuote_ = quote;
+    return false;
 }
 
 XmlScanner::Step XmlScanner::scanTag(Token& token) {
@@ -335,14 +381,14 @@ XmlScanner::Token XmlScanner::next() {
         if (data_[pos_] != '<') {
             // Bytes already searched for '<' before the window refilled are
             // not searched again (a long text would cost quadratic time).
-            const std::size_t from = pos_ + std::min(textSearched_, end_ - pos_);
+            const std::size_t from = pos_ + std::min(searched_, end_ - pos_);
             const void* lt = std::memchr(data_ + from, '<', end_ - from);
             if (lt == nullptr && !atEof_) {
-                textSearched_ = end_ - pos_;
+                searched_ = end_ - pos_;
                 more();
                 continue;
             }
-            textSearched_ = 0;
+            searched_ = 0;
             const std::size_t stop =
                 lt == nullptr ? end_
                               : static_cast<std::size_t>(static_cast<const char*>(lt) - data_);
@@ -369,8 +415,14 @@ XmlScanner::Token XmlScanner::next() {
             if (step == Step::Done && !produced) {
                 continue;
             }
+        } else if (searched_ > 0 && !tagComplete()) {
+            // A long tag: its bytes are looked at once more only when whole.
+            step = Step::NeedMore;
         } else {
             step = scanTag(token);
+            if (step == Step::NeedMore) {
+                tagComplete();
+            }
         }
         if (step == Step::Done) {
             return token;
@@ -489,7 +541,7 @@ bool XmlScanner::plainCell(PlainCell& cell) {
     }
     cell.v = std::string_view(p, static_cast<std::size_t>(q - p));
     pos_ = static_cast<std::size_t>(q + kClose.size() - data_);
-    textSearched_ = 0;
+    searched_ = 0;
     return true;
 }
 
@@ -521,7 +573,7 @@ bool XmlScanner::plainStringItem(std::string_view& text) {
     }
     text = std::string_view(p, static_cast<std::size_t>(q - p));
     pos_ = static_cast<std::size_t>(q + kClose.size() - data_);
-    textSearched_ = 0;
+    searched_ = 0;
     return true;
 }
 

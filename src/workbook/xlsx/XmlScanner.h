@@ -113,6 +113,13 @@ private:
 
     [[noreturn]] void fail(const std::string& what) const;
     bool more();
+    // Past the search of earlier calls (bytes from pos_ in searched_), for
+    // `closing` at or after `from`: where it starts, relative to pos_, or
+    // npos; the bytes searched are then counted in searched_.
+    std::size_t findFrom(std::string_view closing, std::size_t from);
+    // Whether the tag at pos_ is whole in the window: its '>' outside quoted
+    // values found, resuming where the last look stopped.
+    bool tagComplete();
     Step scanTag(Token& token);
     Step scanSpecial(Token& token, bool& produced);
     void pushName(std::string_view name);
@@ -123,7 +130,12 @@ private:
     std::size_t end_ = 0;
     std::uint64_t consumed_ = 0;  // bytes dropped from the window so far
     bool atEof_ = false;
-    std::size_t textSearched_ = 0;  // bytes from pos_ known to hold no '<'
+    // Bytes from pos_ already searched for the end of the unfinished token
+    // (a '<' for a text, "-->" for a comment, '>' for a tag...), not searched
+    // again after a refill: a long token would cost quadratic time. Zero
+    // whenever a token is complete.
+    std::size_t searched_ = 0;
+    char tagQuote_ = 0;  // the quote open at pos_ + searched_ inside a tag
     Refill refill_;
     std::vector<char> window_;
 
