@@ -202,37 +202,8 @@ const char* XmlScanner::findFrom(std::string_view closing, std::size_t from) {
 }
 
 bool XmlScanner::tagComplete() {
-    // buffer_[pos_] == '<': the tag ends at the first '>' outside a quoted
-    // value; a quote anywhere else makes it malformed, which the tag's own
-    // scan finds once the tag is whole.
-    const char* data = buffer_.data();
-    std::size_t i = pos_ + std::max<std::size_t>(searched_, 1);
-    char quote = tagQuote_;
-    while (i < end_) {
-        if (quote != 0) {
-            const void* close = std::memchr(data + i, quote, end_ - i);
-            if (close == nullptr) {
-                i = end_;
-                break;
-            }
-            i = static_cast<std::size_t>(static_cast<const char*>(close) - data) + 1;
-            quote = 0;
-            continue;
-        }
-        const char c = data[i];
-        if (c == '>') {
-            searched_ = 0;
-            tagQuote_ = 0;
-            return true;
-        }
-        if (c == '"' || c == '\'') {
-            quote = c;
-        }
-        ++i;
-    }
-    searched_ = i - pos_;
-    tagQuote_ = quote;
-    return false;
+    // data[pos_] == '<'.
+    return BaliseComplete(buffer_.data(), pos_, end_, searched_, tagQuote_);
 }
 
 XmlScanner::Step XmlScanner::scanText(Event& event) {

@@ -190,36 +190,8 @@ XmlScanner::Step XmlScanner::scanSpecial(Token& token, bool& produced) {
 }
 
 bool XmlScanner::tagComplete() {
-    // data_[pos_] == '<': the tag ends at the first '>' outside a quoted
-    // value. A quote anywhere else makes the tag malformed, which scanTag()
-    // finds once the tag is whole.
-    std::size_t i = pos_ + std::max<std::size_t>(searched_, 1);
-    char quote = tagQuote_;
-    while (i < end_) {
-        if (quote != 0) {
-            const void* close = std::memchr(data_ + i, quote, end_ - i);
-            if (close == nullptr) {
-                i = end_;
-                break;
-            }
-            i = static_cast<std::size_t>(static_cast<const char*>(close) - data_) + 1;
-            quote = 0;
-            continue;
-        }
-        const char c = data_[i];
-        if (c == '>') {
-            searched_ = 0;
-            tagQuote_ = 0;
-            return true;
-        }
-        if (c == '"' || c == '\'') {
-            quote = c;
-        }
-        ++i;
-    }
-    searched_ = i - pos_;
-    tagQuote_ = quote;
-    return false;
+    // data[pos_] == '<'.
+    return BaliseComplete(data_, pos_, end_, searched_, tagQuote_);
 }
 
 XmlScanner::Step XmlScanner::scanTag(Token& token) {
