@@ -5,12 +5,15 @@
 // prints kept.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/VelmoraCompare.h"
@@ -38,6 +41,20 @@ protected:
         std::ifstream in(p, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
+    // What a shell command line prints on standard output and its exit
+    // status, run in the test's folder.
+    std::pair<std::string, int> Shell(const std::string& ligne) const {
+        const std::string commande = "cd '" + dossier_.string() + "' && " + ligne;
+        FILE* p = ::popen(commande.c_str(), "r");
+        std::string sortie;
+        char tampon[4096];
+        for (std::size_t n; (n = std::fread(tampon, 1, sizeof tampon, p)) > 0;) {
+            sortie.append(tampon, n);
+        }
+        const int statut = ::pclose(p);
+        return {sortie, WIFEXITED(statut) ? WEXITSTATUS(statut) : -1};
+    }
+
     int Executer(const std::vector<std::string>& arguments) {
         out_.str("");
         err_.str("");

@@ -49,16 +49,8 @@ protected:
         DossierLigneCommande::TearDown();
     }
     // The command's output and exit status, run in the test's folder.
-    std::pair<std::string, int> Shell(const std::string& ligne) {
-        const std::string commande = "cd '" + dossier_.string() + "' && (" + ligne + ") 2>&1";
-        FILE* p = ::popen(commande.c_str(), "r");
-        std::string sortie;
-        char tampon[4096];
-        for (std::size_t n; (n = std::fread(tampon, 1, sizeof tampon, p)) > 0;) {
-            sortie.append(tampon, n);
-        }
-        const int statut = ::pclose(p);
-        return {sortie, WIFEXITED(statut) ? WEXITSTATUS(statut) : -1};
+    std::pair<std::string, int> Shell(const std::string& ligne) const {
+        return DossierLigneCommande::Shell("(" + ligne + ") 2>&1");
     }
 
     test::VariablesEnvironnement env_;

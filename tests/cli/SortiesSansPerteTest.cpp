@@ -30,19 +30,6 @@ protected:
         std::sort(noms.begin(), noms.end());
         return noms;
     }
-    // What `ligne` prints on its standard output, and its exit status, run
-    // by /bin/sh in the test's folder.
-    std::pair<std::string, int> Shell(const std::string& ligne) const {
-        const std::string commande = "cd '" + dossier_.string() + "' && " + ligne;
-        FILE* p = ::popen(commande.c_str(), "r");
-        std::string sortie;
-        char tampon[4096];
-        for (std::size_t n; (n = std::fread(tampon, 1, sizeof tampon, p)) > 0;) {
-            sortie.append(tampon, n);
-        }
-        const int statut = ::pclose(p);
-        return {sortie, WIFEXITED(statut) ? WEXITSTATUS(statut) : -1};
-    }
     // Runs a Python script on `arguments` (quoted for the shell): what it
     // prints.
     std::string Python(const std::string& script, const std::string& arguments) {

@@ -317,7 +317,8 @@ TEST_F(VueTexte, DiffCsv) {
 }
 
 // Output and status of a shell command run in `dossier`.
-std::pair<std::string, int> Shell(const std::filesystem::path& dossier, const std::string& ligne) {
+std::pair<std::string, int> ShellDans(const std::filesystem::path& dossier,
+                                      const std::string& ligne) {
     const std::string commande = "cd '" + dossier.string() + "' && (" + ligne + ") 2>&1";
     FILE* p = ::popen(commande.c_str(), "r");
     std::string sortie;
@@ -330,7 +331,7 @@ std::pair<std::string, int> Shell(const std::filesystem::path& dossier, const st
 }
 
 TEST_F(VueTexte, GitDiff) {
-    if (Shell(dossier_, "command -v git").second != 0) {
+    if (ShellDans(dossier_, "command -v git").second != 0) {
         GTEST_SKIP() << "git is not installed";
     }
     // A repository of its own, with no user or system configuration.
@@ -344,17 +345,17 @@ TEST_F(VueTexte, GitDiff) {
     const std::string maitre = Lire(Maitre());
     const std::string amendement = Lire(Amendement());
     const std::string commande = std::string(VELMORA_COMPARE) + " --keys A --git-diff";
-    ASSERT_EQ(Shell(dossier_,
-                    "git init -q depot && cd depot && "
-                    "printf '*.csv diff=velmora\\n' > .gitattributes && "
-                    "git config diff.velmora.command '" +
-                        commande + "' && cp ../m.csv t.csv && git add . && git commit -qm un")
+    ASSERT_EQ(ShellDans(dossier_,
+                        "git init -q depot && cd depot && "
+                        "printf '*.csv diff=velmora\\n' > .gitattributes && "
+                        "git config diff.velmora.command '" +
+                            commande + "' && cp ../m.csv t.csv && git add . && git commit -qm un")
                   .second,
               0);
     const std::filesystem::path depot = dossier_ / "depot";
     std::filesystem::copy_file(dossier_ / "a.csv", depot / "t.csv",
                                std::filesystem::copy_options::overwrite_existing);
-    const auto [diff, statut] = Shell(depot, "git diff");
+    const auto [diff, statut] = ShellDans(depot, "git diff");
     EXPECT_EQ(statut, 0) << diff;
     EXPECT_NE(diff.find("--- a/t.csv\n+++ b/t.csv\n   A   B      C\n"), std::string::npos) << diff;
     EXPECT_NE(diff.find("~  2   pear   7 → 8\n"), std::string::npos) << diff;
@@ -363,7 +364,7 @@ TEST_F(VueTexte, GitDiff) {
     // A new file is compared with an empty table; a deleted one the other
     // way round.
     const auto [nouveau, statutNouveau] =
-        Shell(depot, "cp t.csv n.csv && git add n.csv && git diff --cached -- n.csv");
+        ShellDans(depot, "cp t.csv n.csv && git add n.csv && git diff --cached -- n.csv");
     EXPECT_EQ(statutNouveau, 0) << nouveau;
     EXPECT_NE(nouveau.find("--- /dev/null\n+++ b/n.csv\n"), std::string::npos) << nouveau;
     EXPECT_NE(nouveau.find("+  7   date   4\n"
@@ -371,9 +372,9 @@ TEST_F(VueTexte, GitDiff) {
               std::string::npos)
         << nouveau;
     const auto [efface, statutEfface] =
-        Shell(depot,
-              "git rm -q --cached n.csv && git commit -qam deux && git rm -q t.csv && "
-              "git diff --cached");
+        ShellDans(depot,
+                  "git rm -q --cached n.csv && git commit -qam deux && git rm -q t.csv && "
+                  "git diff --cached");
     EXPECT_EQ(statutEfface, 0) << efface;
     EXPECT_NE(efface.find("--- a/t.csv\n+++ /dev/null\n"), std::string::npos) << efface;
     EXPECT_NE(efface.find("-  7   date   4\n"
@@ -387,9 +388,9 @@ TEST_F(VueTexte, GitDiff) {
 
     // A file that cannot be read makes the diff fail, as git wants.
     const auto [casse, statutCasse] =
-        Shell(depot,
-              "printf 'PK\\003\\004broken' > b.csv && git add b.csv && git diff --cached "
-              "-- b.csv");
+        ShellDans(depot,
+                  "printf 'PK\\003\\004broken' > b.csv && git add b.csv && git diff --cached "
+                  "-- b.csv");
     EXPECT_NE(statutCasse, 0) << casse;
     EXPECT_NE(casse.find("external diff died"), std::string::npos) << casse;
 }
@@ -426,8 +427,8 @@ TEST_F(VueTexte, HtmlReport) {
     for (const Cas& c : cas) {
         SCOPED_TRACE(std::string(c.langue) + " " + c.options);
         const auto [sortie, statut] =
-            Shell(dossier_, std::string("LC_ALL= LANG=") + c.langue + " " + VELMORA_COMPARE + " " +
-                                c.options + " -o r.html m.csv a.csv");
+            ShellDans(dossier_, std::string("LC_ALL= LANG=") + c.langue + " " + VELMORA_COMPARE +
+                                    " " + c.options + " -o r.html m.csv a.csv");
         EXPECT_EQ(statut, 1) << sortie;
         const std::string page = Lire(dossier_ / "r.html");
         for (const std::string& attendu : c.attendus) {
